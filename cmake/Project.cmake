@@ -1,0 +1,28 @@
+# Shared build settings for every target of the project.
+
+add_library(slots_options INTERFACE)
+target_compile_options(slots_options INTERFACE -Wall -Wextra)
+if(SLOTS_WARNINGS_AS_ERRORS)
+  target_compile_options(slots_options INTERFACE -Werror)
+endif()
+target_compile_definitions(slots_options INTERFACE SLOTS_VERSION="${PROJECT_VERSION}")
+
+find_package(Threads REQUIRED)
+target_link_libraries(slots_options INTERFACE Threads::Threads)
+
+# Adds a static library made of every source below `dir` (minus `exclude` regexes).
+function(slots_add_library name dir)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  foreach(pattern IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  if(NOT sources)
+    # A layer with nothing in it yet still links.
+    set(stub "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")
+    file(WRITE ${stub} "// ${name} has no sources yet\n")
+    set(sources ${stub})
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC slots_options)
+endfunction()

@@ -1,0 +1,86 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace engine {
+
+void Engine::Frame(double unscaledDelta)
+{
+    World& w = World::Get();
+    Time::Advance(unscaledDelta);
+    w.StepScenes();
+    w.RunSystems(FramePhase::Early);
+    w.RunStarts();
+    w.RunUpdates(false);
+    w.RunRoutines(false);
+    w.RunSystems(FramePhase::Tweens);
+    w.RunUpdates(true);
+    w.RunSystems(FramePhase::Late);
+    w.RunRoutines(true);
+    w.RunDestruction();
+}
+
+EventToken Engine::AddSystem(FramePhase phase, std::function<void()> system)
+{
+    return World::Get().systems[static_cast<int>(phase)].Subscribe(std::move(system));
+}
+
+void Engine::RemoveSystem(FramePhase phase, EventToken token)
+{
+    World::Get().systems[static_cast<int>(phase)].Unsubscribe(token);
+}
+
+void Engine::RequestQuit() { World::Get().quitRequested = true; }
+
+bool Engine::quitRequested() { return World::Get().quitRequested; }
+
+Event<>& Engine::reset() { return World::Get().resetEvent; }
+
+void Engine::Reset()
+{
+    World& w = World::Get();
+    w.ResetAll();
+    Time::Reset();
+    w.resetEvent.Raise();
+}
+
+int RunMainLoop(Backend& backend, const MainLoopOptions& options)
+{
+    using Clock = std::chrono::steady_clock;
+    int frames = 0;
+    auto last = Clock::now();
+    auto nextFrame = last;
+    while (options.frames < 0 || frames < options.frames) {
+        if (!backend.PollEvents() || Engine::quitRequested())
+            break;
+        double delta = options.fixedDelta;
+        if (options.realClock) {
+            const auto now = Clock::now();
+            // A long stall (a breakpoint, a suspended laptop) counts as a third of a second.
+            delta = std::min(std::chrono::duration<double>(now - last).count(), 1.0 / 3.0);
+            last = now;
+        }
+        Engine::Frame(delta);
+        backend.Present();
+        ++frames;
+        if (Engine::quitRequested())
+            break;
+        if (options.realClock && Time::targetFrameRate() > 0) {
+            nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / Time::targetFrameRate()));
+            const auto now = Clock::now();
+            if (nextFrame > now)
+                std::this_thread::sleep_until(nextFrame);
+            else
+                nextFrame = now; // running late: do not try to catch up
+        }
+    }
+    return frames;
+}
+
+} // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// The frame loop. One frame runs, in this order:
+//
+//   1. time       frameCount, time and deltaTime advance by the clock's delta
+//   2. scenes     a pending scene load steps its progress or activates its scene
+//   3. early      systems of FramePhase::Early (pointer events, job queues)
+//   4. Start      of every behaviour enabled since the last frame, before its first Update
+//   5. Update     of every active and enabled behaviour
+//   6. routines   whose waits are over (seconds, real time, frames, conditions)
+//   7. tweens     systems of FramePhase::Tweens
+//   8. LateUpdate of every active and enabled behaviour, then systems of FramePhase::Late
+//   9. end        routines waiting for the end of the frame
+//  10. destroy    everything Destroy was called on this frame, children with their parents
+//
+// Behaviours created during a frame are awake and enabled at once; their Start and first
+// Update come in the next frame. An exception thrown by a behaviour, routine or system is
+// logged and the operation in progress is dropped; the frame goes on.
+
+#include "engine/core/Event.h"
+
+#include <functional>
+
+namespace engine {
+
+enum class FramePhase { Early, Tweens, Late };
+
+class Engine {
+public:
+    // Runs one frame that lasts `unscaledDelta` seconds of real time.
+    static void Frame(double unscaledDelta);
+
+    // Systems are engine services run once per frame in their phase, in registration order.
+    static EventToken AddSystem(FramePhase phase, std::function<void()> system);
+    static void RemoveSystem(FramePhase phase, EventToken token);
+
+    // Asks the main loop to stop after the current frame.
+    static void RequestQuit();
+    static bool quitRequested();
+
+    // Destroys every object of every scene at once and resets time; registered scenes and
+    // systems stay. Raises `reset` so that services drop their state. Used by tests and at exit.
+    static void Reset();
+    static Event<>& reset();
+};
+
+// What a platform gives the main loop: events in, frames out.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Polls window and input events; false once the player asked to quit.
+    virtual bool PollEvents() = 0;
+    // Shows the frame just run.
+    virtual void Present() = 0;
+};
+
+struct MainLoopOptions {
+    int frames = -1;        // frames to run; -1 runs until quit
+    bool realClock = false; // real time paced to Time::targetFrameRate, else fixed steps
+    double fixedDelta = 1.0 / 60.0;
+};
+
+// Runs frames until quit, the frame count or the backend ends it; returns the frames run.
+int RunMainLoop(Backend& backend, const MainLoopOptions& options);
+
+} // namespace engine

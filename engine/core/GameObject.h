@@ -1,0 +1,148 @@
+#pragma once
+// A node of the scene tree. It owns its components (the first is always its Transform) and its
+// children, in sibling order.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+class GameObject final : public Object {
+public:
+    // Creates an active object under `parent`, or at the root of the active scene.
+    static GameObject* Create(std::string name, Transform* parent = nullptr);
+    ~GameObject() override;
+
+    Transform* transform() const { return _transform; }
+    Scene* scene() const;
+
+    const std::string& tag() const { return _tag; }
+    void tag(std::string value) { _tag = std::move(value); }
+    int layer() const { return _layer; }
+    void layer(int value) { _layer = value; }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool value);
+
+    // Adds a component. Adding a kind of Transform replaces the current one in place.
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args)
+    {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        if constexpr (std::is_base_of_v<Transform, T>)
+            ReplaceTransform(std::move(component));
+        else
+            Attach(std::move(component));
+        return raw;
+    }
+
+    template <typename T> T* GetComponent() const
+    {
+        for (auto& c : _components)
+            if (auto* p = dynamic_cast<T*>(c.get()))
+                return p;
+        return nullptr;
+    }
+
+    template <typename T> std::vector<T*> GetComponents() const
+    {
+        std::vector<T*> result;
+        for (auto& c : _components)
+            if (auto* p = dynamic_cast<T*>(c.get()))
+                result.push_back(p);
+        return result;
+    }
+
+    // Depth first, this object first; inactive objects only when asked.
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const
+    {
+        if (!includeInactive && !_activeInHierarchy)
+            return nullptr;
+        if (auto* p = GetComponent<T>())
+            return p;
+        for (auto& child : _children)
+            if (auto* p = child->GetComponentInChildren<T>(includeInactive))
+                return p;
+        return nullptr;
+    }
+
+    template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
+    {
+        std::vector<T*> result;
+        CollectInChildren(result, includeInactive);
+        return result;
+    }
+
+    // This object first, then up the hierarchy.
+    template <typename T> T* GetComponentInParent() const
+    {
+        for (const GameObject* o = this; o; o = o->_parent)
+            if (auto* p = o->GetComponent<T>())
+                return p;
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+
+    // The first active object with this name (or path "Root/Child") in the loaded scenes.
+    static GameObject* Find(std::string_view name);
+    static GameObject* FindWithTag(std::string_view tag);
+
+private:
+    friend class Transform;
+    friend class World;
+    friend class Scene;
+
+    GameObject() = default;
+
+    void Attach(std::unique_ptr<Component> component);
+    void ReplaceTransform(std::unique_ptr<Transform> transform);
+
+    template <typename T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const
+    {
+        if (!includeInactive && !_activeInHierarchy)
+            return;
+        for (auto& c : _components)
+            if (auto* p = dynamic_cast<T*>(c.get()))
+                out.push_back(p);
+        for (auto& child : _children)
+            child->CollectInChildren(out, includeInactive);
+    }
+
+    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<std::unique_ptr<GameObject>> _children;
+    Transform* _transform = nullptr;
+    GameObject* _parent = nullptr;
+    Scene* _scene = nullptr; // set on root objects only
+    std::string _tag = "Untagged";
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+};
+
+template <typename T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
+template <typename T> std::vector<T*> Component::GetComponents() const { return _gameObject->GetComponents<T>(); }
+template <typename T> T* Component::GetComponentInChildren(bool includeInactive) const
+{
+    return _gameObject->GetComponentInChildren<T>(includeInactive);
+}
+template <typename T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const
+{
+    return _gameObject->GetComponentsInChildren<T>(includeInactive);
+}
+template <typename T> T* Component::GetComponentInParent() const { return _gameObject->GetComponentInParent<T>(); }
+
+} // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// Position, rotation and scale of a game object, and its place in the hierarchy. Rotation is
+// kept as Euler angles in degrees (applied z, then x, then y). The hierarchy itself is owned by
+// the game objects; Transform is its public face.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <string_view>
+
+namespace engine {
+
+class Transform : public Component {
+public:
+    Transform() = default;
+
+    Vector3 localPosition() const { return _localPosition; }
+    void localPosition(Vector3 value);
+    Vector3 localEulerAngles() const { return _localEulerAngles; }
+    void localEulerAngles(Vector3 value);
+    Vector3 localScale() const { return _localScale; }
+    void localScale(Vector3 value);
+
+    // World space.
+    Vector3 position() const;
+    void position(Vector3 value);
+    // Sum of the Euler angles up the hierarchy: exact for rotations about one axis.
+    Vector3 eulerAngles() const;
+    void eulerAngles(Vector3 value);
+    Vector3 lossyScale() const;
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().InverseAffine(); }
+    Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
+    Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint(p); }
+
+    // Hierarchy.
+    Transform* parent() const;
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    void parent(Transform* value) { SetParent(value, true); }
+    Transform* root() const;
+    int childCount() const;
+    Transform* GetChild(int index) const;
+    bool IsChildOf(const Transform* ancestor) const;
+    // A child by name or by a path of names separated by '/' ("Layout/Share"); inactive
+    // children are found too. Null when there is none.
+    Transform* Find(std::string_view path) const;
+
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+
+protected:
+    // The local matrix; RectTransform derives its position from anchors here.
+    virtual Matrix4x4 LocalMatrix() const;
+    // Called after the parent changed, for layout that depends on it.
+    virtual void OnParentChanged() { }
+
+    // Copies position, rotation and scale when one kind of transform replaces another.
+    virtual void CopyFrom(const Transform& other);
+
+private:
+    friend class GameObject;
+
+    Vector3 _localPosition;
+    Vector3 _localEulerAngles;
+    Vector3 _localScale = Vector3::one();
+};
+
+} // namespace engine

@@ -1,0 +1,129 @@
+#pragma once
+// Internal state of the engine core: the object registry, the scenes, the behaviour lists
+// the frame walks, the routines and the destruction queue. Not for game code.
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World {
+public:
+    static World& Get();
+
+    // Registry.
+    ObjectId Register(Object* object);
+    void Unregister(ObjectId id);
+    Object* Resolve(ObjectId id) const
+    {
+        if (id.slot >= _slots.size())
+            return nullptr;
+        const Slot& s = _slots[id.slot];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
+
+    // Scenes.
+    Scene& activeScene() { return *_activeScene; }
+    Scene& keptScene() { return *_keptScene; }
+    template <typename F> void ForEachLoadedScene(F&& f)
+    {
+        f(*_activeScene);
+        f(*_keptScene);
+    }
+
+    struct SceneEntry {
+        std::string name;
+        SceneManager::Builder builder;
+    };
+    std::vector<SceneEntry> registeredScenes;
+    struct PendingLoad {
+        int buildIndex;
+        std::shared_ptr<AsyncOperation> operation;
+        bool immediate; // LoadScene: activates in the next frame whatever the progress
+    };
+    std::deque<PendingLoad> pendingLoads;
+    std::vector<std::shared_ptr<AsyncOperation>> assetPurges;
+    int loadFrames = 5;
+
+    // Lifecycle.
+    void ComponentAttached(Component* component);
+    void RefreshBehaviour(Behaviour* behaviour);
+    void HierarchyActivationChanged(GameObject* root);
+    void RequestDestroy(Object* object);
+    void DestroyNow(GameObject* object);
+    void KeepAcrossLoads(GameObject* root);
+
+    // Routines.
+    RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutinesOf(const Behaviour* owner);
+
+    // Frame steps.
+    void StepScenes();
+    void RunStarts();
+    void RunUpdates(bool late);
+    void RunRoutines(bool endOfFrame);
+    void RunSystems(FramePhase phase);
+    void RunDestruction();
+    void ResetAll();
+
+    Event<> systems[3];
+    Event<> resetEvent;
+    bool quitRequested = false;
+
+private:
+    World();
+
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 0;
+    };
+    struct RunningRoutine {
+        std::uint64_t id;
+        Routine::Handle handle;
+        Behaviour* owner;
+        ObjectId ownerId;
+        bool stopped = false;
+    };
+
+    void ActivateScene(int buildIndex, const std::shared_ptr<AsyncOperation>& operation);
+    void UnloadActiveSceneObjects();
+    void DestroyComponentNow(Component* component);
+    bool TickRoutine(Routine::Handle handle, bool endOfFrame);
+    void CompactUpdateList();
+
+    std::vector<Slot> _slots;
+    std::vector<std::uint32_t> _freeSlots;
+    std::unique_ptr<Scene> _activeScene;
+    std::unique_ptr<Scene> _keptScene;
+
+    std::vector<Behaviour*> _updateList;
+    bool _updateListHasHoles = false;
+    std::vector<Ref<Behaviour>> _pendingStarts;
+    std::vector<ObjectId> _destroyQueue;
+    std::vector<std::unique_ptr<RunningRoutine>> _routines;
+    std::uint64_t _nextRoutineId = 1;
+};
+
+// Calls a lifecycle hook; an exception is logged and the hook's work dropped.
+template <typename F> void InvokeGuarded(const Object* context, F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Exception(e, context);
+    } catch (...) {
+        Log::Write(LogType::Exception, "unknown exception", context);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// Keyboard and mouse state polled by the game each frame. The backend feeds events between
+// BeginFrame and the frame's updates:
+//
+//     Input::BeginFrame();                 // the main loop, before it polls the window's events
+//     Input::OnKeyEvent(KeyCode::A, true); // the backend, once per event
+//     ... updates read GetKeyDown(KeyCode::A) == true for this one frame
+//
+// A key held down is reported by GetKey until it goes up; GetKeyDown and GetKeyUp hold for the
+// frame in which the change arrived only. A press and release within one frame reports both
+// down and up, and the key is not held afterwards. Repeated "down" events of a held key (key
+// repeat) are not new presses. Positions are screen pixels with the origin at the lower-left
+// corner and y growing upwards; backends whose windows count from the top flip y before
+// feeding it. Main thread only.
+
+#include "engine/core/Math.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class KeyCode {
+    None,
+    Backspace, Tab, Return, Escape, Space, Delete, Insert, Home, End, PageUp, PageDown,
+    UpArrow, DownArrow, LeftArrow, RightArrow,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    BackQuote, Minus, Equals, LeftBracket, RightBracket, Backslash, Semicolon, Quote, Comma,
+    Period, Slash,
+    Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
+    KeypadPeriod, KeypadDivide, KeypadMultiply, KeypadMinus, KeypadPlus, KeypadEnter,
+    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt, CapsLock, Pause, Print,
+    Count
+};
+
+class Input final {
+public:
+    Input() = delete;
+
+    static constexpr int MouseButtonCount = 3; // 0 left, 1 right, 2 middle
+
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+    // Mouse buttons count as keys here.
+    static bool anyKey();
+    static bool anyKeyDown();
+
+    static Vector2 mousePosition();
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    // Wheel movement of this frame; y > 0 scrolls away from the user.
+    static Vector2 mouseScrollDelta();
+    // Text typed this frame, UTF-8.
+    static const std::string& inputString();
+
+    // Feeding, for backends and tests. Unknown keys and buttons are ignored.
+    static void BeginFrame();
+    static void OnKeyEvent(KeyCode key, bool down);
+    static void OnPointerMove(float x, float y);
+    static void OnPointerButton(int button, bool down);
+    static void OnScroll(float x, float y);
+    static void OnTextInput(std::string_view text);
+
+    // Nothing held, nothing pressed, pointer at the origin.
+    static void Reset();
+};
+
+} // namespace engine

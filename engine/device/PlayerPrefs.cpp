@@ -1,0 +1,400 @@
+#include "engine/device/PlayerPrefs.h"
+
+#include "engine/core/Log.h"
+#include "engine/device/Application.h"
+
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <variant>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+using Value = std::variant<std::int32_t, float, std::string>;
+using Entries = std::map<std::string, Value, std::less<>>;
+
+constexpr std::string_view Header = "prefs 1";
+constexpr std::string_view Trailer = "end";
+// Far beyond what settings need; a bigger file is not ours.
+constexpr off_t MaxFileSize = 16 * 1024 * 1024;
+
+struct PrefsState {
+    bool loaded = false;
+    bool dirty = false;
+    std::string path;
+    Entries entries;
+};
+
+PrefsState& State()
+{
+    static PrefsState state;
+    return state;
+}
+
+std::string DefaultPath() { return (std::filesystem::path(Application::persistentDataPath()) / PlayerPrefs::FileName).string(); }
+
+bool NeedsEscape(unsigned char c) { return c <= 0x20 || c == 0x7f || c == '%'; }
+
+void AppendEscaped(std::string& out, std::string_view text)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    for (unsigned char c : text) {
+        if (NeedsEscape(c)) {
+            out += '%';
+            out += Hex[c >> 4];
+            out += Hex[c & 0xf];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::string> Unescape(std::string_view token)
+{
+    std::string out;
+    out.reserve(token.size());
+    for (std::size_t i = 0; i < token.size(); ++i) {
+        const unsigned char c = token[i];
+        if (c == '%') {
+            if (i + 2 >= token.size())
+                return std::nullopt;
+            const int hi = HexValue(token[i + 1]);
+            const int lo = HexValue(token[i + 2]);
+            if (hi < 0 || lo < 0)
+                return std::nullopt;
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else if (NeedsEscape(c)) {
+            return std::nullopt;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+template <typename Number>
+std::optional<Number> ParseNumber(std::string_view token)
+{
+    Number value{};
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (error != std::errc{} || end != token.data() + token.size())
+        return std::nullopt;
+    return value;
+}
+
+template <typename Number>
+void AppendNumber(std::string& out, Number value)
+{
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, error == std::errc{} ? end : buffer);
+}
+
+// The entries of a whole file, or nullopt when it does not follow the format.
+std::optional<Entries> Parse(std::string_view text)
+{
+    Entries entries;
+    if (text.empty() || text.back() != '\n')
+        return std::nullopt;
+    text.remove_suffix(1);
+    std::size_t lineNumber = 0;
+    bool ended = false;
+    while (true) {
+        const std::size_t lineEnd = text.find('\n');
+        const std::string_view line = text.substr(0, lineEnd);
+        if (ended)
+            return std::nullopt; // lines after the trailer
+        if (lineNumber++ == 0) {
+            if (line != Header)
+                return std::nullopt;
+        } else if (line == Trailer) {
+            ended = true;
+        } else {
+            // "<type> <key> <value>", exactly two separating spaces.
+            if (line.size() < 3 || line[1] != ' ')
+                return std::nullopt;
+            const std::string_view rest = line.substr(2);
+            const std::size_t space = rest.find(' ');
+            if (space == std::string_view::npos)
+                return std::nullopt;
+            auto key = Unescape(rest.substr(0, space));
+            const std::string_view valueText = rest.substr(space + 1);
+            if (!key)
+                return std::nullopt;
+            Value value;
+            switch (line[0]) {
+            case 'i':
+                if (auto number = ParseNumber<std::int32_t>(valueText)) value = *number; else return std::nullopt;
+                break;
+            case 'f':
+                if (auto number = ParseNumber<float>(valueText)) value = *number; else return std::nullopt;
+                break;
+            case 's':
+                if (auto string = Unescape(valueText)) value = std::move(*string); else return std::nullopt;
+                break;
+            default:
+                return std::nullopt;
+            }
+            entries.insert_or_assign(std::move(*key), std::move(value));
+        }
+        if (lineEnd == std::string_view::npos)
+            break;
+        text.remove_prefix(lineEnd + 1);
+    }
+    if (!ended)
+        return std::nullopt;
+    return entries;
+}
+
+std::string Serialize(const Entries& entries)
+{
+    std::string out;
+    out += Header;
+    out += '\n';
+    for (const auto& [key, value] : entries) {
+        const char type = std::holds_alternative<std::int32_t>(value) ? 'i' : std::holds_alternative<float>(value) ? 'f' : 's';
+        out += type;
+        out += ' ';
+        AppendEscaped(out, key);
+        out += ' ';
+        if (const auto* i = std::get_if<std::int32_t>(&value))
+            AppendNumber(out, *i);
+        else if (const auto* f = std::get_if<float>(&value))
+            AppendNumber(out, *f);
+        else
+            AppendEscaped(out, std::get<std::string>(value));
+        out += '\n';
+    }
+    out += Trailer;
+    out += '\n';
+    return out;
+}
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+// Moves a file we cannot read out of the way, keeping every earlier damaged copy.
+std::string KeepAside(const std::string& path)
+{
+    std::string target = path + ".damaged";
+    for (int n = 1; n < 10; ++n) {
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(target, error)))
+            break;
+        target = path + ".damaged." + std::to_string(n);
+    }
+    if (std::rename(path.c_str(), target.c_str()) != 0)
+        return "could not be moved aside (" + ErrnoText(errno) + ")";
+    return "kept as " + target;
+}
+
+// Reads the file at `path`; the warning is empty when all went well or there was no file.
+Entries LoadFile(const std::string& path, std::string& warning)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            warning = "Cannot read the settings file " + path + ": " + ErrnoText(errno) + "; starting with no settings";
+        return {};
+    }
+    struct stat info {};
+    std::string text;
+    bool damaged = fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > MaxFileSize;
+    if (!damaged) {
+        text.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        text.resize(done);
+    }
+    ::close(fd);
+
+    std::optional<Entries> entries;
+    if (!damaged)
+        entries = Parse(text);
+    if (!entries) {
+        warning = "The settings file " + path + " is damaged and " + KeepAside(path) + "; starting with no settings";
+        return {};
+    }
+    return std::move(*entries);
+}
+
+PrefsState& Loaded()
+{
+    auto& state = State();
+    if (state.loaded)
+        return state;
+    state.path = DefaultPath();
+    std::string warning;
+    state.entries = LoadFile(state.path, warning);
+    state.loaded = true;
+    state.dirty = false;
+    // Logged once the state is whole: a log listener may read settings itself.
+    if (!warning.empty())
+        Log::Warning(warning);
+    return state;
+}
+
+template <typename T>
+const T* Find(std::string_view key)
+{
+    auto& entries = Loaded().entries;
+    const auto it = entries.find(key);
+    return it == entries.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+void Store(std::string_view key, Value value)
+{
+    auto& state = Loaded();
+    const auto it = state.entries.find(key);
+    if (it != state.entries.end()) {
+        const bool same = it->second.index() == value.index()
+            && (std::holds_alternative<float>(value)
+                    ? std::bit_cast<std::uint32_t>(std::get<float>(value)) == std::bit_cast<std::uint32_t>(std::get<float>(it->second))
+                    : it->second == value);
+        if (same)
+            return;
+        it->second = std::move(value);
+    } else {
+        state.entries.emplace(std::string(key), std::move(value));
+    }
+    state.dirty = true;
+}
+
+bool WriteAll(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Replaces `path` with `data` so that a crash leaves either the old or the new file whole.
+std::string WriteAtomically(const std::string& path, std::string_view data)
+{
+    const std::filesystem::path target(path);
+    std::error_code ignored;
+    std::filesystem::create_directories(target.parent_path(), ignored);
+
+    const std::string temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return "cannot create " + temp + ": " + ErrnoText(errno);
+    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return "cannot write " + path + ": " + ErrnoText(error);
+    }
+    // Makes the rename itself durable.
+    const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+} // namespace
+
+std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue)
+{
+    const auto* value = Find<std::int32_t>(key);
+    return value ? *value : defaultValue;
+}
+
+void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) { Store(key, value); }
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue)
+{
+    const auto* value = Find<float>(key);
+    return value ? *value : defaultValue;
+}
+
+void PlayerPrefs::SetFloat(std::string_view key, float value) { Store(key, value); }
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue)
+{
+    const auto* value = Find<std::string>(key);
+    return value ? *value : std::string(defaultValue);
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Store(key, std::string(value)); }
+
+bool PlayerPrefs::HasKey(std::string_view key) { return Loaded().entries.contains(key); }
+
+void PlayerPrefs::DeleteKey(std::string_view key)
+{
+    auto& state = Loaded();
+    const auto it = state.entries.find(key);
+    if (it == state.entries.end())
+        return;
+    state.entries.erase(it);
+    state.dirty = true;
+}
+
+void PlayerPrefs::DeleteAll()
+{
+    auto& state = Loaded();
+    if (state.entries.empty())
+        return;
+    state.entries.clear();
+    state.dirty = true;
+}
+
+bool PlayerPrefs::Save()
+{
+    auto& state = State();
+    if (!state.loaded || !state.dirty)
+        return true;
+    const std::string error = WriteAtomically(state.path, Serialize(state.entries));
+    if (!error.empty()) {
+        Log::Warning("Settings not saved: " + error);
+        return false;
+    }
+    state.dirty = false;
+    return true;
+}
+
+std::string PlayerPrefs::filePath() { return State().loaded ? State().path : DefaultPath(); }
+
+void PlayerPrefs::Unload() { State() = PrefsState{}; }
+
+} // namespace engine
