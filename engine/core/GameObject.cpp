@@ -123,6 +123,16 @@ GameObject* FindByTag(GameObject* o, std::string_view tag)
 }
 } // namespace
 
+std::vector<GameObject*> detail::LoadedRoots()
+{
+    std::vector<GameObject*> roots;
+    World::Get().ForEachLoadedScene([&](Scene& scene) {
+        for (GameObject* r : scene.GetRootGameObjects())
+            roots.push_back(r);
+    });
+    return roots;
+}
+
 GameObject* GameObject::Find(std::string_view name)
 {
     GameObject* result = nullptr;

@@ -133,6 +133,30 @@ private:
     bool _activeInHierarchy = true;
 };
 
+namespace detail {
+// Root objects of the active scene, then of the kept scene.
+std::vector<GameObject*> LoadedRoots();
+} // namespace detail
+
+template <typename T> std::vector<T*> Object::FindObjectsOfType(bool includeInactive)
+{
+    std::vector<T*> found;
+    for (GameObject* root : detail::LoadedRoots())
+        for (T* c : root->GetComponentsInChildren<T>(includeInactive))
+            if (!c->destroyRequested())
+                found.push_back(c);
+    return found;
+}
+
+template <typename T> T* Object::FindObjectOfType(bool includeInactive)
+{
+    for (GameObject* root : detail::LoadedRoots())
+        for (T* c : root->GetComponentsInChildren<T>(includeInactive))
+            if (!c->destroyRequested())
+                return c;
+    return nullptr;
+}
+
 template <typename T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
 template <typename T> std::vector<T*> Component::GetComponents() const { return _gameObject->GetComponents<T>(); }
 template <typename T> T* Component::GetComponentInChildren(bool includeInactive) const

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -39,6 +40,11 @@ public:
 
     // The live object with this id, or null.
     static Object* Resolve(ObjectId id);
+
+    // Components of type T in every loaded scene, kept objects included; objects awaiting
+    // destruction are skipped, inactive ones unless asked for. Defined in GameObject.h.
+    template <typename T> static T* FindObjectOfType(bool includeInactive = false);
+    template <typename T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
 protected:
     Object();

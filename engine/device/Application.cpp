@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include <pwd.h>
@@ -289,9 +290,13 @@ bool Application::SpawnDetached(const std::vector<std::string>& argv)
         return false;
     }
     // Nobody waits for the link opener; a small thread collects its exit so it leaves no zombie.
-    std::thread([pid] {
-        while (waitpid(pid, nullptr, 0) == -1 && errno == EINTR) { }
-    }).detach();
+    try {
+        std::thread([pid] {
+            while (waitpid(pid, nullptr, 0) == -1 && errno == EINTR) { }
+        }).detach();
+    } catch (const std::system_error& error) {
+        Log::Warning(std::string("Cannot watch ") + argv[0] + " for its exit: " + error.what());
+    }
     return true;
 }
 

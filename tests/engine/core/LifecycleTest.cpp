@@ -1,0 +1,218 @@
+#include "support/EngineFixture.h"
+
+#include "engine/core/GameObject.h"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> journal;
+
+class Probe : public Behaviour {
+public:
+    std::string label = "p";
+    std::function<void(Probe&)> onUpdate;
+
+protected:
+    void Awake() override { journal.push_back(label + ".Awake"); }
+    void OnEnable() override { journal.push_back(label + ".OnEnable"); }
+    void Start() override { journal.push_back(label + ".Start"); }
+    void Update() override
+    {
+        journal.push_back(label + ".Update");
+        if (onUpdate)
+            onUpdate(*this);
+    }
+    void LateUpdate() override { journal.push_back(label + ".LateUpdate"); }
+    void OnDisable() override { journal.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { journal.push_back(label + ".OnDestroy"); }
+};
+
+Probe* AddProbe(GameObject* go, std::string label)
+{
+    // The label is set before Awake runs through a subclass-free trick: deactivate while adding.
+    const bool wasActive = go->activeSelf();
+    go->SetActive(false);
+    auto* p = go->AddComponent<Probe>();
+    p->label = std::move(label);
+    go->SetActive(wasActive);
+    return p;
+}
+
+class LifecycleTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        journal.clear();
+    }
+};
+
+using Journal = std::vector<std::string>;
+
+TEST_F(LifecycleTest, AwakeAndEnableAtOnceStartBeforeFirstUpdate)
+{
+    auto* go = GameObject::Create("A");
+    AddProbe(go, "a");
+    EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable"}));
+    journal.clear();
+    Step();
+    EXPECT_EQ(journal, (Journal{"a.Start", "a.Update", "a.LateUpdate"}));
+    journal.clear();
+    Step();
+    EXPECT_EQ(journal, (Journal{"a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentOnInactiveObjectWakesWhenActivated)
+{
+    auto* parent = GameObject::Create("Parent");
+    auto* child = GameObject::Create("Child", parent->transform());
+    parent->SetActive(false);
+    auto* p = child->AddComponent<Probe>();
+    p->label = "c";
+    Step();
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+
+    parent->SetActive(true);
+    EXPECT_EQ(journal, (Journal{"c.Awake", "c.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, EnableAndDisableHooksRunOncePerChange)
+{
+    auto* parent = GameObject::Create("Parent");
+    auto* child = GameObject::Create("Child", parent->transform());
+    auto* p = AddProbe(child, "c");
+    Step();
+    journal.clear();
+
+    p->enabled(false);
+    p->enabled(false);
+    parent->SetActive(false); // already disabled: no second OnDisable
+    p->enabled(true);         // object inactive: no OnEnable yet
+    EXPECT_EQ(journal, (Journal{"c.OnDisable"}));
+    parent->SetActive(true);
+    parent->SetActive(true);
+    EXPECT_EQ(journal, (Journal{"c.OnDisable", "c.OnEnable"}));
+    journal.clear();
+
+    child->SetActive(false);
+    parent->SetActive(false);
+    child->SetActive(true);
+    EXPECT_EQ(journal, (Journal{"c.OnDisable"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentWakesButStartsOnlyWhenEnabled)
+{
+    auto* go = GameObject::Create("A");
+    go->SetActive(false);
+    auto* p = go->AddComponent<Probe>();
+    p->label = "a";
+    p->enabled(false);
+    go->SetActive(true);
+    Step();
+    EXPECT_EQ(journal, (Journal{"a.Awake"}));
+    p->enabled(true);
+    Step();
+    EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectsCreatedAndDestroyedDuringUpdate)
+{
+    auto* spawner = GameObject::Create("Spawner");
+    auto* s = AddProbe(spawner, "s");
+    Ref<GameObject> spawned;
+    s->onUpdate = [&](Probe& self) {
+        if (Time::frameCount() == 1) {
+            spawned = GameObject::Create("Spawned");
+            AddProbe(spawned.get(), "n");
+        }
+        if (Time::frameCount() == 2) {
+            Object::Destroy(spawned.get());
+            Object::Destroy(&self);
+        }
+    };
+    journal.clear();
+
+    Step(); // created during Update: awake now, Start and Update next frame
+    EXPECT_EQ(journal, (Journal{"s.Start", "s.Update", "n.Awake", "n.OnEnable", "s.LateUpdate"}));
+    journal.clear();
+
+    Step(); // destroyed during Update: the rest of the frame skips them, then both go
+    EXPECT_EQ(journal, (Journal{"n.Start", "s.Update", "n.OnDisable", "n.OnDestroy", "s.OnDisable", "s.OnDestroy"}));
+    EXPECT_FALSE(spawned);
+    journal.clear();
+    Step();
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesTheChildren)
+{
+    auto* parent = GameObject::Create("Parent");
+    auto* child = GameObject::Create("Child", parent->transform());
+    AddProbe(parent, "p");
+    AddProbe(child, "c");
+    Ref<GameObject> parentRef(parent), childRef(child);
+    Ref<Probe> probeRef(child->GetComponent<Probe>());
+    journal.clear();
+
+    Object::Destroy(parent);
+    EXPECT_TRUE(parentRef);
+    EXPECT_TRUE(parent->destroyRequested());
+    EXPECT_TRUE(child->destroyRequested());
+    EXPECT_EQ(GameObject::Find("Parent"), nullptr);
+    Step();
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(probeRef);
+    // Neither started: destroyed before its first frame.
+    EXPECT_EQ(journal, (Journal{"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject)
+{
+    auto* go = GameObject::Create("A");
+    auto* p = AddProbe(go, "a");
+    Ref<Probe> ref(p);
+    Object::Destroy(p);
+    Object::Destroy(p); // twice is harmless
+    Step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+    EXPECT_NE(GameObject::Find("A"), nullptr);
+}
+
+TEST_F(LifecycleTest, RefToAReusedSlotStaysNull)
+{
+    auto* a = GameObject::Create("A");
+    Ref<GameObject> ref(a);
+    Object::Destroy(a);
+    Step();
+    for (int i = 0; i < 8; ++i)
+        GameObject::Create("B" + std::to_string(i));
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ref.get(), nullptr);
+}
+
+TEST_F(LifecycleTest, ExceptionInUpdateIsLoggedAndTheFrameGoesOn)
+{
+    std::vector<std::string> logged;
+    auto token = Log::messageReceived().Subscribe([&](const std::string& m, const std::string&, LogType t) {
+        if (t == LogType::Exception)
+            logged.push_back(m);
+    });
+    auto* a = AddProbe(GameObject::Create("A"), "a");
+    AddProbe(GameObject::Create("B"), "b");
+    a->onUpdate = [](Probe&) { throw std::runtime_error("boom"); };
+    journal.clear();
+    Step();
+    Log::messageReceived().Unsubscribe(token);
+    EXPECT_EQ(logged, (std::vector<std::string>{"boom"}));
+    EXPECT_EQ(journal, (Journal{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+} // namespace

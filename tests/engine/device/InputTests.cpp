@@ -1,0 +1,102 @@
+#include "engine/device/Input.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override { Input::Reset(); }
+    void TearDown() override { Input::Reset(); }
+
+    struct Seen {
+        bool down, held, up;
+        bool operator==(const Seen&) const = default;
+    };
+    static Seen Key(KeyCode key) { return {Input::GetKeyDown(key), Input::GetKey(key), Input::GetKeyUp(key)}; }
+    static Seen Button(int b) { return {Input::GetMouseButtonDown(b), Input::GetMouseButton(b), Input::GetMouseButtonUp(b)}; }
+};
+
+} // namespace
+
+TEST_F(InputTest, KeyIsDownForOneFrameHeldUntilReleasedThenUpForOneFrame)
+{
+    Input::BeginFrame();
+    Input::OnKeyEvent(KeyCode::Escape, true);
+    EXPECT_EQ(Key(KeyCode::Escape), (Seen{true, true, false}));
+    EXPECT_TRUE(Input::anyKeyDown());
+
+    Input::BeginFrame();
+    Input::OnKeyEvent(KeyCode::Escape, true); // key repeat is not a new press
+    EXPECT_EQ(Key(KeyCode::Escape), (Seen{false, true, false}));
+    EXPECT_TRUE(Input::anyKey());
+    EXPECT_FALSE(Input::anyKeyDown());
+
+    Input::BeginFrame();
+    Input::OnKeyEvent(KeyCode::Escape, false);
+    EXPECT_EQ(Key(KeyCode::Escape), (Seen{false, false, true}));
+
+    Input::BeginFrame();
+    EXPECT_EQ(Key(KeyCode::Escape), (Seen{false, false, false}));
+    EXPECT_FALSE(Input::anyKey());
+    EXPECT_EQ(Key(KeyCode::A), (Seen{false, false, false})) << "other keys untouched";
+}
+
+TEST_F(InputTest, PressAndReleaseInOneFrameReportsBoth)
+{
+    Input::BeginFrame();
+    Input::OnKeyEvent(KeyCode::BackQuote, true);
+    Input::OnKeyEvent(KeyCode::BackQuote, false);
+    EXPECT_EQ(Key(KeyCode::BackQuote), (Seen{true, false, true}));
+
+    Input::BeginFrame();
+    Input::OnKeyEvent(KeyCode::F12, false); // a release never seen pressed
+    EXPECT_EQ(Key(KeyCode::F12), (Seen{false, false, false}));
+}
+
+TEST_F(InputTest, InvalidKeysAndButtonsAreIgnored)
+{
+    Input::BeginFrame();
+    Input::OnKeyEvent(KeyCode::None, true);
+    Input::OnKeyEvent(KeyCode::Count, true);
+    Input::OnKeyEvent(static_cast<KeyCode>(-5), true);
+    Input::OnPointerButton(3, true);
+    Input::OnPointerButton(-1, true);
+    EXPECT_FALSE(Input::anyKeyDown());
+    EXPECT_FALSE(Input::GetKey(KeyCode::None));
+    EXPECT_FALSE(Input::GetMouseButton(3));
+    EXPECT_FALSE(Input::GetMouseButtonDown(-1));
+}
+
+TEST_F(InputTest, MouseButtonsPositionScrollAndTextFollowTheFrame)
+{
+    Input::BeginFrame();
+    Input::OnPointerMove(10, 20);
+    Input::OnPointerButton(0, true);
+    Input::OnPointerButton(2, true);
+    Input::OnScroll(0, 1);
+    Input::OnScroll(0.5f, 2);
+    Input::OnTextInput("ab");
+    Input::OnTextInput("ü");
+    EXPECT_EQ(Input::mousePosition(), Vector2(10, 20));
+    EXPECT_EQ(Button(0), (Seen{true, true, false}));
+    EXPECT_EQ(Button(1), (Seen{false, false, false}));
+    EXPECT_EQ(Button(2), (Seen{true, true, false}));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::A)) << "buttons and keys are apart";
+    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0.5f, 3));
+    EXPECT_EQ(Input::inputString(), "abü");
+
+    Input::BeginFrame();
+    Input::OnPointerButton(0, false);
+    EXPECT_EQ(Input::mousePosition(), Vector2(10, 20)) << "the pointer stays where it was";
+    EXPECT_EQ(Button(0), (Seen{false, false, true}));
+    EXPECT_EQ(Button(2), (Seen{false, true, false}));
+    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 0));
+    EXPECT_EQ(Input::inputString(), "");
+
+    Input::Reset();
+    EXPECT_FALSE(Input::GetMouseButton(2));
+    EXPECT_EQ(Input::mousePosition(), Vector2(0, 0));
+}

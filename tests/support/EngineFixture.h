@@ -1,0 +1,33 @@
+#pragma once
+// A clean engine per test: no objects, time at zero, a fixed seed, quiet log.
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+#include <gtest/gtest.h>
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::Log::SetEcho(false);
+        engine::Engine::Reset();
+        engine::SceneManager::ClearScenes();
+        engine::SceneManager::loadFrames(5);
+        engine::Random::InitState(1234);
+    }
+    void TearDown() override
+    {
+        engine::Engine::Reset();
+        engine::SceneManager::ClearScenes();
+        engine::Log::SetEcho(true);
+    }
+    static void Step(double dt = 1.0 / 60.0, int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i)
+            engine::Engine::Frame(dt);
+    }
+};
