@@ -149,7 +149,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     if (worldPositionStays) {
         const Transform* p = parent();
         const Vector3 worldPos = world.translation();
-        _localPosition = p ? p->worldToLocalMatrix().MultiplyPoint(worldPos) : worldPos;
+        const Vector3 local = p ? p->worldToLocalMatrix().MultiplyPoint(worldPos) : worldPos;
+        // As in position(value): a derived local matrix (anchors) may offset the stored position.
+        const Vector3 offset = LocalMatrix().translation() - _localPosition;
+        _localPosition = local - offset;
         _localEulerAngles = p ? worldEuler - p->eulerAngles() : worldEuler;
         if (p) {
             const Vector3 ps = p->lossyScale();

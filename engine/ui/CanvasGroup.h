@@ -1,0 +1,48 @@
+#pragma once
+// Group settings for a UI subtree: alpha fades everything below, interactable gates the
+// controls, blocksRaycasts lets pointer hits through. Nested groups multiply their alpha and
+// combine their flags with AND, up to a group that ignores its parents.
+
+#include "engine/core/Math.h"
+#include "engine/ui/UIBehaviour.h"
+
+#include <optional>
+
+namespace engine {
+
+class CanvasGroup : public UIBehaviour {
+public:
+    float alpha() const { return _alpha; }
+    void alpha(float value) { _alpha = math::Clamp01(value); }
+    bool interactable() const { return _interactable; }
+    void interactable(bool value) { _interactable = value; }
+    bool blocksRaycasts() const { return _blocksRaycasts; }
+    void blocksRaycasts(bool value) { _blocksRaycasts = value; }
+    bool ignoreParentGroups() const { return _ignoreParentGroups; }
+    void ignoreParentGroups(bool value) { _ignoreParentGroups = value; }
+
+    struct State {
+        float alpha = 1;
+        bool interactable = true;
+        bool blocksRaycasts = true;
+    };
+    // The combined effect of the enabled groups on `object` and its ancestors.
+    static State Resolve(const GameObject* object);
+
+private:
+    float _alpha = 1;
+    bool _interactable = true;
+    bool _blocksRaycasts = true;
+    bool _ignoreParentGroups = false;
+};
+
+// Clips the drawing and the pointer hits of its subtree to its rectangle.
+class RectMask2D : public UIBehaviour {
+public:
+    // The screen-space clip of `object`: the overlap of the enabled masks on it and its
+    // ancestors (axis-aligned bounds of their corners); none when no mask applies. An empty
+    // overlap comes back as a zero-sized rectangle.
+    static std::optional<Rect> Resolve(const GameObject* object);
+};
+
+} // namespace engine

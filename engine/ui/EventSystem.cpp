@@ -1,0 +1,244 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/device/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+std::vector<Ref<EventSystem>>& Registry()
+{
+    static std::vector<Ref<EventSystem>> systems;
+    return systems;
+}
+
+void EnsureInputSystem()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    Engine::AddSystem(FramePhase::Early, [] {
+        if (EventSystem* es = EventSystem::current())
+            es->Process();
+    });
+}
+
+bool HasRaycaster(const Canvas* canvas)
+{
+    for (GraphicRaycaster* r : canvas->GetComponents<GraphicRaycaster>())
+        if (r->enabled())
+            return true;
+    return false;
+}
+
+} // namespace
+
+EventSystem* EventSystem::current()
+{
+    auto& r = Registry();
+    std::erase_if(r, [](const Ref<EventSystem>& e) { return !e; });
+    return r.empty() ? nullptr : r.back().get();
+}
+
+void EventSystem::OnEnable()
+{
+    EnsureInputSystem();
+    Registry().emplace_back(this);
+    // Only what the mouse does from now on counts as its movement.
+    _lastInputPosition = Input::mousePosition();
+}
+
+void EventSystem::OnDisable()
+{
+    std::erase_if(Registry(), [this](const Ref<EventSystem>& e) { return !e || e.get() == this; });
+    ClearPointer();
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* object)
+{
+    GameObject* old = _selected.get();
+    if (old == object)
+        return;
+    _selected = object;
+    ExecuteEvents::Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
+    ExecuteEvents::Execute<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const
+{
+    std::vector<RaycastResult> hits;
+    const auto entries = Canvas::GraphicsInDrawOrder();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        Graphic* g = it->graphic;
+        if (!g->raycastTarget())
+            continue;
+        Canvas* nearest = g->canvas();
+        if (!nearest || !HasRaycaster(nearest))
+            continue;
+        if (!CanvasGroup::Resolve(g->gameObject()).blocksRaycasts)
+            continue;
+        if (const auto clip = RectMask2D::Resolve(g->gameObject())) {
+            if (screenPoint.x < clip->xMin() || screenPoint.x > clip->xMax() || screenPoint.y < clip->yMin()
+                || screenPoint.y > clip->yMax())
+                continue;
+        }
+        if (!g->Raycast(screenPoint))
+            continue;
+        hits.push_back({g->gameObject(), g, it->sortingCanvas, screenPoint});
+    }
+    return hits;
+}
+
+bool EventSystem::IsPointerOverGameObject() const { return !RaycastAll(_pointer.data.position).empty(); }
+
+void EventSystem::ClearPointer()
+{
+    _pointer.press.reset();
+    _pointer.rawPress.reset();
+    _pointer.drag.reset();
+    _pointer.pressed = false;
+    _pointer.data.dragging = false;
+    _pointer.data.eligibleForClick = false;
+}
+
+// Moves the pointer: hit test, enter and exit, and dragging while held.
+void EventSystem::Refresh(Vector2 screenPoint)
+{
+    Canvas::ForceUpdateCanvases();
+    PointerEventData& d = _pointer.data;
+    d.delta = screenPoint - d.position;
+    d.position = screenPoint;
+    const auto hits = RaycastAll(screenPoint);
+    d.pointerCurrentRaycast = hits.empty() ? RaycastResult{nullptr, nullptr, nullptr, screenPoint} : hits.front();
+    UpdateHover(d.pointerCurrentRaycast.gameObject);
+
+    if (!_pointer.pressed || !_pointer.drag)
+        return;
+    bool began = false;
+    if (!d.dragging && (screenPoint - d.pressPosition).magnitude() >= _dragThreshold) {
+        began = true;
+        d.pointerDrag = _pointer.drag.get();
+        ExecuteEvents::Execute<IBeginDragHandler>(_pointer.drag.get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+        d.dragging = true;
+        // A drag that someone else took cancels the press.
+        if (_pointer.press && _pointer.press.get() != _pointer.drag.get()) {
+            ExecuteEvents::Execute<IPointerUpHandler>(_pointer.press.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+            d.eligibleForClick = false;
+            _pointer.press.reset();
+            _pointer.rawPress.reset();
+            d.pointerPress = nullptr;
+            d.rawPointerPress = nullptr;
+        }
+    }
+    if (d.dragging && _pointer.drag && (began || d.delta != Vector2::zero()))
+        ExecuteEvents::Execute<IDragHandler>(_pointer.drag.get(), [&](IDragHandler& h) { h.OnDrag(d); });
+}
+
+void EventSystem::UpdateHover(GameObject* target)
+{
+    std::vector<Ref<GameObject>> chain;
+    for (GameObject* o = target; o; ) {
+        chain.emplace_back(o);
+        Transform* p = o->transform()->parent();
+        o = p ? p->gameObject() : nullptr;
+    }
+    auto contains = [](const std::vector<Ref<GameObject>>& list, GameObject* o) {
+        return std::any_of(list.begin(), list.end(), [o](const Ref<GameObject>& r) { return r.get() == o; });
+    };
+    PointerEventData& d = _pointer.data;
+    const auto old = std::exchange(_hovered, chain);
+    d.pointerEnter = target;
+    for (const auto& ref : old)
+        if (GameObject* o = ref.get(); o && !contains(chain, o))
+            ExecuteEvents::Execute<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(d); });
+    for (const auto& ref : chain)
+        if (GameObject* o = ref.get(); o && !contains(old, o))
+            ExecuteEvents::Execute<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
+}
+
+void EventSystem::PointerMove(Vector2 screenPoint) { Refresh(screenPoint); }
+
+void EventSystem::PointerDown(Vector2 screenPoint)
+{
+    Refresh(screenPoint);
+    if (_pointer.pressed)
+        return;
+    PointerEventData& d = _pointer.data;
+    GameObject* hit = d.pointerCurrentRaycast.gameObject;
+    _pointer.pressed = true;
+    d.pressPosition = screenPoint;
+    d.delta = {};
+    d.pointerPressRaycast = d.pointerCurrentRaycast;
+    d.eligibleForClick = true;
+    d.dragging = false;
+    d.pointerDrag = nullptr;
+
+    // Pressing anything but the selected object clears the selection; a control selects itself.
+    if (ExecuteEvents::GetEventHandler<ISelectHandler>(hit) != _selected.get())
+        SetSelectedGameObject(nullptr);
+
+    Ref<GameObject> hitRef(hit);
+    GameObject* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    hit = hitRef.get();
+    if (!press)
+        press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
+    _pointer.press = press;
+    _pointer.rawPress = hit;
+    _pointer.drag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
+    d.pointerPress = press;
+    d.rawPointerPress = hit;
+}
+
+void EventSystem::PointerUp(Vector2 screenPoint)
+{
+    Refresh(screenPoint);
+    if (!_pointer.pressed)
+        return;
+    PointerEventData& d = _pointer.data;
+    GameObject* press = _pointer.press.get();
+    ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    press = _pointer.press.get();
+    GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(d.pointerCurrentRaycast.gameObject);
+    if (press && press == clickHandler && d.eligibleForClick) {
+        ++d.clickCount;
+        ExecuteEvents::Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+    }
+    if (d.dragging && _pointer.drag)
+        ExecuteEvents::Execute<IEndDragHandler>(_pointer.drag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+    ClearPointer();
+    d.pointerPress = nullptr;
+    d.rawPointerPress = nullptr;
+    d.pointerDrag = nullptr;
+}
+
+void EventSystem::SimulateClick(Vector2 screenPoint)
+{
+    PointerDown(screenPoint);
+    PointerUp(screenPoint);
+}
+
+void EventSystem::Process()
+{
+    const Vector2 position = Input::mousePosition();
+    const bool down = Input::GetMouseButtonDown(0);
+    const bool up = Input::GetMouseButtonUp(0);
+    const bool moved = position != _lastInputPosition;
+    _lastInputPosition = position;
+    // Injected pointers keep their place until the real mouse does something.
+    const Vector2 at = moved || down || up ? position : _pointer.data.position;
+    if (down)
+        PointerDown(at);
+    if (up)
+        PointerUp(at);
+    if (!down && !up)
+        Refresh(at);
+}
+
+} // namespace engine

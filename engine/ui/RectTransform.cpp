@@ -1,0 +1,147 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/ui/UIBehaviour.h"
+
+namespace engine {
+
+RectTransform* RectTransform::Create(std::string name, Transform* parent)
+{
+    GameObject* go = GameObject::Create(std::move(name), parent);
+    return go->AddComponent<RectTransform>();
+}
+
+RectTransform* RectTransform::Of(GameObject* object)
+{
+    if (!object)
+        return nullptr;
+    if (auto* rt = dynamic_cast<RectTransform*>(object->transform()))
+        return rt;
+    return object->AddComponent<RectTransform>();
+}
+
+void RectTransform::anchoredPosition(Vector2 value)
+{
+    localPosition({value.x, value.y, localPosition().z});
+}
+
+Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::Scale(_sizeDelta, _pivot); }
+
+void RectTransform::offsetMin(Vector2 value)
+{
+    const Vector2 change = value - offsetMin();
+    _sizeDelta -= change;
+    anchoredPosition(anchoredPosition() + Vector2::Scale(change, Vector2::one() - _pivot));
+}
+
+Vector2 RectTransform::offsetMax() const
+{
+    return anchoredPosition() + Vector2::Scale(_sizeDelta, Vector2::one() - _pivot);
+}
+
+void RectTransform::offsetMax(Vector2 value)
+{
+    const Vector2 change = value - offsetMax();
+    _sizeDelta += change;
+    anchoredPosition(anchoredPosition() + Vector2::Scale(change, _pivot));
+}
+
+Rect RectTransform::parentRect() const
+{
+    if (auto* p = dynamic_cast<const RectTransform*>(parent()))
+        return p->rect();
+    return {};
+}
+
+Rect RectTransform::rect() const
+{
+    const Rect p = parentRect();
+    const Vector2 size = _sizeDelta + Vector2::Scale(_anchorMax - _anchorMin, p.size());
+    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+}
+
+Matrix4x4 RectTransform::LocalMatrix() const
+{
+    const Rect p = parentRect();
+    const Vector2 anchorPoint = _anchorMin + Vector2::Scale(_anchorMax - _anchorMin, _pivot);
+    const Vector2 reference = p.position() + Vector2::Scale(anchorPoint, p.size());
+    const Vector3 position = localPosition() + Vector3(reference);
+    return Matrix4x4::TRS(position, localEulerAngles(), localScale());
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const
+{
+    const Rect r = rect();
+    return {Vector3(r.xMin(), r.yMin()), Vector3(r.xMin(), r.yMax()), Vector3(r.xMax(), r.yMax()),
+            Vector3(r.xMax(), r.yMin())};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const
+{
+    auto corners = GetLocalCorners();
+    const Matrix4x4 m = localToWorldMatrix();
+    for (auto& c : corners)
+        c = m.MultiplyPoint(c);
+    return corners;
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size)
+{
+    const int i = static_cast<int>(axis);
+    const Vector2 parentSize = parentRect().size();
+    if (i == 0)
+        _sizeDelta.x = size - parentSize.x * (_anchorMax.x - _anchorMin.x);
+    else
+        _sizeDelta.y = size - parentSize.y * (_anchorMax.y - _anchorMin.y);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size)
+{
+    const bool horizontal = edge == Edge::Left || edge == Edge::Right;
+    const bool fromEnd = edge == Edge::Right || edge == Edge::Top;
+    const float anchor = fromEnd ? 1.0f : 0.0f;
+    Vector2 position = anchoredPosition();
+    if (horizontal) {
+        _anchorMin.x = _anchorMax.x = anchor;
+        _sizeDelta.x = size;
+        position.x = fromEnd ? -inset - size * (1 - _pivot.x) : inset + size * _pivot.x;
+    } else {
+        _anchorMin.y = _anchorMax.y = anchor;
+        _sizeDelta.y = size;
+        position.y = fromEnd ? -inset - size * (1 - _pivot.y) : inset + size * _pivot.y;
+    }
+    anchoredPosition(position);
+}
+
+void RectTransform::Stretch()
+{
+    _anchorMin = {0, 0};
+    _anchorMax = {1, 1};
+    _sizeDelta = {0, 0};
+    anchoredPosition({0, 0});
+}
+
+bool RectTransform::ContainsWorldPoint(Vector2 worldPoint) const
+{
+    const Vector3 local = InverseTransformPoint(Vector3(worldPoint));
+    const Rect r = rect();
+    return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+}
+
+void RectTransform::CopyFrom(const Transform& other)
+{
+    Transform::CopyFrom(other);
+    if (auto* rt = dynamic_cast<const RectTransform*>(&other)) {
+        _anchorMin = rt->_anchorMin;
+        _anchorMax = rt->_anchorMax;
+        _pivot = rt->_pivot;
+        _sizeDelta = rt->_sizeDelta;
+    }
+}
+
+// --- UIBehaviour ---------------------------------------------------------------------------
+
+RectTransform* UIBehaviour::rectTransform() const { return RectTransform::Of(gameObject()); }
+
+void UIBehaviour::Awake() { rectTransform(); }
+
+} // namespace engine

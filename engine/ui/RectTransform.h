@@ -1,0 +1,84 @@
+#pragma once
+// A rectangle in the parent's rectangle. The anchors are fractions of the parent rectangle; when
+// both corners of the anchors coincide the rectangle keeps its size, when they differ it
+// stretches with the parent. The pivot is the fraction of the rectangle that sits at the
+// anchored position and about which it rotates and scales.
+//
+// The stored local position of a RectTransform is its anchored position (z kept as is): the
+// pivot's offset from the anchor reference point. The local matrix adds that reference point,
+// worked out from the parent's current rectangle, so a child follows its parent's size without
+// any bookkeeping. A parent that is not a RectTransform counts as an empty rectangle at its
+// origin.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+#include <array>
+#include <string>
+
+namespace engine {
+
+class RectTransform : public Transform {
+public:
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+    enum class Edge { Left, Right, Top, Bottom };
+
+    RectTransform() = default;
+
+    // A new active game object carrying a RectTransform.
+    static RectTransform* Create(std::string name, Transform* parent = nullptr);
+    // The object's RectTransform, replacing a plain Transform if need be.
+    static RectTransform* Of(GameObject* object);
+
+    Vector2 anchorMin() const { return _anchorMin; }
+    void anchorMin(Vector2 value) { _anchorMin = value; }
+    Vector2 anchorMax() const { return _anchorMax; }
+    void anchorMax(Vector2 value) { _anchorMax = value; }
+    Vector2 pivot() const { return _pivot; }
+    // Moves the rectangle around the pivot point, which stays where it is.
+    void pivot(Vector2 value) { _pivot = value; }
+    Vector2 sizeDelta() const { return _sizeDelta; }
+    void sizeDelta(Vector2 value) { _sizeDelta = value; }
+
+    Vector2 anchoredPosition() const { return Vector2(localPosition()); }
+    void anchoredPosition(Vector2 value);
+    Vector3 anchoredPosition3D() const { return localPosition(); }
+    void anchoredPosition3D(Vector3 value) { localPosition(value); }
+
+    // Lower-left and upper-right corners relative to the anchors.
+    Vector2 offsetMin() const;
+    void offsetMin(Vector2 value);
+    Vector2 offsetMax() const;
+    void offsetMax(Vector2 value);
+
+    // The rectangle in local space: its origin is the pivot.
+    Rect rect() const;
+    // The parent's rectangle, or an empty one when the parent is not a RectTransform.
+    Rect parentRect() const;
+
+    // Corners in local and world space: bottom-left, top-left, top-right, bottom-right.
+    std::array<Vector3, 4> GetLocalCorners() const;
+    std::array<Vector3, 4> GetWorldCorners() const;
+
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Anchors the axis to one edge of the parent, `inset` from it, with the given size.
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+
+    // Anchors (0, 0)-(1, 1), zero offsets: fills the parent.
+    void Stretch();
+
+    // Whether a world (screen) point lies inside the rectangle, edges included.
+    bool ContainsWorldPoint(Vector2 worldPoint) const;
+
+protected:
+    Matrix4x4 LocalMatrix() const override;
+    void CopyFrom(const Transform& other) override;
+
+private:
+    Vector2 _anchorMin{0.5f, 0.5f};
+    Vector2 _anchorMax{0.5f, 0.5f};
+    Vector2 _pivot{0.5f, 0.5f};
+    Vector2 _sizeDelta{100, 100};
+};
+
+} // namespace engine

@@ -1,0 +1,226 @@
+#include "UITestSupport.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UIDrawList.h"
+
+using namespace ui_test;
+
+namespace {
+
+class DrawListTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        canvas = MakeCanvas();
+    }
+
+    static std::vector<std::string> Names(const std::vector<UIDrawItem>& items)
+    {
+        std::vector<std::string> names;
+        for (const UIDrawItem& i : items)
+            names.push_back(i.graphic->name().empty() ? i.graphic->gameObject()->name() : i.graphic->name());
+        return names;
+    }
+
+    // The positions of a part's vertices, in order.
+    static std::vector<Vector2> Positions(const UIMeshPart& part)
+    {
+        std::vector<Vector2> p;
+        for (const UIVertex& v : part.vertices)
+            p.push_back(Vector2(v.position));
+        return p;
+    }
+
+    Canvas* canvas = nullptr;
+};
+
+// Colours each vertex by its height: the hook a gradient uses.
+class HeightTint final : public BaseMeshEffect {
+public:
+    void ModifyMesh(UIMesh& mesh) override
+    {
+        for (UIMeshPart& part : mesh.parts)
+            for (UIVertex& v : part.vertices)
+                v.color = v.position.y > 0 ? Color::red() : Color::blue();
+    }
+};
+
+} // namespace
+
+TEST_F(DrawListTest, ItemsComeInSortingThenHierarchyOrderWithGroupAlphaAndTint)
+{
+    Canvas* top = MakeCanvas("Top", 1);
+    MakeImage("OnTop", top->transform(), {0, 0}, {10, 10});
+    RectTransform* panel = MakeRect("Panel", canvas->transform(), {100, 200}, {300, 300}, {0, 0}, {0, 0});
+    Image* image = MakeImage("Image", panel, {10, 20}, {30, 40});
+    image->color({1, 0, 0, 0.8f});
+    RectTransform* hidden = MakeRect("Hidden", canvas->transform(), {}, {10, 10});
+    MakeImage("InHidden", hidden, {}, {10, 10});
+    hidden->gameObject()->AddComponent<CanvasGroup>()->alpha(0);
+    MakeImage("Last", canvas->transform(), {0, 0}, {10, 10});
+    panel->gameObject()->AddComponent<CanvasGroup>()->alpha(0.5f);
+    image->gameObject()->AddComponent<CanvasGroup>()->alpha(0.5f);
+    image->CrossFadeColor({0.5f, 0.5f, 0.5f, 1}, 0, true, true);
+
+    const auto items = BuildUIDrawList();
+    ASSERT_EQ(Names(items), (std::vector<std::string>{"Image", "Last", "OnTop"}));
+    const UIDrawItem& item = items[0];
+    EXPECT_EQ(item.alpha, 0.25f);
+    EXPECT_EQ(item.color, (Color{0.5f, 0, 0, 0.8f}));
+    EXPECT_EQ(item.sortingOrder, 0);
+    EXPECT_EQ(items[2].sortingOrder, 1);
+    EXPECT_EQ(item.worldCorners[0], Vector3(110, 220, 0));
+    EXPECT_EQ(item.worldCorners[2], Vector3(140, 260, 0));
+    ASSERT_EQ(item.mesh.parts.size(), 1u);
+    const UIVertex& v = item.mesh.parts[0].vertices[0];
+    EXPECT_EQ(Vector2(v.position), Vector2(110, 220)); // screen space
+    EXPECT_NEAR(v.color.r, 0.5f, 1e-6f);
+    EXPECT_NEAR(v.color.a, 0.8f * 0.25f, 1e-6f);
+
+    // Masks: the clip travels with the item; a mask with no area hides everything below it.
+    panel->gameObject()->AddComponent<RectMask2D>();
+    EXPECT_EQ(BuildUIDrawList()[0].clip, (Rect{100, 200, 300, 300}));
+    panel->sizeDelta({0, 300});
+    EXPECT_EQ(Names(BuildUIDrawList()), (std::vector<std::string>{"Last", "OnTop"}));
+}
+
+TEST_F(DrawListTest, ImageMeshesForSimpleSlicedAndFilledTypes)
+{
+    // A 40 x 20 sprite at the top-left of a 100 x 100 texture, with 10-pixel left and right borders.
+    auto texture = Texture::Create(100, 100, "atlas");
+    auto sprite = Sprite::Create(texture, {0, 0, 40, 20}, {0.5f, 0.5f}, 100, {10, 0, 10, 0});
+    Image* image = MakeImage("Image", canvas->transform(), {0, 0}, {200, 100});
+    image->sprite(sprite);
+    auto mesh = [&] { return image->BuildMesh(); };
+
+    UIMesh m = mesh();
+    ASSERT_EQ(m.parts.size(), 1u);
+    EXPECT_EQ(m.parts[0].source, UIMeshPart::Source::Texture);
+    EXPECT_EQ(m.parts[0].texture, texture);
+    EXPECT_EQ(Positions(m.parts[0]), (std::vector<Vector2>{{0, 0}, {0, 100}, {200, 100}, {200, 0}}));
+    EXPECT_EQ(m.parts[0].vertices[0].uv, Vector2(0, 0.2f)); // bottom-left shows the sprite's bottom row
+    EXPECT_EQ(m.parts[0].vertices[2].uv, Vector2(0.4f, 0));
+
+    image->preserveAspect(true); // 2:1 in a square: half the height, placed by the pivot (bottom here)
+    image->rectTransform()->sizeDelta({100, 100});
+    EXPECT_EQ(Positions(mesh().parts[0]), (std::vector<Vector2>{{0, 0}, {0, 50}, {100, 50}, {100, 0}}));
+    image->preserveAspect(false);
+    image->rectTransform()->sizeDelta({200, 100});
+
+    image->type(Image::Type::Sliced); // borders only left and right: three quads
+    m = mesh();
+    EXPECT_EQ(m.parts[0].vertices.size(), 12u);
+    EXPECT_EQ(Positions(m.parts[0])[4], Vector2(10, 0));
+    EXPECT_EQ(Positions(m.parts[0])[8], Vector2(190, 0));
+    EXPECT_NEAR(m.parts[0].vertices[4].uv.x, 0.1f, 1e-6f);
+
+    image->type(Image::Type::Filled);
+    image->fillMethod(Image::FillMethod::Horizontal);
+    image->fillAmount(0.25f);
+    EXPECT_EQ(Positions(mesh().parts[0]), (std::vector<Vector2>{{0, 0}, {0, 100}, {50, 100}, {50, 0}}));
+    image->fillOrigin(static_cast<int>(Image::OriginHorizontal::Right));
+    EXPECT_EQ(Positions(mesh().parts[0])[0], Vector2(150, 0));
+    image->fillMethod(Image::FillMethod::Vertical);
+    image->fillOrigin(static_cast<int>(Image::OriginVertical::Top));
+    EXPECT_EQ(Positions(mesh().parts[0])[0], Vector2(0, 75));
+
+    // Radial from the bottom, clockwise: a quarter runs from the bottom middle past the
+    // lower-left corner to the middle of the left edge.
+    image->fillMethod(Image::FillMethod::Radial360);
+    image->fillOrigin(static_cast<int>(Image::Origin360::Bottom));
+    m = mesh();
+    const auto p = Positions(m.parts[0]);
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(p[0], Vector2(100, 50));
+    EXPECT_NEAR(p[1].x, 100, 1e-3f);
+    EXPECT_NEAR(p[1].y, 0, 1e-3f);
+    EXPECT_NEAR(p[2].x, 0, 1e-3f);
+    EXPECT_NEAR(p[2].y, 0, 1e-3f);
+    EXPECT_NEAR(p[3].x, 0, 1e-3f);
+    EXPECT_NEAR(p[3].y, 50, 1e-3f);
+    EXPECT_EQ(m.parts[0].indices.size(), 6u);
+    image->fillAmount(1);
+    EXPECT_EQ(mesh().parts[0].indices.size(), 3u * 5); // every corner: five wedges around the centre
+    image->fillAmount(0);
+    EXPECT_TRUE(mesh().parts.empty());
+}
+
+TEST_F(DrawListTest, ShadowOutlineAndCustomEffectsRewriteTheMeshInOrder)
+{
+    Image* image = MakeImage("Image", canvas->transform(), {0, 0}, {10, 10});
+    image->color({1, 1, 1, 0.5f});
+    auto* shadow = image->gameObject()->AddComponent<Shadow>();
+    shadow->effectDistance({3, -4});
+    UIMesh m = image->BuildMesh();
+    ASSERT_EQ(m.parts.size(), 2u);
+    EXPECT_EQ(Positions(m.parts[0])[0], Vector2(3, -4)); // the copy comes first, drawn behind
+    EXPECT_EQ(m.parts[0].vertices[0].color, (Color{0, 0, 0, 0.25f}));
+    EXPECT_EQ(Positions(m.parts[1])[0], Vector2(0, 0));
+
+    shadow->enabled(false);
+    image->gameObject()->AddComponent<Outline>()->effectDistance({2, 2});
+    m = image->BuildMesh();
+    ASSERT_EQ(m.parts.size(), 5u);
+    EXPECT_EQ(Positions(m.parts[3])[0], Vector2(-2, -2));
+
+    auto* tint = image->gameObject()->AddComponent<HeightTint>();
+    m = image->BuildMesh();
+    for (const UIMeshPart& part : m.parts) // the gradient saw the outline's copies too
+        EXPECT_EQ(part.vertices[1].color, Color::red());
+    tint->enabled(false);
+    EXPECT_EQ(image->BuildMesh().parts[4].vertices[1].color, image->color());
+}
+
+TEST_F(DrawListTest, TextPiecesCarryTheirResolvedColoursAndInlineSprites)
+{
+    auto sprites = std::make_shared<SpriteSet>();
+    auto coin = Texture::Create(8, 8, "coin");
+    sprites->Add(Sprite::Create(coin));
+    RectTransform* rt = MakeRect("Label", canvas->transform(), {}, {300, 50});
+    auto* text = rt->gameObject()->AddComponent<Text>();
+    text->fontSize(20);
+    text->color({1, 1, 1, 0.5f});
+    text->fontStyle(FontStyle::Bold);
+    text->spriteSet(sprites);
+    text->text("<color=#00ff00>Win</color> <sprite=0>");
+
+    const auto items = BuildUIDrawList();
+    ASSERT_EQ(items.size(), 1u);
+    const auto& parts = items[0].mesh.parts;
+    ASSERT_EQ(parts.size(), 2u); // the space between draws nothing
+    EXPECT_EQ(parts[0].source, UIMeshPart::Source::Text);
+    EXPECT_EQ(parts[0].glyphs.text, "Win");
+    EXPECT_EQ(parts[0].glyphs.fontSize, 20);
+    EXPECT_TRUE(parts[0].glyphs.bold);
+    EXPECT_EQ(parts[0].vertices[0].color, (Color{0, 1, 0, 0.5f}));
+    EXPECT_EQ(parts[1].source, UIMeshPart::Source::Texture);
+    EXPECT_EQ(parts[1].texture, coin);
+    EXPECT_EQ(parts[1].vertices[0].color, (Color{1, 1, 1, 0.5f}));
+    EXPECT_NEAR(parts[1].vertices[2].position.x - parts[1].vertices[0].position.x, 20, 1e-3f);
+    EXPECT_EQ(items[0].scale, 1);
+}
+
+TEST_F(DrawListTest, NativeSizeAndRawImageRegions)
+{
+    auto texture = Texture::Create(64, 32, "photo");
+    Image* image = MakeImage("Image", canvas->transform(), {0, 0}, {10, 10});
+    image->rectTransform()->anchorMax({1, 1}); // stretched anchors collapse to their minimum
+    image->SetNativeSize(); // no sprite: nothing to size to
+    EXPECT_EQ(image->rectTransform()->sizeDelta(), Vector2(10, 10));
+    image->sprite(Sprite::Create(texture, Rect{0, 0, 24, 16}));
+    image->SetNativeSize();
+    EXPECT_EQ(image->rectTransform()->anchorMax(), Vector2(0, 0));
+    EXPECT_EQ(image->rectTransform()->rect().size(), Vector2(24, 16));
+
+    auto* raw = MakeRect("Raw", canvas->transform(), {}, {10, 10})->gameObject()->AddComponent<RawImage>();
+    raw->texture(texture);
+    raw->uvRect({0, 0.5f, 0.5f, 0.5f}); // the upper-left quarter
+    raw->SetNativeSize();
+    EXPECT_EQ(raw->rectTransform()->rect().size(), Vector2(32, 16));
+    const UIMesh m = raw->BuildMesh();
+    ASSERT_EQ(m.parts.size(), 1u);
+    EXPECT_EQ(m.parts[0].texture, texture);
+    EXPECT_EQ(m.parts[0].vertices[0].uv, Vector2(0, 0.5f)); // bottom-left of the region, top-left origin
+    EXPECT_EQ(m.parts[0].vertices[2].uv, Vector2(0.5f, 0));
+}
