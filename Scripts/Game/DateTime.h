@@ -57,7 +57,9 @@ public:
     friend constexpr TimeSpan operator-(DateTime a, DateTime b) { return TimeSpan(a.ticks() - b.ticks()); }
     friend constexpr DateTime operator+(DateTime a, TimeSpan b)
     {
-        return FromTicks(a.ticks() + b.ticks(), a.kind());
+        // Unsigned so that an absurd duration wraps instead of overflowing.
+        return FromTicks(static_cast<int64_t>(static_cast<uint64_t>(a.ticks()) + static_cast<uint64_t>(b.ticks())),
+                         a.kind());
     }
 
     constexpr bool operator==(const DateTime&) const = default;

@@ -1,0 +1,122 @@
+#include "Game/RCSoundManager.h"
+
+#include "Game/RCGameSettings.h"
+#include "Game/Singleton.h"
+
+#include "engine/core/GameObject.h"
+
+std::string Sound::name() const { return clip ? clip->name() : std::string(); }
+
+bool Sound::isPlaying() const
+{
+    auto* s = source.get();
+    return s && s->isPlaying();
+}
+
+void RCSoundManager::Awake()
+{
+    if (!RegisterKeptInstance(instance, this))
+        return;
+    for (Sound& s : sounds) {
+        auto* source = gameObject()->AddComponent<engine::AudioSource>();
+        source->playOnAwake(false);
+        source->clip(s.clip);
+        source->volume(s.volume);
+        source->loop(s.loop);
+        s.source = source;
+    }
+}
+
+Sound* RCSoundManager::Find(std::string_view effect)
+{
+    for (Sound& s : sounds)
+        if (s.clip && s.clip->name() == effect)
+            return &s;
+    return nullptr;
+}
+
+void RCSoundManager::Play(std::string_view effect)
+{
+    if (!sound())
+        return;
+    if (Sound* s = Find(effect); s && s->source)
+        s->source->Play();
+}
+
+void RCSoundManager::Stop(std::string_view effect)
+{
+    if (Sound* s = Find(effect); s && s->source)
+        s->source->Stop();
+}
+
+void RCSoundManager::Pause(std::string_view effect)
+{
+    if (Sound* s = Find(effect); s && s->source)
+        s->source->Pause();
+}
+
+void RCSoundManager::PauseAll(bool value)
+{
+    Sound* s = Find("reel_spin");
+    if (!s || !s->source)
+        return;
+    if (value)
+        s->source->Pause();
+    else
+        s->source->UnPause();
+}
+
+void RCSoundManager::Tap() { Play("move"); }
+
+void RCSoundManager::PlayMusic(const std::string& name)
+{
+    if (!music() || name == _playingMusic)
+        return;
+    _playingMusic = name;
+    Play(name);
+}
+
+void RCSoundManager::StopMusic()
+{
+    if (_playingMusic.empty())
+        return;
+    Stop(_playingMusic);
+    _playingMusic.clear();
+}
+
+// Without a settings holder the record's defaults apply: sound and music on, full volume.
+bool RCSoundManager::sound() const
+{
+    auto* settings = RCGameSettings::instance.get();
+    return settings ? settings->sound() : true;
+}
+
+void RCSoundManager::sound(bool value)
+{
+    if (auto* settings = RCGameSettings::instance.get())
+        settings->sound(value);
+}
+
+bool RCSoundManager::music() const
+{
+    auto* settings = RCGameSettings::instance.get();
+    return settings ? settings->music() : true;
+}
+
+void RCSoundManager::music(bool value)
+{
+    if (auto* settings = RCGameSettings::instance.get())
+        settings->music(value);
+}
+
+float RCSoundManager::volume() const
+{
+    auto* settings = RCGameSettings::instance.get();
+    return settings ? settings->volume() : 1.0f;
+}
+
+void RCSoundManager::volume(float value)
+{
+    if (auto* settings = RCGameSettings::instance.get())
+        settings->volume(value);
+}

@@ -1,0 +1,118 @@
+// slots-save: inspect, check and write the player's save file.
+
+#include "Game/SaveFile.h"
+#include "Game/SaveJson.h"
+
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: slots-save show FILE     print the save file as JSON\n"
+    "       slots-save write FILE    write a save file from JSON read on standard input\n"
+    "       slots-save check FILE    validate a save file\n"
+    "       slots-save COMMAND --help\n";
+
+constexpr const char* ShowHelp =
+    "usage: slots-save show FILE\n"
+    "Prints the player record in FILE as JSON: members by name in file order, date-times as\n"
+    "{\"ticks\": N, \"kind\": K} (100 ns ticks since 0001-01-01, kind 2 or 3 for local times),\n"
+    "durations as ticks, floats as the shortest text that reads back exactly (\"NaN\",\n"
+    "\"Infinity\" and \"-Infinity\" as strings) and timers as an object keyed by timer key.\n"
+    "Exits 1 when the file cannot be read.\n";
+
+constexpr const char* WriteHelp =
+    "usage: slots-save write FILE < record.json\n"
+    "Reads a player record as JSON (the form `show` prints; every member required) and writes\n"
+    "it to FILE the way the game saves: a whole new file renamed over the old one, which is kept\n"
+    "as FILE.bak. Exits 1 on bad JSON, naming the field, or when the file cannot be written.\n";
+
+constexpr const char* CheckHelp =
+    "usage: slots-save check FILE\n"
+    "Validates FILE as a player record. Exits 0 when the game can load it; otherwise prints\n"
+    "what is wrong and at which byte, and exits 1.\n";
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "slots-save: %s\n", message.c_str());
+    return 1;
+}
+
+int Show(const std::string& file)
+{
+    try {
+        std::fputs(GameDataToJson(ReadSaveFile(file)).c_str(), stdout);
+        return 0;
+    } catch (const NrbfError& e) {
+        return Fail(file + ": " + e.what());
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+}
+
+int Check(const std::string& file)
+{
+    try {
+        const RCGameData data = ReadSaveFile(file);
+        std::printf("%s: ok (%zu timer%s)\n", file.c_str(), data.timers.size(), data.timers.size() == 1 ? "" : "s");
+        return 0;
+    } catch (const NrbfError& e) {
+        return Fail(file + ": " + e.what());
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+}
+
+int Write(const std::string& file)
+{
+    const std::string text{std::istreambuf_iterator<char>(std::cin), {}};
+    RCGameData data;
+    try {
+        data = GameDataFromJson(text);
+    } catch (const SaveJsonError& e) {
+        return Fail(std::string("standard input: ") + e.what());
+    }
+    SaveStore store(file);
+    const SaveResult result = store.Save(data);
+    if (!result)
+        return Fail(result.message);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The tool reports for itself; the store's log lines would only repeat it.
+    engine::Log::SetEcho(false);
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        std::fputs(Usage, argc < 2 ? stderr : stdout);
+        return argc < 2 ? 2 : 0;
+    }
+    const std::string command = argv[1];
+    const char* help = command == "show" ? ShowHelp : command == "write" ? WriteHelp : command == "check" ? CheckHelp
+                                                                                                          : nullptr;
+    if (!help) {
+        std::fprintf(stderr, "slots-save: unknown command '%s'\n%s", command.c_str(), Usage);
+        return 2;
+    }
+    if (argc == 3 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
+        std::fputs(help, stdout);
+        return 0;
+    }
+    if (argc != 3) {
+        std::fputs(help, stderr);
+        return 2;
+    }
+    if (command == "show")
+        return Show(argv[2]);
+    if (command == "write")
+        return Write(argv[2]);
+    return Check(argv[2]);
+}

@@ -1,0 +1,277 @@
+#include "engine/backend/sdl/SdlAudioDevice.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+bool OpenMixer()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0)
+        return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+int MixVolume(float volume)
+{
+    if (std::isnan(volume))
+        return MIX_MAX_VOLUME;
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+} // namespace
+
+SdlAudioDevice::SdlAudioDevice()
+{
+    if (!OpenMixer()) {
+        const std::string why = SDL_GetError();
+        // Said once per run: a machine without sound stays without sound.
+        static bool told = false;
+        if (!told) {
+            Log::Info("No sound device (" + why + "); sound plays silently on SDL's dummy audio driver");
+            told = true;
+        }
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        const bool opened = OpenMixer();
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (!opened)
+            throw std::runtime_error(std::string("could not open the dummy audio driver: ") + SDL_GetError());
+        _dummy = true;
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    _dummy = _dummy || (driver && std::strcmp(driver, "dummy") == 0);
+    Mix_QuerySpec(&_frequency, &_format, &_channels);
+    Mix_AllocateChannels(ChannelCount);
+    Mix_MasterVolume(MixVolume(AudioListener::volume()));
+}
+
+SdlAudioDevice::~SdlAudioDevice()
+{
+    Mix_HaltChannel(-1);
+    for (auto& [uid, c] : _chunks)
+        Mix_FreeChunk(c.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+const char* SdlAudioDevice::driverName() const
+{
+    const char* d = SDL_GetCurrentAudioDriver();
+    return d ? d : "";
+}
+
+double SdlAudioDevice::Now()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+Mix_Chunk* SdlAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip)
+{
+    auto it = _chunks.find(clip->uid());
+    if (it != _chunks.end())
+        return it->second.chunk;
+
+    const auto data = clip->data();
+    const int bytes = static_cast<int>(data.size_bytes());
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->frequency(), _format,
+                          static_cast<Uint8>(_channels), _frequency)
+        < 0) {
+        Log::Warning("Can not convert audio clip \"" + clip->name() + "\": " + SDL_GetError());
+        return nullptr;
+    }
+    Chunk c;
+    c.clip = clip;
+    c.pcm.resize(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    if (bytes > 0)
+        std::memcpy(c.pcm.data(), data.data(), static_cast<std::size_t>(bytes));
+    int length = bytes;
+    if (cvt.needed && bytes > 0) {
+        cvt.buf = c.pcm.data();
+        cvt.len = bytes;
+        if (SDL_ConvertAudio(&cvt) < 0) {
+            Log::Warning("Can not convert audio clip \"" + clip->name() + "\": " + SDL_GetError());
+            return nullptr;
+        }
+        length = cvt.len_cvt;
+    }
+    c.pcm.resize(static_cast<std::size_t>(length));
+    c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), static_cast<Uint32>(c.pcm.size()));
+    if (!c.chunk) {
+        Log::Warning("Can not load audio clip \"" + clip->name() + "\": " + Mix_GetError());
+        return nullptr;
+    }
+    Mix_Chunk* chunk = c.chunk;
+    _chunks.emplace(clip->uid(), std::move(c));
+    return chunk;
+}
+
+SdlAudioDevice::Voice* SdlAudioDevice::Find(VoiceId voice)
+{
+    if (voice == 0)
+        return nullptr;
+    for (auto& v : _voices)
+        if (v.id == voice)
+            return &v;
+    return nullptr;
+}
+
+const SdlAudioDevice::Voice* SdlAudioDevice::Find(VoiceId voice) const
+{
+    return const_cast<SdlAudioDevice*>(this)->Find(voice);
+}
+
+double SdlAudioDevice::Position(const Voice& v) const
+{
+    const double elapsed = (v.paused ? v.pausedAt : Now()) - v.startedAt;
+    const double length = v.clip->length();
+    if (length <= 0)
+        return 0;
+    return v.loop ? std::fmod(std::max(elapsed, 0.0), length) : std::clamp(elapsed, 0.0, length);
+}
+
+VoiceId SdlAudioDevice::Play(std::shared_ptr<const AudioClip> clip, bool loop, float volume)
+{
+    if (!clip)
+        return 0;
+    // A one-shot clip without samples is over before it starts.
+    if (clip->samples() == 0)
+        return loop ? 0 : _nextVoice++;
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk)
+        return 0;
+    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 || channel >= ChannelCount) {
+        if (channel >= 0)
+            Mix_HaltChannel(channel);
+        return 0;
+    }
+    Mix_Volume(channel, MixVolume(volume));
+    Voice& v = _voices[static_cast<std::size_t>(channel)];
+    v = Voice{};
+    v.id = _nextVoice++;
+    v.clip = std::move(clip);
+    v.chunk = chunk;
+    v.loop = loop;
+    v.startedAt = Now();
+    return v.id;
+}
+
+void SdlAudioDevice::Stop(VoiceId voice)
+{
+    Voice* v = Find(voice);
+    if (!v)
+        return;
+    Mix_HaltChannel(static_cast<int>(v - _voices.data()));
+    *v = Voice{};
+}
+
+void SdlAudioDevice::Pause(VoiceId voice)
+{
+    Voice* v = Find(voice);
+    if (!v || v->paused || !IsPlaying(voice))
+        return;
+    Mix_Pause(static_cast<int>(v - _voices.data()));
+    v->paused = true;
+    v->pausedAt = Now();
+}
+
+void SdlAudioDevice::Resume(VoiceId voice)
+{
+    Voice* v = Find(voice);
+    if (!v || !v->paused)
+        return;
+    Mix_Resume(static_cast<int>(v - _voices.data()));
+    v->paused = false;
+    v->startedAt += Now() - v->pausedAt;
+}
+
+void SdlAudioDevice::SetVolume(VoiceId voice, float volume)
+{
+    if (Voice* v = Find(voice))
+        Mix_Volume(static_cast<int>(v - _voices.data()), MixVolume(volume));
+}
+
+void SdlAudioDevice::SetLoop(VoiceId voice, bool loop)
+{
+    Voice* v = Find(voice);
+    if (!v || v->loop == loop)
+        return;
+    const int channel = static_cast<int>(v - _voices.data());
+    if (!v->paused && Mix_Playing(channel) == 0)
+        return; // already over
+    if (!loop) {
+        // The mixer cannot change the loop count of a playing chunk: let it run to the end of
+        // the current pass instead.
+        const double left = v->clip->length() - Position(*v);
+        Mix_ExpireChannel(channel, std::max(1, static_cast<int>(std::lround(left * 1000))));
+        // The voice now ends at the end of this pass: count from there as a one-shot.
+        v->startedAt = (v->paused ? v->pausedAt : Now()) - Position(*v);
+    } else {
+        Mix_ExpireChannel(channel, -1);
+    }
+    v->loop = loop;
+}
+
+bool SdlAudioDevice::IsPlaying(VoiceId voice) const
+{
+    const Voice* v = Find(voice);
+    if (!v || v->paused)
+        return false;
+    const int channel = static_cast<int>(v - _voices.data());
+    return Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0;
+}
+
+double SdlAudioDevice::GetTime(VoiceId voice) const
+{
+    const Voice* v = Find(voice);
+    if (!v)
+        return 0;
+    const int channel = static_cast<int>(v - _voices.data());
+    if (!v->paused && Mix_Playing(channel) == 0)
+        return 0;
+    return Position(*v);
+}
+
+void SdlAudioDevice::SetMasterVolume(float volume) { Mix_MasterVolume(MixVolume(volume)); }
+
+void SdlAudioDevice::Update()
+{
+    for (std::size_t i = 0; i < _voices.size(); ++i) {
+        Voice& v = _voices[i];
+        if (!v.id || v.paused || Mix_Playing(static_cast<int>(i)))
+            continue;
+        if (v.loop && v.chunk && Mix_PlayChannel(static_cast<int>(i), v.chunk, -1) >= 0) {
+            v.startedAt = Now();
+            continue;
+        }
+        v = Voice{}; // ended
+    }
+    for (auto it = _chunks.begin(); it != _chunks.end();) {
+        const bool inUse = std::any_of(_voices.begin(), _voices.end(),
+                                       [&](const Voice& v) { return v.id && v.chunk == it->second.chunk; });
+        if (it->second.clip.expired() && !inUse) {
+            Mix_FreeChunk(it->second.chunk);
+            it = _chunks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace engine

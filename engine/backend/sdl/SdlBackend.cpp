@@ -1,0 +1,395 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "engine/backend/sdl/SdlFonts.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/device/Application.h"
+#include "engine/device/Input.h"
+#include "engine/device/ScreenCapture.h"
+#include "engine/device/Screen.h"
+#include "engine/media/AudioDevice.h"
+#include "engine/media/Texture.h"
+#include "engine/ui/Text.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace engine {
+
+namespace {
+
+KeyCode KeyFromSdl(SDL_Keycode key)
+{
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad1) + (key - SDLK_KP_1));
+    switch (key) {
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_INSERT: return KeyCode::Insert;
+    case SDLK_HOME: return KeyCode::Home;
+    case SDLK_END: return KeyCode::End;
+    case SDLK_PAGEUP: return KeyCode::PageUp;
+    case SDLK_PAGEDOWN: return KeyCode::PageDown;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_BACKQUOTE: return KeyCode::BackQuote;
+    case SDLK_MINUS: return KeyCode::Minus;
+    case SDLK_EQUALS: return KeyCode::Equals;
+    case SDLK_LEFTBRACKET: return KeyCode::LeftBracket;
+    case SDLK_RIGHTBRACKET: return KeyCode::RightBracket;
+    case SDLK_BACKSLASH: return KeyCode::Backslash;
+    case SDLK_SEMICOLON: return KeyCode::Semicolon;
+    case SDLK_QUOTE: return KeyCode::Quote;
+    case SDLK_COMMA: return KeyCode::Comma;
+    case SDLK_PERIOD: return KeyCode::Period;
+    case SDLK_SLASH: return KeyCode::Slash;
+    case SDLK_KP_0: return KeyCode::Keypad0;
+    case SDLK_KP_PERIOD: return KeyCode::KeypadPeriod;
+    case SDLK_KP_DIVIDE: return KeyCode::KeypadDivide;
+    case SDLK_KP_MULTIPLY: return KeyCode::KeypadMultiply;
+    case SDLK_KP_MINUS: return KeyCode::KeypadMinus;
+    case SDLK_KP_PLUS: return KeyCode::KeypadPlus;
+    case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LALT: return KeyCode::LeftAlt;
+    case SDLK_RALT: return KeyCode::RightAlt;
+    case SDLK_CAPSLOCK: return KeyCode::CapsLock;
+    case SDLK_PAUSE: return KeyCode::Pause;
+    case SDLK_PRINTSCREEN: return KeyCode::Print;
+    default: return KeyCode::None;
+    }
+}
+
+// Input numbers the buttons 0 left, 1 right, 2 middle.
+int ButtonFromSdl(Uint8 button)
+{
+    switch (button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+    }
+}
+
+double Seconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool Set(const char* name) { return std::getenv(name) && *std::getenv(name); }
+
+} // namespace
+
+PixelRect Letterbox(int windowWidth, int windowHeight, Vector2 aspect)
+{
+    windowWidth = std::max(windowWidth, 1);
+    windowHeight = std::max(windowHeight, 1);
+    if (aspect.x <= 0 || aspect.y <= 0)
+        return {0, 0, windowWidth, windowHeight};
+    const double ratio = static_cast<double>(aspect.x) / aspect.y;
+    int w = windowWidth;
+    int h = static_cast<int>(std::lround(w / ratio));
+    if (h > windowHeight) {
+        h = windowHeight;
+        w = static_cast<int>(std::lround(h * ratio));
+    }
+    w = std::clamp(w, 1, windowWidth);
+    h = std::clamp(h, 1, windowHeight);
+    return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
+}
+
+std::string SdlBackend::DisplayProblem()
+{
+    if (Set("SDL_VIDEODRIVER") || Set("DISPLAY") || Set("WAYLAND_DISPLAY"))
+        return {};
+    return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
+SdlBackend::SdlBackend(SdlBackendOptions options)
+    : _options(std::move(options))
+{
+    const Uint32 systems = _options.offscreen ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (SDL_InitSubSystem(systems) != 0)
+        throw std::runtime_error(std::string("SDL did not start: ") + SDL_GetError());
+    // Sprites and text are scaled with linear filtering.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // A click that focuses the window is a click too.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+
+    try {
+        const int width = std::max(_options.width, 1);
+        const int height = std::max(_options.height, 1);
+        if (_options.offscreen) {
+            _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!_surface)
+                throw std::runtime_error(std::string("can not make the offscreen surface: ") + SDL_GetError());
+            _sdlRenderer = SDL_CreateSoftwareRenderer(_surface);
+            if (!_sdlRenderer)
+                throw std::runtime_error(std::string("can not start the software renderer: ") + SDL_GetError());
+        } else {
+            const std::string title = _options.title.empty() ? Application::productName() : _options.title;
+            _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+            if (!_window)
+                throw std::runtime_error(std::string("can not open the window: ") + SDL_GetError());
+            // No vsync: the main loop paces frames to the target frame rate itself.
+            _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_TARGETTEXTURE);
+            if (!_sdlRenderer)
+                _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+            if (!_sdlRenderer)
+                throw std::runtime_error(std::string("can not start a renderer: ") + SDL_GetError());
+            SDL_DisplayMode mode;
+            if (SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0)
+                _refreshRate = mode.refresh_rate;
+        }
+        _fonts = std::make_shared<SdlFonts>();
+        _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, _fonts);
+    } catch (...) {
+        if (_sdlRenderer)
+            SDL_DestroyRenderer(_sdlRenderer);
+        if (_surface)
+            SDL_FreeSurface(_surface);
+        if (_window)
+            SDL_DestroyWindow(_window);
+        SDL_QuitSubSystem(systems);
+        throw;
+    }
+
+    Resized();
+    Text::SetMeasurer(std::make_shared<SdlTextMeasurer>(_fonts));
+    ScreenCapture::SetProvider([this] { return CaptureFrame(); });
+
+    if (_options.audio) {
+        try {
+            _audio = std::make_shared<SdlAudioDevice>();
+            AudioDevice::current(_audio);
+        } catch (const std::exception& e) {
+            Log::Warning(std::string("No sound: ") + e.what());
+        }
+    }
+}
+
+SdlBackend::~SdlBackend()
+{
+    if (_audio && AudioDevice::current() == _audio)
+        AudioDevice::current(nullptr);
+    _audio.reset();
+    ScreenCapture::SetProvider(nullptr);
+    Text::SetMeasurer(nullptr);
+    _renderer.reset();
+    if (_frame)
+        SDL_DestroyTexture(_frame);
+    SDL_DestroyRenderer(_sdlRenderer);
+    if (_surface)
+        SDL_FreeSurface(_surface);
+    if (_window)
+        SDL_DestroyWindow(_window);
+    _fonts.reset();
+    SDL_QuitSubSystem(_options.offscreen ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
+}
+
+std::uint32_t SdlBackend::windowId() const { return _window ? SDL_GetWindowID(_window) : 0; }
+
+void SdlBackend::Resized()
+{
+    int w = _options.width, h = _options.height;
+    if (_window) {
+        SDL_GetRendererOutputSize(_sdlRenderer, &w, &h);
+        _viewport = Letterbox(w, h, _options.aspect);
+        int fw = 0, fh = 0;
+        if (_frame)
+            SDL_QueryTexture(_frame, nullptr, nullptr, &fw, &fh);
+        if (!_frame || fw != _viewport.w || fh != _viewport.h) {
+            if (_frame)
+                SDL_DestroyTexture(_frame);
+            _frame = SDL_CreateTexture(_sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, _viewport.w,
+                                       _viewport.h);
+            if (!_frame)
+                Log::Error(std::string("Can not make the frame texture: ") + SDL_GetError());
+        }
+        float ddpi = 0;
+        const int display = SDL_GetWindowDisplayIndex(_window);
+        if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+            Screen::dpi(ddpi);
+    } else {
+        _viewport = {0, 0, _surface->w, _surface->h};
+    }
+    Screen::width(_viewport.w);
+    Screen::height(_viewport.h);
+}
+
+Vector2 SdlBackend::ToScreen(int windowX, int windowY) const
+{
+    float x = static_cast<float>(windowX), y = static_cast<float>(windowY);
+    if (_window) {
+        // Window coordinates and renderer pixels differ on high-density displays.
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(_window, &ww, &wh);
+        SDL_GetRendererOutputSize(_sdlRenderer, &pw, &ph);
+        if (ww > 0 && wh > 0) {
+            x *= static_cast<float>(pw) / ww;
+            y *= static_cast<float>(ph) / wh;
+        }
+    }
+    // The centre of the pixel, with y flipped to count upwards from the picture's bottom.
+    return {x + 0.5f - _viewport.x, _viewport.h - (y + 0.5f - _viewport.y)};
+}
+
+bool SdlBackend::HandleEvent(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_QUIT:
+        return false;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+            Resized();
+        break;
+    case SDL_MOUSEMOTION: {
+        const Vector2 p = ToScreen(e.motion.x, e.motion.y);
+        Input::OnPointerMove(p.x, p.y);
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const Vector2 p = ToScreen(e.button.x, e.button.y);
+        Input::OnPointerMove(p.x, p.y);
+        Input::OnPointerButton(ButtonFromSdl(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        Input::OnScroll(e.wheel.preciseX * flip, e.wheel.preciseY * flip);
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        Input::OnKeyEvent(KeyFromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+        break;
+    case SDL_TEXTINPUT:
+        Input::OnTextInput(e.text.text);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool SdlBackend::PollEvents()
+{
+    Input::BeginFrame();
+    if (_audio)
+        _audio->Update();
+    bool running = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        running = HandleEvent(e) && running;
+    return running;
+}
+
+void SdlBackend::Present()
+{
+    if (_window) {
+        if (!_frame)
+            return;
+        SDL_SetRenderTarget(_sdlRenderer, _frame);
+    }
+    _renderer->Draw(_viewport.w, _viewport.h, _options.background);
+    if (_window) {
+        SDL_SetRenderTarget(_sdlRenderer, nullptr);
+        SDL_SetRenderDrawColor(_sdlRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(_sdlRenderer);
+        const SDL_Rect at{_viewport.x, _viewport.y, _viewport.w, _viewport.h};
+        SDL_RenderCopy(_sdlRenderer, _frame, nullptr, &at);
+        SDL_RenderPresent(_sdlRenderer);
+        PaceWindow();
+    } else {
+        SDL_RenderFlush(_sdlRenderer);
+    }
+    ++_framesPresented;
+}
+
+void SdlBackend::PaceWindow()
+{
+    const double now = Seconds();
+    if (Time::targetFrameRate() <= 0) {
+        const double next = _lastPresent + 1.0 / _refreshRate;
+        if (next > now)
+            std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+    }
+    _lastPresent = Seconds();
+}
+
+std::shared_ptr<Texture> SdlBackend::CaptureFrame() const
+{
+    if (_framesPresented == 0)
+        return nullptr;
+    auto texture = Texture::Create(_viewport.w, _viewport.h, "Screen");
+    std::vector<Color32> pixels(static_cast<std::size_t>(_viewport.w) * static_cast<std::size_t>(_viewport.h));
+    if (_window) {
+        SDL_Texture* previous = SDL_GetRenderTarget(_sdlRenderer);
+        SDL_SetRenderTarget(_sdlRenderer, _frame);
+        const int read = SDL_RenderReadPixels(_sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), _viewport.w * 4);
+        SDL_SetRenderTarget(_sdlRenderer, previous);
+        if (read != 0) {
+            Log::Error(std::string("Can not read the frame back: ") + SDL_GetError());
+            return nullptr;
+        }
+    } else if (SDL_ConvertPixels(_surface->w, _surface->h, _surface->format->format, _surface->pixels, _surface->pitch,
+                                 SDL_PIXELFORMAT_RGBA32, pixels.data(), _viewport.w * 4)
+               != 0) {
+        Log::Error(std::string("Can not read the frame back: ") + SDL_GetError());
+        return nullptr;
+    }
+    texture->SetPixels(pixels);
+    return texture;
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& path) const
+{
+    const auto frame = CaptureFrame();
+    if (!frame) {
+        Log::Error("No frame to save as " + path);
+        return false;
+    }
+    const auto pixels = frame->pixels();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(pixels.data()), frame->width(),
+                                                        frame->height(), 32, frame->width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::Error(std::string("Can not save ") + path + ": " + SDL_GetError());
+        return false;
+    }
+    const bool saved = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!saved)
+        Log::Error(std::string("Can not save ") + path + ": " + IMG_GetError());
+    return saved;
+}
+
+} // namespace engine

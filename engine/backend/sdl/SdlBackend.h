@@ -1,0 +1,117 @@
+#pragma once
+// The SDL2 platform: a resizable window (or, offscreen, a software renderer on a plain surface),
+// its mouse and key events fed to Input, the UI drawn by SdlRenderer, sound through SDL_mixer
+// and PNG screenshots of the last frame.
+//
+// The picture keeps the aspect of the canvas reference resolution (portrait 9:16) and sits
+// letterboxed in the middle of the window. Screen reports the picture's size in pixels, and
+// pointer positions are mapped from window pixels into the picture with the origin at its
+// lower-left corner, so the UI sees the same coordinates whatever the window's shape.
+//
+// SDL_VIDEODRIVER=dummy gives a window that is never shown; SDL_AUDIODRIVER=dummy a silent mixer.
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace engine {
+
+class SdlAudioDevice;
+class SdlFonts;
+class SdlRenderer;
+class Texture;
+
+struct SdlBackendOptions {
+    // No window: the frame is drawn by SDL's software renderer into a surface of width x height.
+    bool offscreen = false;
+    int width = 540;
+    int height = 960;
+    // Empty: the application's product name.
+    std::string title;
+    // The aspect the picture keeps inside the window.
+    Vector2 aspect{1080, 1920};
+    // Open the mixer and make it the current audio device.
+    bool audio = true;
+    // Behind the UI, and in the letterbox bars.
+    Color background = Color::black();
+};
+
+// An integer rectangle in window pixels: (x, y) is the top-left corner, rows run downwards.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+
+    constexpr bool operator==(const PixelRect&) const = default;
+};
+
+// The largest rectangle of the aspect centred in a window of this size (at least 1 x 1).
+PixelRect Letterbox(int windowWidth, int windowHeight, Vector2 aspect);
+
+class SdlBackend final : public Backend {
+public:
+    // Starts SDL and opens the window or the offscreen surface; throws std::runtime_error when
+    // it can not. Sets Screen to the picture size, installs the real text measurer and provides
+    // ScreenCapture with the last frame.
+    explicit SdlBackend(SdlBackendOptions options = {});
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Starts the frame's input, then feeds every pending window event to Input.
+    bool PollEvents() override;
+    // Draws the UI of the loaded scenes and shows it; without a target frame rate a window is
+    // held to the display's refresh rate so it never spins a core.
+    void Present() override;
+
+    // The last presented frame as an RGBA texture (top row first); null before the first one.
+    std::shared_ptr<Texture> CaptureFrame() const;
+    // Writes the last frame as a PNG; false, with the reason logged, when it could not.
+    bool SaveScreenshot(const std::string& path) const;
+
+    bool offscreen() const { return _options.offscreen; }
+    // The picture inside the window (the whole surface offscreen).
+    PixelRect viewport() const { return _viewport; }
+    // 0 offscreen.
+    std::uint32_t windowId() const;
+    SdlRenderer& renderer() { return *_renderer; }
+    const std::shared_ptr<SdlFonts>& fonts() const { return _fonts; }
+    // Null when the backend was made without audio.
+    const std::shared_ptr<SdlAudioDevice>& audio() const { return _audio; }
+    // Frames presented so far.
+    std::int64_t framesPresented() const { return _framesPresented; }
+
+    // Why a window can not open here ("" when it can): no display and no SDL video driver set.
+    static std::string DisplayProblem();
+
+    // Handles one event as PollEvents does; false when it asks to quit. For tests that inject
+    // events without a real window.
+    bool HandleEvent(const SDL_Event& event);
+
+private:
+    void Resized();
+    Vector2 ToScreen(int windowX, int windowY) const;
+    void PaceWindow();
+
+    SdlBackendOptions _options;
+    SDL_Window* _window = nullptr;
+    SDL_Surface* _surface = nullptr; // offscreen target
+    SDL_Renderer* _sdlRenderer = nullptr;
+    SDL_Texture* _frame = nullptr;   // window mode: the picture, copied into the letterbox
+    PixelRect _viewport;
+    std::shared_ptr<SdlFonts> _fonts;
+    std::unique_ptr<SdlRenderer> _renderer;
+    std::shared_ptr<SdlAudioDevice> _audio;
+    std::int64_t _framesPresented = 0;
+    double _lastPresent = 0;
+    int _refreshRate = 60;
+};
+
+} // namespace engine

@@ -1,0 +1,591 @@
+#include "engine/backend/sdl/SdlRenderer.h"
+
+#include "engine/backend/sdl/SdlFonts.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/media/Material.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/media/Shader.h"
+#include "engine/media/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIDrawList.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// How much white the middle of a shine band adds.
+constexpr float ShinePeak = 0.65f;
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); }
+
+// The canvas whose sorting order an object draws with, or null outside canvases.
+Canvas* SortingCanvasOf(const GameObject* object)
+{
+    for (const GameObject* o = object; o;) {
+        for (Canvas* c : o->GetComponents<Canvas>())
+            if (c->isActiveAndEnabled())
+                return c->sortingCanvas();
+        Transform* parent = o->transform()->parent();
+        o = parent ? parent->gameObject() : nullptr;
+    }
+    return nullptr;
+}
+
+bool SetClip(SDL_Renderer* renderer, const std::optional<Rect>& clip, int height)
+{
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        return true;
+    }
+    if (clip->width <= 0 || clip->height <= 0)
+        return false;
+    const int x0 = static_cast<int>(std::floor(clip->xMin()));
+    const int x1 = static_cast<int>(std::ceil(clip->xMax()));
+    const int top = static_cast<int>(std::floor(height - clip->yMax()));
+    const int bottom = static_cast<int>(std::ceil(height - clip->yMin()));
+    const SDL_Rect r{x0, top, x1 - x0, bottom - top};
+    SDL_RenderSetClipRect(renderer, &r);
+    return true;
+}
+
+// The 9-tap blur of "UI/FastBlur9", one axis at a time, taps `size` pixels apart, on
+// premultiplied colours so that transparent pixels do not bleed dark.
+std::vector<Color32> Blur(const Texture& texture, float size)
+{
+    static constexpr std::array<float, 9> Taps{0.05f, 0.09f, 0.12f, 0.15f, 0.16f, 0.15f, 0.12f, 0.09f, 0.05f};
+    const int w = texture.width(), h = texture.height();
+    std::vector<std::array<float, 4>> a(static_cast<std::size_t>(w) * h), b(a.size());
+    const auto px = texture.pixels();
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const float alpha = px[i].a / 255.0f;
+        a[i] = {px[i].r * alpha, px[i].g * alpha, px[i].b * alpha, static_cast<float>(px[i].a)};
+    }
+    float total = 0;
+    for (float t : Taps)
+        total += t;
+    const auto pass = [&](const std::vector<std::array<float, 4>>& src, std::vector<std::array<float, 4>>& dst,
+                          bool horizontal) {
+        const int n = horizontal ? w : h;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                std::array<float, 4> sum{0, 0, 0, 0};
+                for (int k = 0; k < 9; ++k) {
+                    const float at = std::clamp((horizontal ? x : y) + (k - 4) * size, 0.0f, static_cast<float>(n - 1));
+                    const int i0 = static_cast<int>(at);
+                    const int i1 = std::min(i0 + 1, n - 1);
+                    const float f = at - static_cast<float>(i0);
+                    const auto& p0 = src[horizontal ? static_cast<std::size_t>(y) * w + i0 : static_cast<std::size_t>(i0) * w + x];
+                    const auto& p1 = src[horizontal ? static_cast<std::size_t>(y) * w + i1 : static_cast<std::size_t>(i1) * w + x];
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += Taps[static_cast<std::size_t>(k)] * (p0[c] + (p1[c] - p0[c]) * f);
+                }
+                for (int c = 0; c < 4; ++c)
+                    dst[static_cast<std::size_t>(y) * w + x][c] = sum[c] / total;
+            }
+    };
+    pass(a, b, true);
+    pass(b, a, false);
+    std::vector<Color32> out(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const float alpha = a[i][3];
+        const float un = alpha > 0 ? 255.0f / alpha : 0;
+        const auto chan = [](float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
+        out[i] = {chan(a[i][0] * un), chan(a[i][1] * un), chan(a[i][2] * un), chan(alpha)};
+    }
+    return out;
+}
+
+// Textures are kept in the frame's own format: the software renderer blends same-format
+// pixels several times faster than it converts them on the fly.
+constexpr Uint32 TextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// Creates (or reuses, when the size fits) a texture and fills it with straight-alpha RGBA pixels.
+SDL_Texture* Upload(SDL_Renderer* renderer, SDL_Texture* texture, const Color32* pixels, int w, int h,
+                    SDL_BlendMode blend)
+{
+    int tw = 0, th = 0;
+    if (texture)
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (!texture || tw != w || th != h) {
+        if (texture)
+            SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer, TextureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!texture)
+            return nullptr;
+        SDL_SetTextureBlendMode(texture, blend);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    std::vector<std::uint32_t> converted(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels, w * 4, TextureFormat, converted.data(), w * 4);
+    SDL_UpdateTexture(texture, nullptr, converted.data(), w * 4);
+    return texture;
+}
+
+// Cuts a convex polygon to the side of s >= limit (or s <= limit), interpolating everything.
+template <typename V>
+std::vector<V> ClipPolygon(const std::vector<V>& poly, float limit, bool keepAbove)
+{
+    std::vector<V> out;
+    const auto inside = [&](const V& v) { return keepAbove ? v.s >= limit : v.s <= limit; };
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const V& a = poly[i];
+        const V& b = poly[(i + 1) % poly.size()];
+        if (inside(a))
+            out.push_back(a);
+        if (inside(a) != inside(b)) {
+            const float t = (limit - a.s) / (b.s - a.s);
+            V m = a;
+            m.x = a.x + (b.x - a.x) * t;
+            m.y = a.y + (b.y - a.y) * t;
+            m.u = a.u + (b.u - a.u) * t;
+            m.v = a.v + (b.v - a.v) * t;
+            m.s = limit;
+            m.color = Color::Lerp(a.color, b.color, t);
+            out.push_back(m);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<SdlFonts> fonts)
+    : _renderer(renderer)
+    , _fonts(std::move(fonts))
+{
+    _purgeToken = Resources::unloadingUnusedAssets().Subscribe([this] { Evict(_frame); });
+}
+
+SdlRenderer::~SdlRenderer()
+{
+    Resources::unloadingUnusedAssets().Unsubscribe(_purgeToken);
+    ClearCaches();
+    if (_white)
+        SDL_DestroyTexture(_white);
+    if (_disc)
+        SDL_DestroyTexture(_disc);
+}
+
+SdlRenderer::Stats SdlRenderer::stats() const
+{
+    return {static_cast<int>(_textures.size()), static_cast<int>(_texts.size()), _drawCalls};
+}
+
+void SdlRenderer::ClearCaches()
+{
+    for (auto& [k, c] : _textures)
+        if (c.texture)
+            SDL_DestroyTexture(c.texture);
+    for (auto& [k, c] : _texts)
+        if (c.texture)
+            SDL_DestroyTexture(c.texture);
+    _textures.clear();
+    _texts.clear();
+}
+
+void SdlRenderer::Evict(std::int64_t olderThan)
+{
+    const auto sweep = [olderThan](auto& map) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (it->second.lastUsed < olderThan) {
+                if (it->second.texture)
+                    SDL_DestroyTexture(it->second.texture);
+                it = map.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    sweep(_textures);
+    sweep(_texts);
+}
+
+void SdlRenderer::Draw(int width, int height, Color background)
+{
+    ++_frame;
+    _height = height;
+    _drawCalls = 0;
+    (void)width;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_renderer, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+    SDL_RenderClear(_renderer);
+
+    std::vector<UIDrawItem> items;
+    try {
+        items = BuildUIDrawList();
+    } catch (const std::exception& e) {
+        // Nothing of the UI can be drawn this frame; say so once, not every frame.
+        if (!_toldDrawListFailure)
+            Log::Error(std::string("Can not build the UI draw list: ") + e.what());
+        _toldDrawListFailure = true;
+    }
+
+    // Particles draw over the canvas they sit in; those outside any canvas go under the UI.
+    std::map<const Canvas*, std::vector<ParticleSystem*>> particles;
+    for (ParticleSystem* ps : Object::FindObjectsOfType<ParticleSystem>())
+        if (ps->isActiveAndEnabled() && ps->particleCount() > 0)
+            particles[SortingCanvasOf(ps->gameObject())].push_back(ps);
+    const auto drawParticlesOf = [&](const Canvas* canvas) {
+        auto it = particles.find(canvas);
+        if (it == particles.end())
+            return;
+        for (ParticleSystem* ps : it->second)
+            DrawParticles(*ps);
+        particles.erase(it);
+    };
+
+    drawParticlesOf(nullptr);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        DrawItem(items[i]);
+        if (i + 1 == items.size() || items[i + 1].canvas != items[i].canvas)
+            drawParticlesOf(items[i].canvas);
+    }
+    while (!particles.empty())
+        drawParticlesOf(particles.begin()->first);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+
+    if (_frame % 30 == 0)
+        Evict(_frame - EvictAfterFrames);
+}
+
+void SdlRenderer::DrawItem(const UIDrawItem& item)
+{
+    if (!SetClip(_renderer, item.clip, _height))
+        return;
+    // Where each vertex sits across the graphic's rectangle, for the shine band: solve
+    // p = bottomLeft + nx * right + ny * up, which also holds for rotated and scaled rectangles.
+    const Vector3 origin = item.worldCorners[0];
+    const Vector3 right = item.worldCorners[3] - origin;
+    const Vector3 up = item.worldCorners[1] - origin;
+    const float det = right.x * up.y - right.y * up.x;
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    for (const UIMeshPart& part : item.mesh.parts) {
+        vertices.clear();
+        for (const UIVertex& v : part.vertices) {
+            const float dx = v.position.x - origin.x, dy = v.position.y - origin.y;
+            const float nx = det != 0 ? (dx * up.y - dy * up.x) / det : 0;
+            const float ny = det != 0 ? (right.x * dy - right.y * dx) / det : 0;
+            vertices.push_back({v.position.x, _height - v.position.y, v.color, v.uv.x, v.uv.y, (nx - ny + 1) * 0.5f});
+        }
+        indices.assign(part.indices.begin(), part.indices.end());
+        DrawPart(part, vertices, indices, item.material.get(), *item.graphic, item.scale);
+    }
+}
+
+void SdlRenderer::DrawPart(const UIMeshPart& part, std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                           const Material* material, const Graphic& graphic, float pixelsPerUnit)
+{
+    if (vertices.empty() || indices.empty())
+        return;
+    float blur = 0;
+    bool shine = false;
+    float shineLocation = 0, shineWidth = 0.25f;
+    if (material) {
+        if (material->shader()->name() == Shader::FastBlur9)
+            blur = std::max(0.0f, material->GetFloat("_BlurSize"));
+        if (material->HasProperty("_ShineLocation")) {
+            shine = true;
+            shineLocation = material->GetFloat("_ShineLocation");
+            if (material->HasProperty("_ShineWidth"))
+                shineWidth = material->GetFloat("_ShineWidth");
+        }
+    }
+
+    switch (part.source) {
+    case UIMeshPart::Source::Color:
+        Submit(nullptr, vertices, indices);
+        if (shine)
+            DrawShine(WhitePixel(), vertices, indices, shineLocation, shineWidth);
+        break;
+    case UIMeshPart::Source::Texture:
+        if (!part.texture)
+            return;
+        Submit(TextureFor(*part.texture, blur > 0 ? Variant::Blur : Variant::Plain, blur), vertices, indices);
+        if (shine)
+            DrawShine(TextureFor(*part.texture, Variant::White), vertices, indices, shineLocation, shineWidth);
+        break;
+    case UIMeshPart::Source::Text: {
+        // One colour across the run is baked into the letters, so emoji keep their own colours;
+        // a run in the colour of a shadow or outline is that effect's copy and turns its emoji
+        // into a silhouette as well.
+        const Color first = vertices.front().color;
+        const bool uniform = std::all_of(vertices.begin(), vertices.end(), [&](const Vertex& v) {
+            return v.color.r == first.r && v.color.g == first.g && v.color.b == first.b;
+        });
+        bool effectCopy = false;
+        for (const Shadow* s : graphic.GetComponents<Shadow>()) {
+            const Color e = s->effectColor() * graphic.tintColor();
+            effectCopy = effectCopy
+                      || (s->isActiveAndEnabled() && std::fabs(e.r - first.r) < 1e-4f && std::fabs(e.g - first.g) < 1e-4f
+                          && std::fabs(e.b - first.b) < 1e-4f);
+        }
+        const Color32 ink = Color32::FromColor(uniform ? first : Color::white());
+        const TextKey key{part.glyphs.text,
+                          part.glyphs.font,
+                          std::max(1, static_cast<int>(std::lround(part.glyphs.fontSize * pixelsPerUnit))),
+                          part.glyphs.bold,
+                          part.glyphs.italic,
+                          effectCopy || !uniform,
+                          static_cast<std::uint32_t>(ink.r) << 16 | static_cast<std::uint32_t>(ink.g) << 8 | ink.b};
+        SDL_Texture* text = TextFor(key);
+        if (!text)
+            return;
+        if (uniform)
+            for (Vertex& v : vertices)
+                v.color = {1, 1, 1, v.color.a};
+        Submit(text, vertices, indices);
+        break;
+    }
+    }
+}
+
+void SdlRenderer::DrawShine(SDL_Texture* white, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                            float location, float width)
+{
+    if (!white || width <= 0)
+        return;
+    const float half = width * 0.5f;
+    std::vector<Vertex> band;
+    std::vector<int> bandIndices;
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const std::vector<Vertex> triangle{vertices[static_cast<std::size_t>(indices[t])],
+                                           vertices[static_cast<std::size_t>(indices[t + 1])],
+                                           vertices[static_cast<std::size_t>(indices[t + 2])]};
+        // The rising and the falling half of the band: brightness is linear in s within each.
+        for (int side = 0; side < 2; ++side) {
+            const float from = side == 0 ? location - half : location;
+            const float to = side == 0 ? location : location + half;
+            auto piece = ClipPolygon(ClipPolygon(triangle, from, true), to, false);
+            if (piece.size() < 3)
+                continue;
+            const int first = static_cast<int>(band.size());
+            for (Vertex v : piece) {
+                const float k = side == 0 ? (v.s - from) / half : (to - v.s) / half;
+                v.color = {1, 1, 1, v.color.a * ShinePeak * math::Clamp01(k)};
+                band.push_back(v);
+            }
+            for (int i = first + 1; i + 1 < static_cast<int>(band.size()); ++i)
+                bandIndices.insert(bandIndices.end(), {first, i, i + 1});
+        }
+    }
+    Submit(white, band, bandIndices);
+}
+
+// An axis-aligned quad of one colour whose texture coordinates line up with whole texels: what
+// most of the UI is. SDL's software renderer copies such a rectangle several times faster than
+// it rasterises the same two triangles.
+bool SdlRenderer::DrawRect(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices)
+{
+    if (vertices.size() != 4 || indices.size() != 6)
+        return false;
+    const Vertex& a = vertices[0];
+    float x0 = a.x, x1 = a.x, y0 = a.y, y1 = a.y;
+    for (const Vertex& v : vertices) {
+        if (v.color.r != a.color.r || v.color.g != a.color.g || v.color.b != a.color.b || v.color.a != a.color.a)
+            return false;
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    }
+    if (x1 - x0 < 1e-3f || y1 - y0 < 1e-3f)
+        return false;
+    // Every vertex on a corner, the texture coordinates a function of the corner.
+    float u[2] = {-1, -1}, w[2] = {-1, -1};
+    int corners = 0;
+    for (const Vertex& v : vertices) {
+        const int cx = v.x == x0 ? 0 : v.x == x1 ? 1 : -1;
+        const int cy = v.y == y0 ? 0 : v.y == y1 ? 1 : -1;
+        if (cx < 0 || cy < 0)
+            return false;
+        corners |= 1 << (cx * 2 + cy);
+        if ((u[cx] >= 0 && u[cx] != v.u) || (w[cy] >= 0 && w[cy] != v.v))
+            return false;
+        u[cx] = v.u;
+        w[cy] = v.v;
+    }
+    if (corners != 0xF)
+        return false;
+    // The two triangles must cover the rectangle.
+    float area = 0;
+    for (int t = 0; t < 6; t += 3) {
+        const Vertex& p = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(t)])];
+        const Vertex& q = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(t + 1)])];
+        const Vertex& r = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(t + 2)])];
+        area += std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5f;
+    }
+    if (std::fabs(area - (x1 - x0) * (y1 - y0)) > 1e-2f * (x1 - x0) * (y1 - y0))
+        return false;
+
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    if (!texture) {
+        SDL_SetRenderDrawColor(_renderer, Byte(a.color.r), Byte(a.color.g), Byte(a.color.b), Byte(a.color.a));
+        return SDL_RenderFillRectF(_renderer, &dst) == 0;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const float sx0 = std::min(u[0], u[1]) * tw, sx1 = std::max(u[0], u[1]) * tw;
+    const float sy0 = std::min(w[0], w[1]) * th, sy1 = std::max(w[0], w[1]) * th;
+    const auto whole = [](float f) { return std::fabs(f - std::round(f)) < 1e-3f; };
+    if (!whole(sx0) || !whole(sx1) || !whole(sy0) || !whole(sy1) || sx1 - sx0 < 0.5f || sy1 - sy0 < 0.5f)
+        return false;
+    const SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
+                       static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
+    const int flip = (u[0] > u[1] ? SDL_FLIP_HORIZONTAL : 0) | (w[0] > w[1] ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(texture, Byte(a.color.r), Byte(a.color.g), Byte(a.color.b));
+    SDL_SetTextureAlphaMod(texture, Byte(a.color.a));
+    const bool drawn = SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip)) == 0;
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return drawn;
+}
+
+void SdlRenderer::Submit(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices)
+{
+    if (vertices.empty() || indices.empty())
+        return;
+    if (DrawRect(texture, vertices, indices)) {
+        ++_drawCalls;
+        return;
+    }
+    std::vector<SDL_Vertex> out;
+    out.reserve(vertices.size());
+    for (const Vertex& v : vertices)
+        out.push_back({{v.x, v.y}, {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)}, {v.u, v.v}});
+    if (SDL_RenderGeometry(_renderer, texture, out.data(), static_cast<int>(out.size()), indices.data(),
+                           static_cast<int>(indices.size()))
+        == 0)
+        ++_drawCalls;
+}
+
+void SdlRenderer::DrawParticles(ParticleSystem& system)
+{
+    if (!SetClip(_renderer, RectMask2D::Resolve(system.gameObject()), _height))
+        return;
+    const float groupAlpha = CanvasGroup::Resolve(system.gameObject()).alpha;
+    if (groupAlpha <= 0)
+        return;
+    SDL_Texture* texture = nullptr;
+    Rect uv{0, 0, 1, 1};
+    if (system.material() && system.material()->mainTexture()) {
+        texture = TextureFor(*system.material()->mainTexture());
+    } else if (system.sprite()) {
+        texture = TextureFor(*system.sprite()->texture());
+        uv = system.sprite()->uv();
+    } else {
+        texture = ParticleDisc();
+    }
+    // The system's scale (a canvas's scale factor included) applies around the emitter, so
+    // effects keep their size against the UI at any window size.
+    const Transform* t = system.transform();
+    const Vector3 origin = t->position();
+    const float scale = std::fabs(t->lossyScale().x);
+    std::vector<Vertex> vertices;
+    const std::vector<int> indices{0, 1, 2, 2, 3, 0};
+    for (const Particle& p : system.particles()) {
+        vertices.clear();
+        const Vector3 c = origin + (p.position - origin) * scale;
+        const float h = p.size * scale * 0.5f;
+        Color color = p.color;
+        color.a *= groupAlpha;
+        const float x = c.x, y = _height - c.y;
+        vertices.push_back({x - h, y - h, color, uv.xMin(), uv.yMin(), 0});
+        vertices.push_back({x + h, y - h, color, uv.xMax(), uv.yMin(), 0});
+        vertices.push_back({x + h, y + h, color, uv.xMax(), uv.yMax(), 0});
+        vertices.push_back({x - h, y + h, color, uv.xMin(), uv.yMax(), 0});
+        Submit(texture, vertices, indices);
+    }
+}
+
+SDL_Texture* SdlRenderer::TextureFor(const Texture& texture, Variant variant, float blur)
+{
+    const EffectKey key{texture.uid(), variant, variant == Variant::Blur ? static_cast<int>(std::lround(blur * 100)) : 0};
+    Cached& c = _textures[key];
+    c.lastUsed = _frame;
+    if (c.texture && c.version == texture.version())
+        return c.texture;
+
+    std::vector<Color32> converted;
+    const Color32* pixels = texture.pixels().data();
+    if (variant == Variant::Blur) {
+        converted = Blur(texture, blur);
+        pixels = converted.data();
+    } else if (variant == Variant::White) {
+        converted.assign(texture.pixels().begin(), texture.pixels().end());
+        for (Color32& p : converted)
+            p = {255, 255, 255, p.a};
+        pixels = converted.data();
+    }
+    c.texture = Upload(_renderer, c.texture, pixels, texture.width(), texture.height(),
+                       variant == Variant::White ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    if (!c.texture) {
+        Log::Error("Can not upload texture \"" + texture.name() + "\": " + SDL_GetError());
+        _textures.erase(key);
+        return nullptr;
+    }
+    c.version = texture.version();
+    return c.texture;
+}
+
+SDL_Texture* SdlRenderer::TextFor(const TextKey& key)
+{
+    auto it = _texts.find(key);
+    if (it != _texts.end()) {
+        it->second.lastUsed = _frame;
+        return it->second.texture;
+    }
+    const Color32 ink{static_cast<std::uint8_t>(key.rgb >> 16), static_cast<std::uint8_t>(key.rgb >> 8),
+                      static_cast<std::uint8_t>(key.rgb), 255};
+    SDL_Texture* texture = nullptr;
+    if (SDL_Surface* line = _fonts->Render(key.text, {key.font, static_cast<float>(key.pixels), key.bold, key.italic}, ink,
+                                           key.tintEmoji)) {
+        texture = SDL_CreateTextureFromSurface(_renderer, line);
+        SDL_FreeSurface(line);
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        }
+    }
+    // Lines that drew nothing are remembered too, so they are not tried every frame.
+    _texts[key] = {texture, 0, _frame};
+    return texture;
+}
+
+SDL_Texture* SdlRenderer::WhitePixel()
+{
+    if (!_white) {
+        const Color32 white{255, 255, 255, 255};
+        _white = Upload(_renderer, nullptr, &white, 1, 1, SDL_BLENDMODE_ADD);
+    }
+    return _white;
+}
+
+SDL_Texture* SdlRenderer::ParticleDisc()
+{
+    if (!_disc) {
+        // A soft white dot for systems without a sprite or texture.
+        constexpr int Size = 32;
+        std::vector<Color32> pixels(Size * Size);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x) {
+                const float dx = (x + 0.5f) / Size * 2 - 1, dy = (y + 0.5f) / Size * 2 - 1;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                pixels[static_cast<std::size_t>(y) * Size + x] = {255, 255, 255, Byte(1 - d * d)};
+            }
+        _disc = Upload(_renderer, nullptr, pixels.data(), Size, Size, SDL_BLENDMODE_BLEND);
+    }
+    return _disc;
+}
+
+} // namespace engine

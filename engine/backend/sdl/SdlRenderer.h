@@ -1,0 +1,109 @@
+#pragma once
+// Draws the UI of the loaded scenes with an SDL_Renderer: the UI draw list (UIDrawList.h) in
+// order, clipped by its masks, with the particle systems of each canvas over that canvas. Materials are recognised by their properties: "_BlurSize" on
+// the "UI/FastBlur9" shader blurs the texture on the CPU, "_ShineLocation"/"_ShineWidth" add a
+// bright diagonal band across the image.
+//
+// Uploaded textures (by texture uid and version), blurred copies and rasterised text lines are
+// cached; entries not drawn for EvictAfterFrames frames are freed, and so is everything unused
+// when the game purges its unused assets.
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace engine {
+
+class Graphic;
+class Material;
+class ParticleSystem;
+class SdlFonts;
+class Texture;
+struct UIDrawItem;
+struct UIMeshPart;
+
+class SdlRenderer {
+public:
+    static constexpr int EvictAfterFrames = 120;
+
+    SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<SdlFonts> fonts);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears the current render target (width x height pixels) and draws the frame into it.
+    void Draw(int width, int height, Color background);
+
+    struct Stats {
+        int textures = 0; // uploaded textures, blurred and shine copies included
+        int texts = 0;    // rasterised lines of text
+        int drawCalls = 0; // in the last frame
+    };
+    Stats stats() const;
+    // Frees every cached texture and text.
+    void ClearCaches();
+
+private:
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t version = 0;
+        std::int64_t lastUsed = 0;
+    };
+    struct TextKey {
+        std::string text, font;
+        int pixels;
+        bool bold, italic, tintEmoji;
+        std::uint32_t rgb;
+        auto operator<=>(const TextKey&) const = default;
+    };
+    enum class Variant { Plain, Blur, White };
+    using EffectKey = std::tuple<std::uint64_t, Variant, int>; // texture uid, variant, blur in 1/100 px
+
+    struct Vertex {
+        float x, y;   // target pixels, rows downwards
+        Color color;
+        float u, v;
+        float s;      // 0..1 across the graphic's diagonal, for the shine band
+    };
+
+    void DrawItem(const UIDrawItem& item);
+    void DrawParticles(ParticleSystem& system);
+    void DrawPart(const UIMeshPart& part, std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                  const Material* material, const Graphic& graphic, float pixelsPerUnit);
+    void DrawShine(SDL_Texture* white, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                   float location, float width);
+    bool DrawRect(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices);
+    void Submit(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices);
+
+    // Uploads (or refreshes) a texture, its blurred copy or its white silhouette.
+    SDL_Texture* TextureFor(const Texture& texture, Variant variant = Variant::Plain, float blur = 0);
+    SDL_Texture* TextFor(const TextKey& key);
+    SDL_Texture* WhitePixel();
+    SDL_Texture* ParticleDisc();
+    void Evict(std::int64_t olderThan);
+
+    SDL_Renderer* _renderer;
+    std::shared_ptr<SdlFonts> _fonts;
+    std::map<EffectKey, Cached> _textures;
+    std::map<TextKey, Cached> _texts;
+    SDL_Texture* _white = nullptr;
+    SDL_Texture* _disc = nullptr;
+    int _height = 0;
+    std::int64_t _frame = 0;
+    int _drawCalls = 0;
+    EventToken _purgeToken = 0;
+    bool _toldDrawListFailure = false;
+};
+
+} // namespace engine

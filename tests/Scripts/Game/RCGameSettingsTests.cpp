@@ -1,0 +1,347 @@
+#include "Scripts/Game/GameTestFixture.h"
+
+#include "Game/RCGameSettings.h"
+#include "Game/RCTimer.h"
+#include "Game/SaveFile.h"
+
+#include <fstream>
+#include <functional>
+#include <sys/inotify.h>
+
+namespace {
+
+constexpr double Hour = 3600;
+constexpr double Day = 24 * Hour;
+
+// Counts the times "settings.dat" is replaced by a finished save (each save renames its temp
+// file over it).
+class WriteCounter {
+public:
+    explicit WriteCounter(const std::filesystem::path& folder)
+    {
+        _fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        inotify_add_watch(_fd, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~WriteCounter() { ::close(_fd); }
+
+    // Writes since the last call.
+    int Take()
+    {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            for (char* p = buffer; p < buffer + n;) {
+                auto* e = reinterpret_cast<inotify_event*>(p);
+                if (e->len && std::string(e->name) == RCGameSettings::FileName)
+                    ++count;
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return count;
+    }
+
+private:
+    int _fd = -1;
+};
+
+class RCGameSettingsTest : public GameTest {
+protected:
+    RCGameSettings* Start() { return Spawn<RCGameSettings>("Settings"); }
+    std::filesystem::path File() const { return dataDir / RCGameSettings::FileName; }
+};
+
+TEST_F(RCGameSettingsTest, FirstStartWritesANewRecordWithTheDefaults)
+{
+    engine::AudioListener::volume(0.3f);
+    auto* settings = Start();
+    ASSERT_EQ(RCGameSettings::instance.get(), settings);
+    ASSERT_TRUE(std::filesystem::exists(File()));
+
+    const RCGameData onDisk = ReadSaveFile(File());
+    EXPECT_EQ(onDisk.coins, 2500);
+    EXPECT_EQ(onDisk.level, 1);
+    EXPECT_EQ(onDisk.xp, 0);
+    EXPECT_EQ(onDisk.zombielandBetStep, 1);
+    EXPECT_EQ(onDisk.luckyFarmBetStep, 1);
+    EXPECT_EQ(onDisk.rubyCrownBetStep, 1);
+    EXPECT_EQ(onDisk.volume, 1.0f);
+    EXPECT_TRUE(onDisk.sound);
+    EXPECT_TRUE(onDisk.music);
+    EXPECT_EQ(onDisk.installDays, -1);
+    EXPECT_EQ(onDisk.selectedTheme, "");
+    EXPECT_TRUE(onDisk.timers.empty());
+    EXPECT_EQ(onDisk.installDate, now);
+    EXPECT_TRUE(settings->AvalibleDailyReward());
+    // A first start leaves the master volume alone.
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.3f);
+}
+
+TEST_F(RCGameSettingsTest, LoadRestoresTheRecordAndTheMasterVolume)
+{
+    {
+        auto* settings = Start();
+        settings->coins(1234.5f);
+        settings->selectedTheme("LuckyFarm");
+        settings->volume(0.25f);
+    }
+    engine::Engine::Reset();
+    engine::AudioListener::volume(1);
+    Advance(3 * Day);
+
+    auto* settings = Start();
+    EXPECT_EQ(settings->coins(), 1234.5f);
+    EXPECT_EQ(settings->selectedTheme(), "LuckyFarm");
+    EXPECT_EQ(settings->TotalInstallDays(), 3);
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.25f);
+}
+
+TEST_F(RCGameSettingsTest, TotalInstallDaysCountsWhole24HourPeriodsTowardZero)
+{
+    auto* settings = Start(); // installed at 23:00
+    const struct {
+        double offset;
+        int days;
+    } cases[] = {
+        {0, 0},
+        {1 * Hour, 0}, // past midnight: still day 0
+        {Day - 1, 0},
+        {Day, 1},
+        {2 * Day - 1, 1},
+        {10 * Day + 5, 10},
+        {-1, 0}, // truncated toward zero
+        {-Day + 1, 0},
+        {-Day, -1},
+        {-2 * Day - 1, -2},
+    };
+    const DateTime install = now;
+    for (const auto& c : cases) {
+        now = install + TimeSpan::FromSeconds(c.offset);
+        EXPECT_EQ(settings->TotalInstallDays(), c.days) << "offset " << c.offset;
+    }
+}
+
+TEST_F(RCGameSettingsTest, DailyRewardComesBackAtTheNextInstallDay)
+{
+    auto* settings = Start();
+    const DateTime install = now;
+    struct Step {
+        double at;       // seconds since install
+        bool collect;    // collect when available
+        bool available;  // expected before collecting
+    };
+    const Step steps[] = {
+        {0, true, true},          // day 0, right after the first start
+        {60, false, false},
+        {Day - 1, false, false},
+        {Day, false, true},       // 24 hours after the install moment
+        {5 * Day + Hour, true, true}, // a gap of days is one collection
+        {6 * Day - 1, false, false},
+        {6 * Day, false, true},
+    };
+    for (const Step& s : steps) {
+        now = install + TimeSpan::FromSeconds(s.at);
+        EXPECT_EQ(settings->AvalibleDailyReward(), s.available) << "at " << s.at;
+        if (s.collect) {
+            settings->DailyRewardCollected();
+            EXPECT_FALSE(settings->AvalibleDailyReward());
+            EXPECT_EQ(ReadSaveFile(File()).installDays, settings->TotalInstallDays());
+        }
+    }
+}
+
+TEST_F(RCGameSettingsTest, ClockBeforeInstallGivesNoRewardAndANegativeDayPosition)
+{
+    auto* settings = Start();
+    const DateTime install = now;
+    const struct {
+        double offset;
+        int wheelDays;
+        bool available;
+        int rewardDay;
+    } cases[] = {
+        {-Day, 7, false, -1},
+        {-7 * Day, 7, false, 0},
+        {-8 * Day - 1, 7, false, -1},
+        {-3 * Day, 0, false, 0}, // no days on the wheel
+        {9 * Day, 7, true, 2},
+    };
+    for (const auto& c : cases) {
+        now = install + TimeSpan::FromSeconds(c.offset);
+        EXPECT_EQ(settings->AvalibleDailyReward(), c.available) << c.offset;
+        EXPECT_EQ(settings->RewardDay(c.wheelDays), c.rewardDay) << c.offset;
+    }
+    // A collection further back still makes the reward available.
+    settings->data.installDays = -5;
+    now = install + TimeSpan::FromSeconds(-Day);
+    EXPECT_TRUE(settings->AvalibleDailyReward());
+}
+
+TEST_F(RCGameSettingsTest, EqualWritesSaveOnlyForTheAlwaysSavedProperties)
+{
+    auto* s = Start();
+    WriteCounter writes(dataDir);
+    const struct {
+        const char* name;
+        std::function<void(RCGameSettings&)> writeSame;
+        std::function<void(RCGameSettings&)> writeOther;
+        bool savesWhenEqual;
+    } cases[] = {
+        {"sound", [](auto& s) { s.sound(s.sound()); }, [](auto& s) { s.sound(!s.sound()); }, false},
+        {"music", [](auto& s) { s.music(s.music()); }, [](auto& s) { s.music(!s.music()); }, false},
+        {"ads", [](auto& s) { s.ads(s.ads()); }, [](auto& s) { s.ads(!s.ads()); }, false},
+        {"playcount", [](auto& s) { s.playcount(s.playcount()); }, [](auto& s) { s.playcount(7); }, false},
+        {"selectedTheme", [](auto& s) { s.selectedTheme(s.selectedTheme()); },
+         [](auto& s) { s.selectedTheme("Zombieland"); }, false},
+        {"coins", [](auto& s) { s.coins(s.coins()); }, [](auto& s) { s.coins(10); }, true},
+        {"xp", [](auto& s) { s.xp(s.xp()); }, [](auto& s) { s.xp(3); }, true},
+        {"level", [](auto& s) { s.level(s.level()); }, [](auto& s) { s.level(2); }, true},
+        {"volume", [](auto& s) { s.volume(s.volume()); }, [](auto& s) { s.volume(0.5f); }, true},
+        {"zombielandBetStep", [](auto& s) { s.zombielandBetStep(s.zombielandBetStep()); },
+         [](auto& s) { s.zombielandBetStep(3); }, true},
+        {"luckyFarmBetStep", [](auto& s) { s.luckyFarmBetStep(s.luckyFarmBetStep()); },
+         [](auto& s) { s.luckyFarmBetStep(3); }, true},
+        {"rubyCrownBetStep", [](auto& s) { s.rubyCrownBetStep(s.rubyCrownBetStep()); },
+         [](auto& s) { s.rubyCrownBetStep(3); }, true},
+    };
+    writes.Take();
+    for (const auto& c : cases) {
+        c.writeSame(*s);
+        EXPECT_EQ(writes.Take(), c.savesWhenEqual ? 1 : 0) << c.name << " set to its current value";
+        c.writeOther(*s);
+        EXPECT_EQ(writes.Take(), 1) << c.name << " changed";
+    }
+    const RCGameData onDisk = ReadSaveFile(File());
+    EXPECT_EQ(onDisk, s->data);
+}
+
+TEST_F(RCGameSettingsTest, HighscoreCountsEveryReportAndKeepsTheBest)
+{
+    auto* s = Start();
+    WriteCounter writes(dataDir);
+    const struct {
+        float report;
+        float best;
+        unsigned playcount;
+        int writes;
+    } steps[] = {
+        {50, 50, 1, 2}, // play count saved, then the new best
+        {20, 50, 2, 1}, // lower: only the play count
+        {50, 50, 3, 1}, // equal is not greater
+        {-1, 50, 4, 1},
+        {80, 80, 5, 2},
+    };
+    writes.Take();
+    for (const auto& step : steps) {
+        s->highscore(step.report);
+        EXPECT_EQ(s->highscore(), step.best) << step.report;
+        EXPECT_EQ(s->playcount(), step.playcount) << step.report;
+        EXPECT_EQ(writes.Take(), step.writes) << step.report;
+    }
+    EXPECT_EQ(ReadSaveFile(File()).highscore, 80);
+}
+
+TEST_F(RCGameSettingsTest, TimersArePersistedAndNullOrUnknownOnesChangeNothing)
+{
+    auto* s = Start();
+    WriteCounter writes(dataDir);
+    writes.Take();
+    s->AddTimer(nullptr);
+    s->RemoveTimer(static_cast<const RCTimer*>(nullptr));
+    s->RemoveTimer("wheel");
+    EXPECT_EQ(writes.Take(), 0);
+
+    RCTimer wheel(now, 24, "wheel");
+    s->AddTimer(&wheel);
+    EXPECT_EQ(writes.Take(), 1);
+    const RCGameData onDisk = ReadSaveFile(File());
+    ASSERT_NE(onDisk.timers.Find("wheel"), nullptr);
+    EXPECT_EQ(onDisk.timers.Find("wheel")->startDate, now);
+    EXPECT_EQ(onDisk.timers.Find("wheel")->time.TotalSeconds(), 24 * Hour);
+
+    s->RemoveTimer(&wheel);
+    EXPECT_EQ(writes.Take(), 1);
+    EXPECT_TRUE(ReadSaveFile(File()).timers.empty());
+}
+
+TEST_F(RCGameSettingsTest, NonFiniteAmountsAreRefusedSoTheBankSurvives)
+{
+    auto* s = Start();
+    s->coins(900);
+    s->coins(std::numeric_limits<float>::quiet_NaN());
+    s->coins(std::numeric_limits<float>::infinity());
+    s->xp(std::numeric_limits<float>::quiet_NaN());
+    s->volume(std::numeric_limits<float>::quiet_NaN());
+    s->volume(7);
+    EXPECT_EQ(s->coins(), 900);
+    EXPECT_EQ(s->xp(), 0);
+    EXPECT_EQ(s->volume(), 1);
+    EXPECT_EQ(ReadSaveFile(File()).coins, 900);
+}
+
+TEST_F(RCGameSettingsTest, AFailedSaveKeepsTheRecordAndTheLastGoodFileAndRetriesAtTheNextChange)
+{
+    auto* s = Start();
+    s->coins(100);
+    // A folder where the temp file must go makes every write fail.
+    const auto blocker = dataDir / (std::string(RCGameSettings::FileName) + ".tmp");
+    std::filesystem::create_directory(blocker);
+    ClearLog();
+
+    s->coins(200);
+    s->coins(300);
+    EXPECT_FALSE(s->lastSave().ok());
+    EXPECT_EQ(s->coins(), 300);
+    EXPECT_EQ(ReadSaveFile(File()).coins, 100);
+    EXPECT_EQ(Logged(engine::LogType::Error).size(), 1u) << "one report per kind of failure";
+
+    std::filesystem::remove(blocker);
+    s->xp(5);
+    EXPECT_TRUE(s->lastSave().ok());
+    const RCGameData onDisk = ReadSaveFile(File());
+    EXPECT_EQ(onDisk.coins, 300);
+    EXPECT_EQ(onDisk.xp, 5);
+}
+
+TEST_F(RCGameSettingsTest, ADamagedFileIsKeptAsideAndTheBackupLoaded)
+{
+    {
+        auto* s = Start();
+        s->coins(700);
+        s->coins(800); // the 700 save is now the backup
+    }
+    engine::Engine::Reset();
+    {
+        std::ofstream damage(File(), std::ios::binary | std::ios::trunc);
+        damage << "not a save";
+    }
+    auto* s = Start();
+    EXPECT_EQ(s->coins(), 700);
+    bool keptAside = false;
+    for (auto& entry : std::filesystem::directory_iterator(dataDir))
+        keptAside |= entry.path().filename().string().starts_with("settings.dat.damaged-");
+    EXPECT_TRUE(keptAside);
+    EXPECT_EQ(ReadSaveFile(File()).coins, 700) << "the main file is whole again";
+}
+
+TEST_F(RCGameSettingsTest, ResetStartsANewInstallAndASecondHolderDestroysItself)
+{
+    auto* s = Start();
+    s->coins(5);
+    s->DailyRewardCollected();
+    Advance(2 * Day);
+    s->Reset();
+    EXPECT_EQ(s->coins(), 2500);
+    EXPECT_EQ(s->data.installDate, now);
+    EXPECT_EQ(s->TotalInstallDays(), 0);
+    EXPECT_TRUE(s->AvalibleDailyReward());
+
+    engine::Ref<RCGameSettings> second(Start());
+    Step();
+    EXPECT_EQ(RCGameSettings::instance.get(), s);
+    EXPECT_FALSE(second);
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#include "Scripts/Game/GameTestFixture.h"
+
+#include "content/scenes/Bootstrap.h"
+
+#include "Console/DConsole.h"
+#include "Game/GameMainThread.h"
+#include "Game/RCGameManager.h"
+#include "Game/RCGameSettings.h"
+#include "Game/RCSceneManager.h"
+#include "Game/RCSoundManager.h"
+#include "Game/RCTimerManager.h"
+
+#include "engine/ui/Text.h"
+
+namespace {
+
+class BootstrapTest : public GameTest {
+protected:
+    void Boot()
+    {
+        content::RegisterGameScenes();
+        engine::SceneManager::LoadScene(content::BootstrapScene);
+        Step(3);
+    }
+    static std::string ActiveScene() { return engine::SceneManager::GetActiveScene().name(); }
+};
+
+TEST_F(BootstrapTest, TheManagersOutliveTheFirstSceneAndTheTitleShowsTheBalance)
+{
+    engine::Application::productName("Slots Test");
+    engine::Application::persistentDataPath(dataDir.string());
+    Boot();
+    EXPECT_EQ(ActiveScene(), content::TitleScene);
+
+    ASSERT_TRUE(RCGameSettings::instance);
+    EXPECT_TRUE(RCGameManager::instance);
+    EXPECT_TRUE(RCSceneManager::instance);
+    EXPECT_TRUE(RCTimerManager::instance);
+    ASSERT_TRUE(RCSoundManager::instance);
+    EXPECT_TRUE(GameMainThread::wkr) << "kept with the game manager";
+    EXPECT_EQ(RCSoundManager::instance->sounds.size(), 11u);
+    EXPECT_TRUE(std::filesystem::exists(dataDir / RCGameSettings::FileName));
+    EXPECT_EQ(Config::appName, "Slots Test");
+    EXPECT_EQ(engine::GameObject::Find("DConsole"), nullptr) << "no console in a release run";
+
+    auto* title = engine::GameObject::Find("Canvas/Title");
+    auto* balance = engine::GameObject::Find("Canvas/Balance");
+    ASSERT_TRUE(title && balance);
+    EXPECT_EQ(title->GetComponent<engine::Text>()->text(), "Slots Test");
+    EXPECT_EQ(balance->GetComponent<engine::Text>()->text(), "Coins: \u00A42.50K");
+    RCGameSettings::instance->coins(999);
+    Step();
+    EXPECT_EQ(balance->GetComponent<engine::Text>()->text(), "Coins: \u00A4999");
+
+    // Coming back to the first scene does not make second managers.
+    auto* settings = RCGameSettings::instance.get();
+    engine::SceneManager::LoadScene(content::BootstrapScene);
+    Step(3);
+    EXPECT_EQ(RCGameSettings::instance.get(), settings);
+    EXPECT_EQ(RCGameSettings::instance->coins(), 999);
+    engine::Application::Reset();
+}
+
+TEST_F(BootstrapTest, ADebugRunKeepsTheConsoleAndTheLobbyWinsOnceItExists)
+{
+    Config::isDebug = true;
+    engine::SceneManager::AddScene(content::LobbyScene, [](engine::Scene&) { engine::GameObject::Create("Lobby"); });
+    Boot();
+    EXPECT_EQ(ActiveScene(), content::LobbyScene);
+    auto* console = DConsole::Instance();
+    ASSERT_TRUE(console);
+    EXPECT_EQ(console->gameObject()->name(), "DConsole");
+    EXPECT_FALSE(console->isShow());
+    EXPECT_NE(console->console().find("DConsole Initialized!\nConfig Initialized!\n"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,355 @@
+// The SDL renderer drawing small scenes offscreen; the checks read the pixels back.
+
+#include "SdlTestSupport.h"
+
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/core/Scene.h"
+#include "engine/media/Material.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/media/Shader.h"
+#include "engine/ui/CanvasGroup.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace sdl_test {
+namespace {
+
+using SdlRenderTest = SdlTest;
+
+constexpr Color32 Black{0, 0, 0, 255};
+constexpr Color32 White{255, 255, 255, 255};
+
+bool Dark(Color32 c) { return c.r < 100 && c.g < 100 && c.b < 100; }
+// Clearly coloured: far from any grey.
+bool Colourful(Color32 c)
+{
+    const int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    return hi - lo > 60;
+}
+
+TEST_F(SdlRenderTest, AnImageOfOneColourCoversExactlyItsRect)
+{
+    PlaceImage("Box", {100, 200, 120, 80}, Color::FromBytes(40, 150, 230));
+    const auto frame = Render();
+    ASSERT_EQ(frame->width(), 540);
+    ASSERT_EQ(frame->height(), 960);
+    const Color32 box{40, 150, 230, 255};
+    EXPECT_TRUE(ColorIs(At(*frame, 160, 240), box));
+    // Its corner pixels, and the pixels just outside each edge.
+    EXPECT_TRUE(ColorIs(At(*frame, 100, 200), box));
+    EXPECT_TRUE(ColorIs(At(*frame, 219, 279), box));
+    EXPECT_TRUE(ColorIs(At(*frame, 99, 240), Black));
+    EXPECT_TRUE(ColorIs(At(*frame, 220, 240), Black));
+    EXPECT_TRUE(ColorIs(At(*frame, 160, 199), Black));
+    EXPECT_TRUE(ColorIs(At(*frame, 160, 280), Black));
+    EXPECT_EQ(Count(*frame, {0, 0, 540, 960}, [&](Color32 c) { return Close(c, box); }), 120 * 80);
+}
+
+TEST_F(SdlRenderTest, TextPutsDarkPixelsInsideItsRectAndNoneOutside)
+{
+    Background(Color::white());
+    auto* text = Place("Label", {50, 500, 400, 60})->gameObject()->AddComponent<Text>();
+    text->text("Hello, World");
+    text->fontSize(40);
+    text->color(Color::black());
+    const auto frame = Render();
+    const int inside = Count(*frame, {50, 500, 400, 60}, Dark);
+    EXPECT_GT(inside, 400);
+    EXPECT_EQ(Count(*frame, {0, 0, 540, 960}, Dark), inside);
+    // The glyphs are real letters: the run is wider than a few glyphs and the label is left-aligned.
+    EXPECT_GT(Count(*frame, {50, 500, 60, 60}, Dark), 0);
+    EXPECT_GT(Count(*frame, {250, 500, 100, 60}, Dark), 0);
+}
+
+TEST_F(SdlRenderTest, EmojiKeepTheirOwnColoursNextToLetters)
+{
+    Background(Color::FromBytes(128, 128, 128));
+    auto* text = Place("Label", {40, 600, 460, 80})->gameObject()->AddComponent<Text>();
+    text->text("Win \xF0\x9F\x8D\x92 now"); // a cherry between words
+    text->fontSize(48);
+    text->color(Color::black());
+    const auto frame = Render();
+    EXPECT_GT(Count(*frame, {40, 600, 460, 80}, Colourful), 200);
+    EXPECT_EQ(Count(*frame, {0, 0, 540, 960}, Colourful), Count(*frame, {40, 600, 460, 80}, Colourful));
+    EXPECT_GT(Count(*frame, {40, 600, 460, 80}, Dark), 100); // the words around it
+}
+
+TEST_F(SdlRenderTest, CanvasGroupAtHalfAlphaBlendsOverTheBackground)
+{
+    Background(Color::white());
+    auto* group = Place("Group", {0, 0, 540, 960});
+    group->gameObject()->AddComponent<CanvasGroup>()->alpha(0.5f);
+    PlaceImage("Red", {200, 300, 100, 100}, Color::red(), group);
+    const auto frame = Render();
+    EXPECT_TRUE(ColorIs(At(*frame, 250, 350), {255, 128, 128, 255}, 3));
+    EXPECT_TRUE(ColorIs(At(*frame, 150, 350), White));
+
+    group->GetComponent<CanvasGroup>()->alpha(0);
+    EXPECT_TRUE(ColorIs(At(*Render(), 250, 350), White));
+}
+
+TEST_F(SdlRenderTest, RotationAndScaleMoveTheCorners)
+{
+    // A 100 x 100 square turned 45 degrees about its centre (270, 480): a diamond.
+    RectTransform* rt = Place("Diamond", {220, 430, 100, 100});
+    rt->pivot({0.5f, 0.5f});
+    rt->anchoredPosition({270, 480});
+    rt->localEulerAngles({0, 0, 45});
+    rt->gameObject()->AddComponent<Image>()->color(Color::green());
+    const Color32 green{0, 255, 0, 255};
+    auto frame = Render();
+    EXPECT_TRUE(ColorIs(At(*frame, 270, 480), green));
+    EXPECT_TRUE(ColorIs(At(*frame, 225, 435), Black)); // a corner of the unturned square
+    EXPECT_TRUE(ColorIs(At(*frame, 270, 545), green)); // the diamond's top reaches 480 + 70
+    EXPECT_TRUE(ColorIs(At(*frame, 270, 555), Black));
+
+    rt->localEulerAngles({0, 0, 0});
+    rt->localScale({2, 0.5f, 1});
+    frame = Render();
+    EXPECT_TRUE(ColorIs(At(*frame, 225, 480), green)); // 200 wide now
+    EXPECT_TRUE(ColorIs(At(*frame, 270, 520), Black)); // 50 high
+}
+
+TEST_F(SdlRenderTest, FilledImagesDrawTheirFilledPart)
+{
+    struct Case {
+        Image::FillMethod method;
+        int origin;
+        float amount;
+        Vector2 filled, empty; // points inside the 200 x 200 image at (100, 100)
+    };
+    const Case cases[] = {
+        {Image::FillMethod::Horizontal, static_cast<int>(Image::OriginHorizontal::Left), 0.5f, {150, 200}, {250, 200}},
+        {Image::FillMethod::Horizontal, static_cast<int>(Image::OriginHorizontal::Right), 0.25f, {280, 200}, {200, 200}},
+        {Image::FillMethod::Vertical, static_cast<int>(Image::OriginVertical::Bottom), 0.5f, {200, 150}, {200, 250}},
+        // A quarter clockwise from the top: the upper right quadrant.
+        {Image::FillMethod::Radial360, static_cast<int>(Image::Origin360::Top), 0.25f, {250, 250}, {150, 250}},
+    };
+    auto* image = PlaceImage("Bar", {100, 100, 200, 200}, Color::white());
+    image->sprite(SolidSprite(8, 8, {255, 200, 0, 255}));
+    image->type(Image::Type::Filled);
+    for (const Case& c : cases) {
+        image->fillMethod(c.method);
+        image->fillOrigin(c.origin);
+        image->fillAmount(c.amount);
+        const auto frame = Render();
+        EXPECT_TRUE(ColorIs(At(*frame, static_cast<int>(c.filled.x), static_cast<int>(c.filled.y)), {255, 200, 0, 255}))
+            << "method " << static_cast<int>(c.method) << " origin " << c.origin;
+        EXPECT_TRUE(ColorIs(At(*frame, static_cast<int>(c.empty.x), static_cast<int>(c.empty.y)), Black))
+            << "method " << static_cast<int>(c.method) << " origin " << c.origin;
+    }
+}
+
+TEST_F(SdlRenderTest, SlicedSpritesKeepTheirBorders)
+{
+    // A 12 x 12 sprite with a red 4-pixel frame and a blue middle, stretched to 200 x 100.
+    auto t = Texture::Create(12, 12, "frame");
+    t->Fill({255, 0, 0, 255});
+    for (int y = 4; y < 8; ++y)
+        for (int x = 4; x < 8; ++x)
+            t->SetPixel32(x, y, {0, 0, 255, 255});
+    auto* image = PlaceImage("Panel", {100, 100, 200, 100}, Color::white());
+    image->sprite(Sprite::Create(t, SpriteBorder{4, 4, 4, 4}));
+    image->type(Image::Type::Sliced);
+    const auto frame = Render();
+    EXPECT_TRUE(ColorIs(At(*frame, 101, 150), {255, 0, 0, 255}, 40)); // left border stays 4 px wide
+    EXPECT_TRUE(ColorIs(At(*frame, 120, 150), {0, 0, 255, 255}, 40)); // the middle stretches
+    EXPECT_TRUE(ColorIs(At(*frame, 200, 198), {255, 0, 0, 255}, 40));
+}
+
+TEST_F(SdlRenderTest, RawImagesShowTheRegionOfTheirUvRect)
+{
+    // Top half red, bottom half blue; the raw image shows the upper half only.
+    auto t = Texture::Create(4, 4, "halves");
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            t->SetPixel32(x, y, y < 2 ? Color32{255, 0, 0, 255} : Color32{0, 0, 255, 255});
+    auto* raw = Place("Raw", {100, 100, 100, 100})->gameObject()->AddComponent<RawImage>();
+    raw->texture(t);
+    auto frame = Render();
+    EXPECT_TRUE(ColorIs(At(*frame, 150, 180), {255, 0, 0, 255}));
+    EXPECT_TRUE(ColorIs(At(*frame, 150, 120), {0, 0, 255, 255}));
+    raw->uvRect({0, 0.5f, 1, 0.5f});
+    frame = Render();
+    EXPECT_TRUE(ColorIs(At(*frame, 150, 120), {255, 0, 0, 255}));
+}
+
+TEST_F(SdlRenderTest, HigherSortingOrderDrawsOnTop)
+{
+    auto* top = RectTransform::Create("Top");
+    top->gameObject()->AddComponent<Canvas>()->sortingOrder(5);
+    PlaceImage("Blue", {100, 100, 100, 100}, Color::blue(), top);
+    PlaceImage("Red", {100, 100, 100, 100}, Color::red()); // later in the hierarchy, lower canvas
+    EXPECT_TRUE(ColorIs(At(*Render(), 150, 150), {0, 0, 255, 255}));
+    top->GetComponent<Canvas>()->sortingOrder(-1);
+    EXPECT_TRUE(ColorIs(At(*Render(), 150, 150), {255, 0, 0, 255}));
+}
+
+TEST_F(SdlRenderTest, RichTextColoursBoldAndInlineSprites)
+{
+    Background(Color::white());
+    auto set = std::make_shared<SpriteSet>("icons");
+    set->Add(SolidSprite(16, 16, {0, 200, 0, 255}), "coin");
+    auto* text = Place("Label", {20, 400, 500, 60})->gameObject()->AddComponent<Text>();
+    text->spriteSet(set);
+    text->fontSize(40);
+    text->color(Color::black());
+    text->text("<color=#ff0000>RED</color> <b>bold</b> <sprite=0>");
+    const auto frame = Render();
+    const auto red = [](Color32 c) { return c.r > 180 && c.g < 90 && c.b < 90; };
+    const auto green = [](Color32 c) { return c.g > 150 && c.r < 80 && c.b < 80; };
+    EXPECT_GT(Count(*frame, {20, 400, 500, 60}, red), 100);
+    EXPECT_GT(Count(*frame, {20, 400, 500, 60}, Dark), 100);
+    EXPECT_GT(Count(*frame, {20, 400, 500, 60}, green), 400); // a 40 x 40 coin, nearly
+    EXPECT_EQ(Count(*frame, {0, 0, 540, 400}, [](Color32 c) { return !Close(c, White); }), 0);
+
+    // Bold letters are heavier than the same letters plain.
+    text->text("<b>MMMM</b>");
+    const int bold = Count(*Render(), {20, 400, 500, 60}, Dark);
+    text->text("MMMM");
+    const int plain = Count(*Render(), {20, 400, 500, 60}, Dark);
+    EXPECT_GT(bold, plain * 11 / 10);
+}
+
+TEST_F(SdlRenderTest, ShadowAndOutlineDrawBehindTheText)
+{
+    Background(Color::white());
+    auto* object = Place("Label", {50, 500, 400, 60})->gameObject();
+    auto* text = object->AddComponent<Text>();
+    text->text("IIII");
+    text->fontSize(48);
+    text->color(Color::white());
+    EXPECT_EQ(Count(*Render(), {0, 0, 540, 960}, Dark), 0); // white on white
+
+    auto* outline = object->AddComponent<Outline>();
+    outline->effectColor(Color::black());
+    outline->effectDistance({2, -2});
+    const auto frame = Render();
+    const int dark = Count(*frame, {40, 490, 420, 80}, Dark);
+    EXPECT_GT(dark, 100);
+    // The letters themselves stay white over their outline.
+    EXPECT_GT(Count(*frame, {40, 490, 420, 80}, [](Color32 c) { return Close(c, White); }), 100);
+}
+
+TEST_F(SdlRenderTest, BlurMaterialSoftensEdgesAndShineBrightensABand)
+{
+    // Left half black, right half white: a hard edge at x = 16 of 32.
+    auto t = Texture::Create(32, 32, "edge");
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            t->SetPixel32(x, y, x < 16 ? Color32{0, 0, 0, 255} : Color32{255, 255, 255, 255});
+    auto* image = PlaceImage("Edge", {0, 0, 320, 320}, Color::white());
+    image->sprite(Sprite::Create(t));
+    auto sharp = Render();
+    const int sharpGrey = Count(*sharp, {100, 100, 120, 1}, [](Color32 c) { return c.r > 30 && c.r < 225; });
+
+    auto blur = Material::Create(Shader::Find(Shader::FastBlur9));
+    blur->SetFloat("_BlurSize", 2);
+    image->material(blur);
+    auto soft = Render();
+    const int softGrey = Count(*soft, {100, 100, 120, 1}, [](Color32 c) { return c.r > 30 && c.r < 225; });
+    EXPECT_GT(softGrey, sharpGrey + 40);
+    EXPECT_TRUE(ColorIs(At(*soft, 5, 160), Black, 3)); // far from the edge it is untouched
+    EXPECT_TRUE(ColorIs(At(*soft, 315, 160), White, 3));
+
+    // A shine band on a mid-grey image: the middle brightens, the far corners stay.
+    auto* grey = PlaceImage("Grey", {0, 400, 200, 200}, Color::white());
+    grey->sprite(SolidSprite(4, 4, {100, 100, 100, 255}));
+    auto shine = Material::Create(Shader::Find(Shader::Shine));
+    shine->SetFloat("_ShineLocation", 0.5f);
+    shine->SetFloat("_ShineWidth", 0.3f);
+    grey->material(shine);
+    const auto lit = Render();
+    EXPECT_GT(At(*lit, 100, 500).r, 150);
+    EXPECT_TRUE(ColorIs(At(*lit, 5, 595), {100, 100, 100, 255}));   // top-left corner
+    EXPECT_TRUE(ColorIs(At(*lit, 195, 405), {100, 100, 100, 255})); // bottom-right corner
+    // Moving the band moves the light.
+    shine->SetFloat("_ShineLocation", 0.0f);
+    const auto moved = Render();
+    EXPECT_TRUE(ColorIs(At(*moved, 100, 500), {100, 100, 100, 255}));
+    EXPECT_GT(At(*moved, 10, 590).r, 120);
+}
+
+TEST_F(SdlRenderTest, ParticlesDrawWhereTheyAre)
+{
+    auto* emitter = Place("Sparks", {270, 480, 0, 0});
+    auto* ps = emitter->gameObject()->AddComponent<ParticleSystem>();
+    ps->playOnAwake(false);
+    ps->rateOverTime(0);
+    ps->startSpeed(0);
+    ps->startSize(40);
+    ps->startLifetime(10);
+    ps->startColor(Color::red());
+    ps->sprite(SolidSprite(4, 4, {255, 255, 255, 255}));
+    ps->Emit(1);
+    const auto frame = Render();
+    EXPECT_TRUE(ColorIs(At(*frame, 270, 480), {255, 0, 0, 255}));
+    EXPECT_TRUE(ColorIs(At(*frame, 270, 530), Black));
+}
+
+TEST_F(SdlRenderTest, ChangedTexturesAreUploadedAgainAndUnusedOnesFreed)
+{
+    auto t = Texture::Create(2, 2, "changing");
+    t->Fill({255, 0, 0, 255});
+    auto* image = PlaceImage("Changing", {0, 0, 100, 100}, Color::white());
+    image->sprite(Sprite::Create(t));
+    EXPECT_TRUE(ColorIs(At(*Render(), 50, 50), {255, 0, 0, 255}));
+    t->Fill({0, 0, 255, 255});
+    EXPECT_TRUE(ColorIs(At(*Render(), 50, 50), {0, 0, 255, 255}));
+    EXPECT_EQ(backend->renderer().stats().textures, 1);
+
+    image->gameObject()->SetActive(false);
+    for (int i = 0; i < SdlRenderer::EvictAfterFrames + 31; ++i) {
+        Engine::Frame(1.0 / 60.0);
+        backend->Present();
+    }
+    EXPECT_EQ(backend->renderer().stats().textures, 0);
+
+    // Purging unused assets frees, in the next frame, what the last frame did not draw.
+    auto* label = Place("Label", {0, 200, 300, 50})->gameObject()->AddComponent<Text>();
+    label->text("cached");
+    Render();
+    EXPECT_EQ(backend->renderer().stats().texts, 1);
+    label->text("another");
+    Render();
+    EXPECT_EQ(backend->renderer().stats().texts, 2);
+    const auto purge = Resources::UnloadUnusedAssets();
+    for (int i = 0; i < 20 && !purge->isDone(); ++i) {
+        Engine::Frame(1.0 / 60.0);
+        backend->Present();
+    }
+    ASSERT_TRUE(purge->isDone());
+    EXPECT_EQ(backend->renderer().stats().texts, 1);
+}
+
+TEST_F(SdlRenderTest, ScreenshotsArePngFilesOfTheLastFrame)
+{
+    PlaceImage("Box", {10, 10, 50, 50}, Color::FromBytes(200, 100, 50));
+    const auto path = std::filesystem::path(::testing::TempDir()) / "sdl_render_shot.png";
+    std::filesystem::remove(path);
+    EXPECT_FALSE(backend->SaveScreenshot(path.string())); // nothing presented yet
+    Render();
+    ASSERT_TRUE(backend->SaveScreenshot(path.string()));
+    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->w, 540);
+    EXPECT_EQ(loaded->h, 960);
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_LockSurface(loaded);
+    const auto* row = static_cast<const Uint8*>(loaded->pixels) + (960 - 1 - 30) * loaded->pitch;
+    Uint32 pixel = 0;
+    std::memcpy(&pixel, row + 30 * loaded->format->BytesPerPixel, loaded->format->BytesPerPixel);
+    SDL_GetRGBA(pixel, loaded->format, &r, &g, &b, &a);
+    SDL_UnlockSurface(loaded);
+    SDL_FreeSurface(loaded);
+    EXPECT_TRUE(ColorIs({r, g, b, a}, {200, 100, 50, 255}));
+    EXPECT_FALSE(backend->SaveScreenshot("/nonexistent-folder/shot.png"));
+    std::filesystem::remove(path);
+}
+
+} // namespace
+} // namespace sdl_test

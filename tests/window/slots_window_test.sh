@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The game itself in a real window on a fresh Xvfb display: it opens its window with the
+# product name as title, runs a few frames, saves the last one as a PNG and exits cleanly.
+set -euo pipefail
+slots="$1"
+work="$(mktemp -d)"
+cleanup_pids=""
+cleanup() {
+    for pid in $cleanup_pids; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+source "$(dirname "$0")/xvfb.sh"
+
+# About two seconds of frames in real time.
+"$slots" --frames 120 --data-dir "$work/data" --screenshot "$work/shot.png" >"$work/out" 2>&1 &
+slots_pid=$!
+cleanup_pids="$slots_pid $cleanup_pids"
+title=""
+for _ in $(seq 200); do
+    window="$(xdotool search --onlyvisible --pid "$slots_pid" 2>/dev/null | head -n1 || true)"
+    [ -n "$window" ] && { title="$(xdotool getwindowname "$window")"; break; }
+    kill -0 "$slots_pid" 2>/dev/null || break
+    sleep 0.02
+done
+status=0
+wait "$slots_pid" || status=$?
+cat "$work/out"
+[ "$status" -eq 0 ] || { echo "FAIL: slots ended with $status"; exit 1; }
+[ "$title" = "Slots" ] || { echo "FAIL: no window titled Slots (found '$title')"; exit 1; }
+[ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] \
+    || { echo "FAIL: the screenshot is not a PNG file"; exit 1; }
+echo "slots ran in a window titled $title and saved its last frame"
