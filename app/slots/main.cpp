@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Application.h"
+#include "engine/device/PlayerPrefs.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -154,6 +155,8 @@ int main(int argc, char** argv)
         }
         // Objects go before the backend whose audio and fonts they may still use.
         engine::Engine::Reset();
+        // Stored settings are written on the way out, like the platform does.
+        engine::PlayerPrefs::Save();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "slots: %s\n", e.what());
         if (!options.headless)
