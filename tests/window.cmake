@@ -6,3 +6,6 @@ add_test(NAME window.click
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/click_test.sh $<TARGET_FILE:window_click_probe>)
 add_test(NAME window.slots COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/slots_window_test.sh $<TARGET_FILE:slots>)
 set_tests_properties(window.click window.slots PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+# The X11 and D-Bus client libraries keep allocations for the life of the process; leak checks
+# of sanitizer builds would report them, not ours.
+set_tests_properties(window.click window.slots PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
