@@ -1,5 +1,10 @@
 #include "engine/ui/UIDrawList.h"
 
+#include "engine/core/Log.h"
+
+#include <set>
+#include <utility>
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -31,7 +36,15 @@ std::vector<UIDrawItem> BuildUIDrawList()
         item.material = g->material();
         item.clip = clip;
         item.scale = std::fabs(rt->lossyScale().y);
-        item.mesh = g->BuildMesh();
+        try {
+            item.mesh = g->BuildMesh();
+        } catch (const std::exception& e) {
+            // One broken graphic (bad scene data) must not blank the whole UI; say so once.
+            static std::set<std::pair<std::uint32_t, std::uint32_t>> reported;
+            if (reported.insert({g->id().slot, g->id().generation}).second)
+                Log::Exception(e, g);
+            continue;
+        }
         const Matrix4x4 toWorld = rt->localToWorldMatrix();
         for (UIMeshPart& part : item.mesh.parts)
             for (UIVertex& v : part.vertices) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -433,13 +434,12 @@ TEST(SaveReader, ReadsBackEveryRecordItWrites)
 TEST(SaveReader, FindsTheRecordByItsMembersInAnyLayout)
 {
     const RCGameData expected = savecases::Build("one");
-    // Our own layout and one with other names, a shared key and the timer after the map.
+    // The usual layout under other class names.
     EXPECT_EQ(savecases::Dump(DeserializeGameData(Stream(RootMembers()))), savecases::Dump(expected));
 
     // Members reordered, records without member types (primitives as typed records), the map
     // written before the root that refers to it, its entry and timer inline, and the key string
     // written inside the timer and referred to by the entry.
-    using enum NrbfPrimitive;
     NrbfWriter w;
     w.Header(1);
     w.Library(5, "Elsewhere");
@@ -451,24 +451,17 @@ TEST(SaveReader, FindsTheRecordByItsMembersInAnyLayout)
     std::vector<std::string_view> timerNames = {"key", "time", "startDate"};
     w.ClassWithMembers(9, "T", timerNames, 5);
     w.String(8, "wheel");
-    w.PrimitiveTyped(TimeSpan, savecases::Day);
-    w.PrimitiveTyped(DateTime, DateTime::FromTicks(savecases::Install + savecases::Day).raw());
+    w.PrimitiveTyped(NrbfPrimitive::TimeSpan, savecases::Day);
+    w.PrimitiveTyped(NrbfPrimitive::DateTime, DateTime::FromTicks(savecases::Install + savecases::Day).raw());
     w.Reference(8);
-    w.PrimitiveTyped(Int32, 3);
-    w.PrimitiveTyped(Int32, 1);
+    w.PrimitiveTyped(NrbfPrimitive::Int32, 3);
+    w.PrimitiveTyped(NrbfPrimitive::Int32, 1);
     w.Null();
     std::vector<Member> root = RootMembers();
     std::reverse(root.begin(), root.end());
     ClassRecord(w, 1, "R", root, 5);
     w.MessageEnd();
-    const Bytes bytes = w.Take();
-    const RCGameData read = DeserializeGameData(bytes);
-    EXPECT_EQ(read.coins, expected.coins);
-    EXPECT_EQ(read.selectedTheme, expected.selectedTheme);
-    ASSERT_EQ(read.timers.size(), 1u);
-    EXPECT_EQ(*read.timers.Find("wheel"), *expected.timers.Find("wheel"));
-    EXPECT_EQ(read.timers.hashSize(), 3);
-    EXPECT_EQ(read.timers.version(), 1);
+    EXPECT_EQ(savecases::Dump(DeserializeGameData(w.Take())), savecases::Dump(expected));
 }
 
 TEST(SaveReader, IgnoresBytesAfterTheMessageEnd)
