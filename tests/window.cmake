@@ -2,6 +2,7 @@
 # with one button, and the game's own window. Skipped (77) only when Xvfb can not start.
 add_executable(window_click_probe ${CMAKE_CURRENT_SOURCE_DIR}/window/ClickProbe.cpp)
 target_link_libraries(window_click_probe PRIVATE engine_sdl)
+target_include_directories(window_click_probe PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 add_test(NAME window.click
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/click_test.sh $<TARGET_FILE:window_click_probe>)
 add_test(NAME window.slots COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/slots_window_test.sh $<TARGET_FILE:slots>)

@@ -27,6 +27,9 @@ template <typename T> std::string ToText(const T& value)
         return ec == std::errc() ? std::string(buffer, end) : std::string();
     } else if constexpr (std::is_enum_v<V>) {
         return ToText(static_cast<std::underlying_type_t<V>>(value));
+    } else if constexpr (std::is_pointer_v<V> && std::is_same_v<std::remove_cv_t<std::remove_pointer_t<V>>, char>) {
+        // A null text reads as nothing, not as a crash.
+        return value ? std::string(value) : std::string();
     } else if constexpr (std::is_convertible_v<const V&, std::string_view>) {
         return std::string(std::string_view(value));
     } else if constexpr (std::is_pointer_v<V> && std::is_base_of_v<engine::Object, std::remove_cv_t<std::remove_pointer_t<V>>>) {

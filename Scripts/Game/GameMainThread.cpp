@@ -1,5 +1,7 @@
 #include "Game/GameMainThread.h"
 
+#include "engine/core/GameObject.h"
+
 namespace {
 
 // The worker other threads may reach; guarded by LiveMutex, cleared before it is freed.
@@ -14,6 +16,10 @@ GameMainThread* live = nullptr;
 
 void GameMainThread::Awake()
 {
+    // A copy on an object already on its way out (a reloaded scene's second game manager)
+    // must not take over from the live worker, or jobs would find no worker a frame later.
+    if (destroyRequested() || gameObject()->destroyRequested())
+        return;
     wkr = this;
     std::lock_guard lock(LiveMutex());
     live = this;

@@ -12,7 +12,8 @@ class GameMainThread final : public engine::Behaviour {
 public:
     using Job = std::function<void()>;
 
-    // The most recently created worker; reads null once it is destroyed. Main thread only.
+    // The most recently created worker (one on an object already being destroyed does not
+    // count); reads null once it is destroyed. Main thread only.
     static inline engine::Ref<GameMainThread> wkr;
 
     // Appends a job; callable from any thread while this worker lives.

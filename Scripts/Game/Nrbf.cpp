@@ -37,6 +37,24 @@ const char* RecordName(uint8_t type)
     return nullptr;
 }
 
+// The records that start an object: a class, a string or an array.
+bool IsObjectRecord(uint8_t type)
+{
+    switch (static_cast<NrbfRecord>(type)) {
+    case NrbfRecord::ClassWithId:
+    case NrbfRecord::SystemClassWithMembers:
+    case NrbfRecord::ClassWithMembers:
+    case NrbfRecord::SystemClassWithMembersAndTypes:
+    case NrbfRecord::ClassWithMembersAndTypes:
+    case NrbfRecord::BinaryObjectString:
+    case NrbfRecord::BinaryArray:
+    case NrbfRecord::ArraySinglePrimitive:
+    case NrbfRecord::ArraySingleObject:
+    case NrbfRecord::ArraySingleString: return true;
+    default: return false;
+    }
+}
+
 // Replaces ill-formed UTF-8 with U+FFFD, as .NET's decoder does, so every text is valid UTF-8.
 std::string SanitisedUtf8(const uint8_t* data, size_t size)
 {
@@ -522,16 +540,9 @@ void Reader::NextValue()
         value.bits = static_cast<uint32_t>(I32("reference id"));
         Push(value);
         return;
-    case NrbfRecord::ClassWithId:
-    case NrbfRecord::SystemClassWithMembers:
-    case NrbfRecord::ClassWithMembers:
-    case NrbfRecord::SystemClassWithMembersAndTypes:
-    case NrbfRecord::ClassWithMembersAndTypes:
-    case NrbfRecord::BinaryObjectString:
-    case NrbfRecord::BinaryArray:
-    case NrbfRecord::ArraySinglePrimitive:
-    case NrbfRecord::ArraySingleObject:
-    case NrbfRecord::ArraySingleString: {
+    default: break;
+    }
+    if (IsObjectRecord(record)) {
         // An object written inline: the parent holds a reference to it. The slot is taken
         // first, because the inline object may push a frame of its own.
         const size_t parent = frame.object;
@@ -540,8 +551,6 @@ void Reader::NextValue()
         const int32_t id = ObjectRecord(record, at);
         _graph.objects[parent].values[next].bits = static_cast<uint32_t>(id);
         return;
-    }
-    default: break;
     }
     const char* name = RecordName(record);
     if (name)
@@ -575,27 +584,22 @@ NrbfGraph Reader::Run()
         if (_pos == _bytes.size())
             Fail("truncated: the stream ends without a message end record", at);
         const uint8_t record = U8("record type");
-        switch (static_cast<NrbfRecord>(record)) {
-        case NrbfRecord::MessageEnd: _graph.endOffset = _pos; break;
-        case NrbfRecord::BinaryLibrary: Library(at); continue;
-        case NrbfRecord::ClassWithId:
-        case NrbfRecord::SystemClassWithMembers:
-        case NrbfRecord::ClassWithMembers:
-        case NrbfRecord::SystemClassWithMembersAndTypes:
-        case NrbfRecord::ClassWithMembersAndTypes:
-        case NrbfRecord::BinaryObjectString:
-        case NrbfRecord::BinaryArray:
-        case NrbfRecord::ArraySinglePrimitive:
-        case NrbfRecord::ArraySingleObject:
-        case NrbfRecord::ArraySingleString: ObjectRecord(record, at); continue;
-        default: {
-            const char* name = RecordName(record);
-            if (name)
-                Fail(std::string("unexpected ") + name + " record (type " + std::to_string(record) + ")", at);
-            Fail("unknown record type " + std::to_string(record), at);
+        if (record == static_cast<uint8_t>(NrbfRecord::MessageEnd)) {
+            _graph.endOffset = _pos;
+            break;
         }
+        if (record == static_cast<uint8_t>(NrbfRecord::BinaryLibrary)) {
+            Library(at);
+            continue;
         }
-        break;
+        if (IsObjectRecord(record)) {
+            ObjectRecord(record, at);
+            continue;
+        }
+        const char* name = RecordName(record);
+        if (name)
+            Fail(std::string("unexpected ") + name + " record (type " + std::to_string(record) + ")", at);
+        Fail("unknown record type " + std::to_string(record), at);
     }
 
     if (!_graph.Find(_graph.rootId))

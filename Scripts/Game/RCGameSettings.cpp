@@ -8,6 +8,7 @@
 #include "engine/device/Application.h"
 #include "engine/media/AudioDevice.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,6 +22,23 @@ bool Refused(float value, const char* what)
     return true;
 }
 
+// A loaded record holds nothing the setters would refuse: a non-finite amount becomes the new
+// record's value, the volume is brought into 0 to 1.
+void Sanitise(RCGameData& data)
+{
+    const RCGameData fresh;
+    auto amount = [](float& field, float fallback, const char* what) {
+        if (std::isfinite(field))
+            return;
+        engine::Log::Warning(std::string("[RCGameSettings] the save holds a non-finite ") + what + "; using " +
+                             std::to_string(static_cast<int>(fallback)));
+        field = fallback;
+    };
+    amount(data.coins, fresh.coins, "coin amount");
+    amount(data.xp, fresh.xp, "experience");
+    data.volume = std::isnan(data.volume) ? fresh.volume : std::clamp(data.volume, 0.0f, 1.0f);
+}
+
 } // namespace
 
 void RCGameSettings::Awake()
@@ -28,6 +46,13 @@ void RCGameSettings::Awake()
     if (!RegisterKeptInstance(instance, this))
         return;
     Load();
+}
+
+void RCGameSettings::OnDestroy()
+{
+    // The way out: one more try for a change whose save failed, so it is not lost with the app.
+    if (!_lastSave.ok())
+        Save();
 }
 
 std::filesystem::path RCGameSettings::filePath() const
@@ -44,110 +69,54 @@ SaveStore& RCGameSettings::Store()
     return *_store;
 }
 
-RCGameData RCGameSettings::FreshRecord() const
+template <typename T> void RCGameSettings::Write(T& field, const T& value)
 {
-    RCGameData fresh;
-    fresh.installDate = RCTime::Now();
-    return fresh;
+    field = value;
+    Save();
+}
+
+template <typename T> void RCGameSettings::WriteIfChanged(T& field, const T& value)
+{
+    if (field != value)
+        Write(field, value);
 }
 
 // --- properties ----------------------------------------------------------------------------
 
-void RCGameSettings::sound(bool value)
-{
-    if (data.sound == value)
-        return;
-    data.sound = value;
-    Save();
-}
-
-void RCGameSettings::music(bool value)
-{
-    if (data.music == value)
-        return;
-    data.music = value;
-    Save();
-}
-
-void RCGameSettings::ads(bool value)
-{
-    if (data.ads == value)
-        return;
-    data.ads = value;
-    Save();
-}
-
-void RCGameSettings::playcount(std::uint32_t value)
-{
-    if (data.playcount == value)
-        return;
-    data.playcount = value;
-    Save();
-}
-
-void RCGameSettings::selectedTheme(const std::string& value)
-{
-    if (data.selectedTheme == value)
-        return;
-    data.selectedTheme = value;
-    Save();
-}
+void RCGameSettings::sound(bool value) { WriteIfChanged(data.sound, value); }
+void RCGameSettings::music(bool value) { WriteIfChanged(data.music, value); }
+void RCGameSettings::ads(bool value) { WriteIfChanged(data.ads, value); }
+void RCGameSettings::playcount(std::uint32_t value) { WriteIfChanged(data.playcount, value); }
+void RCGameSettings::selectedTheme(const std::string& value) { WriteIfChanged(data.selectedTheme, value); }
 
 void RCGameSettings::coins(float value)
 {
-    if (Refused(value, "coin amount"))
-        return;
-    data.coins = value;
-    Save();
+    if (!Refused(value, "coin amount"))
+        Write(data.coins, value);
 }
 
 void RCGameSettings::xp(float value)
 {
-    if (Refused(value, "experience"))
-        return;
-    data.xp = value;
-    Save();
+    if (!Refused(value, "experience"))
+        Write(data.xp, value);
 }
 
 void RCGameSettings::volume(float value)
 {
-    if (std::isnan(value))
-        return;
-    data.volume = std::clamp(value, 0.0f, 1.0f);
-    Save();
+    if (!std::isnan(value))
+        Write(data.volume, std::clamp(value, 0.0f, 1.0f));
 }
 
-void RCGameSettings::level(std::int32_t value)
-{
-    data.level = value;
-    Save();
-}
-
-void RCGameSettings::zombielandBetStep(std::int32_t value)
-{
-    data.zombielandBetStep = value;
-    Save();
-}
-
-void RCGameSettings::luckyFarmBetStep(std::int32_t value)
-{
-    data.luckyFarmBetStep = value;
-    Save();
-}
-
-void RCGameSettings::rubyCrownBetStep(std::int32_t value)
-{
-    data.rubyCrownBetStep = value;
-    Save();
-}
+void RCGameSettings::level(std::int32_t value) { Write(data.level, value); }
+void RCGameSettings::zombielandBetStep(std::int32_t value) { Write(data.zombielandBetStep, value); }
+void RCGameSettings::luckyFarmBetStep(std::int32_t value) { Write(data.luckyFarmBetStep, value); }
+void RCGameSettings::rubyCrownBetStep(std::int32_t value) { Write(data.rubyCrownBetStep, value); }
 
 void RCGameSettings::highscore(float value)
 {
     playcount(data.playcount + 1);
-    if (value > data.highscore) {
-        data.highscore = value;
-        Save();
-    }
+    if (value > data.highscore)
+        Write(data.highscore, value);
 }
 
 // --- file ----------------------------------------------------------------------------------
@@ -164,12 +133,13 @@ void RCGameSettings::Load()
         return;
     case LoadStatus::DamagedAndFresh:
         // The damaged file is kept aside (or in place, never overwritten); start over.
-        data = FreshRecord();
+        data = std::move(result.data);
         Save();
         return;
     case LoadStatus::Loaded:
     case LoadStatus::RecoveredFromBackup:
         data = std::move(result.data);
+        Sanitise(data);
         engine::AudioListener::volume(data.volume);
         if (result.status == LoadStatus::RecoveredFromBackup)
             Save(); // puts the main file back
@@ -180,7 +150,7 @@ void RCGameSettings::Load()
 void RCGameSettings::Reset()
 {
     Delete();
-    data = FreshRecord();
+    data = RCGameData(); // stamped with the install moment now
     Save();
 }
 

@@ -3,7 +3,8 @@
 // created and saves the whole record after every change. Flags, the play count and the theme
 // save only when they change; coins, experience, level, bet steps and volume save on every
 // write. A save that fails keeps the record in memory and the last good file on disk; the next
-// change simply tries again.
+// change, or the holder going away, tries again. A loaded non-finite coin or experience amount
+// reads as the new record's, and the volume as 0 to 1.
 
 #include "Game/RCGameData.h"
 #include "Game/SaveFile.h"
@@ -76,10 +77,13 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     SaveStore& Store();
-    RCGameData FreshRecord() const;
+    // Stores and saves; the change-only form does nothing for an equal value.
+    template <typename T> void Write(T& field, const T& value);
+    template <typename T> void WriteIfChanged(T& field, const T& value);
 
     std::optional<SaveStore> _store;
     SaveResult _lastSave;

@@ -35,35 +35,41 @@ Sound* RCSoundManager::Find(std::string_view effect)
     return nullptr;
 }
 
+engine::AudioSource* RCSoundManager::SourceOf(std::string_view effect)
+{
+    Sound* s = Find(effect);
+    return s ? s->source.get() : nullptr;
+}
+
 void RCSoundManager::Play(std::string_view effect)
 {
     if (!sound())
         return;
-    if (Sound* s = Find(effect); s && s->source)
-        s->source->Play();
+    if (auto* source = SourceOf(effect))
+        source->Play();
 }
 
 void RCSoundManager::Stop(std::string_view effect)
 {
-    if (Sound* s = Find(effect); s && s->source)
-        s->source->Stop();
+    if (auto* source = SourceOf(effect))
+        source->Stop();
 }
 
 void RCSoundManager::Pause(std::string_view effect)
 {
-    if (Sound* s = Find(effect); s && s->source)
-        s->source->Pause();
+    if (auto* source = SourceOf(effect))
+        source->Pause();
 }
 
 void RCSoundManager::PauseAll(bool value)
 {
-    Sound* s = Find("reel_spin");
-    if (!s || !s->source)
+    auto* source = SourceOf("reel_spin");
+    if (!source)
         return;
     if (value)
-        s->source->Pause();
+        source->Pause();
     else
-        s->source->UnPause();
+        source->UnPause();
 }
 
 void RCSoundManager::Tap() { Play("move"); }

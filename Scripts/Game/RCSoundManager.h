@@ -56,5 +56,8 @@ protected:
     void Awake() override;
 
 private:
+    // The source of the first sound of this name, or null.
+    engine::AudioSource* SourceOf(std::string_view effect);
+
     std::string _playingMusic;
 };

@@ -10,9 +10,6 @@ void RCTimerManager::Awake()
 {
     if (!RegisterKeptInstance(instance, this))
         return;
-    _timers.clear();
-    _add.clear();
-    _remove.clear();
     RCGameSettings* settings = RCGameSettings::instance.get();
     if (!settings) {
         engine::Log::Error("[RCTimerManager] the settings are not loaded; no persisted timers", this);
@@ -47,13 +44,8 @@ void RCTimerManager::Update()
             settings->RemoveTimer(timer.get());
     }
 
-    if (_timers.empty())
-        return;
-    std::vector<TimerPtr> ticking;
-    ticking.reserve(_timers.size());
+    // Callbacks only queue, so the map stays as it is while it is walked.
     for (auto& [key, timer] : _timers)
-        ticking.push_back(timer);
-    for (auto& timer : ticking)
         timer->Tick();
 }
 

@@ -440,10 +440,14 @@ RCGameData ReadSaveFile(const fs::path& file)
     if (fd < 0)
         throw std::runtime_error(file.string() + ": " + ErrnoText(errno));
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
         const int error = errno;
         ::close(fd);
-        throw std::runtime_error(file.string() + ": " + (S_ISREG(info.st_mode) ? ErrnoText(error) : "not a file"));
+        throw std::runtime_error(file.string() + ": " + ErrnoText(error));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw std::runtime_error(file.string() + ": not a file");
     }
     if (static_cast<uint64_t>(info.st_size) > SaveStore::MaxFileSize) {
         ::close(fd);

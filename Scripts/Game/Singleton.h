@@ -32,18 +32,25 @@ template <typename T> bool IsLiveInstance(const engine::Ref<T>& candidate)
     return p && !p->destroyRequested() && !p->gameObject()->destroyRequested();
 }
 
-// Registration of a persistent manager: the first one is kept across scene loads and becomes
-// `instance`; a copy that is not the live instance destroys its own object. True when `self`
+// The one registration rule: the first live one becomes `instance` (kept across scene loads
+// when asked); a copy that is not the live instance destroys its own object. True when `self`
 // is (now) the instance.
-template <typename T> bool RegisterKeptInstance(engine::Ref<T>& instance, T* self)
+template <typename T> bool RegisterInstance(engine::Ref<T>& instance, T* self, bool keepAcrossLoads)
 {
     if (IsLiveInstance(instance) && instance.get() != self) {
         engine::Object::Destroy(self->gameObject());
         return false;
     }
     instance = self;
-    engine::Object::DontDestroyOnLoad(self->gameObject());
+    if (keepAcrossLoads)
+        engine::Object::DontDestroyOnLoad(self->gameObject());
     return true;
+}
+
+// Registration of a persistent manager with a static `instance` of its own.
+template <typename T> bool RegisterKeptInstance(engine::Ref<T>& instance, T* self)
+{
+    return RegisterInstance(instance, self, true);
 }
 
 template <typename T, bool KeepAcrossLoads> class SingletonBase : public engine::Behaviour {
@@ -75,17 +82,7 @@ protected:
     void Awake() override { RegisterSingleton(); }
 
     // True when this became the instance; otherwise its object is destroyed.
-    bool RegisterSingleton()
-    {
-        if (IsLiveInstance(_instance) && _instance.get() != this) {
-            engine::Object::Destroy(this->gameObject());
-            return false;
-        }
-        _instance = static_cast<T*>(this);
-        if constexpr (KeepAcrossLoads)
-            engine::Object::DontDestroyOnLoad(this->gameObject());
-        return true;
-    }
+    bool RegisterSingleton() { return RegisterInstance(_instance, static_cast<T*>(this), KeepAcrossLoads); }
 
     static inline engine::Ref<T> _instance;
 

@@ -44,10 +44,11 @@ int Fail(const std::string& message)
     return 1;
 }
 
-int Show(const std::string& file)
+// Reads FILE and hands the record to `use`; a file that cannot be read is reported.
+template <typename F> int WithRecord(const std::string& file, F use)
 {
     try {
-        std::fputs(GameDataToJson(ReadSaveFile(file)).c_str(), stdout);
+        use(ReadSaveFile(file));
         return 0;
     } catch (const NrbfError& e) {
         return Fail(file + ": " + e.what());
@@ -56,17 +57,16 @@ int Show(const std::string& file)
     }
 }
 
+int Show(const std::string& file)
+{
+    return WithRecord(file, [](const RCGameData& data) { std::fputs(GameDataToJson(data).c_str(), stdout); });
+}
+
 int Check(const std::string& file)
 {
-    try {
-        const RCGameData data = ReadSaveFile(file);
+    return WithRecord(file, [&](const RCGameData& data) {
         std::printf("%s: ok (%zu timer%s)\n", file.c_str(), data.timers.size(), data.timers.size() == 1 ? "" : "s");
-        return 0;
-    } catch (const NrbfError& e) {
-        return Fail(file + ": " + e.what());
-    } catch (const std::exception& e) {
-        return Fail(e.what());
-    }
+    });
 }
 
 int Write(const std::string& file)

@@ -108,8 +108,7 @@ void BuildBootstrapScene(engine::Scene&)
 void BuildTitleScene(engine::Scene&)
 {
     auto* canvasRect = engine::RectTransform::Create("Canvas");
-    auto* canvas = canvasRect->gameObject()->AddComponent<engine::Canvas>();
-    (void)canvas;
+    canvasRect->gameObject()->AddComponent<engine::Canvas>();
     auto* scaler = canvasRect->gameObject()->AddComponent<engine::CanvasScaler>();
     scaler->uiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->referenceResolution({1080, 1920});

@@ -9,6 +9,8 @@ Transform* Component::transform() const { return _gameObject ? _gameObject->tran
 
 const std::string& Component::tag() const { return _gameObject->tag(); }
 
+Behaviour::~Behaviour() { World::Get().RemoveFromUpdates(this); }
+
 void Behaviour::enabled(bool value)
 {
     if (_enabled == value)

@@ -42,6 +42,8 @@ private:
 
 class Behaviour : public Component {
 public:
+    ~Behaviour() override;
+
     bool enabled() const { return _enabled; }
     void enabled(bool value);
     // Enabled and on an object that is active in the hierarchy.

@@ -73,7 +73,6 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform)
             break;
         }
     }
-    _transform->OnParentChanged();
 }
 
 namespace {

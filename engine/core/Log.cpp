@@ -64,7 +64,15 @@ void Log::Write(LogType type, std::string_view message, const Object* context, s
         else
             std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), text.c_str());
     }
-    messageReceived().Raise(text, trace, type);
+    // A listener that throws must not turn the report of one failure into another one that
+    // escapes the frame loop's guards.
+    try {
+        messageReceived().Raise(text, trace, type);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "[Exception] a log listener threw: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "[Exception] a log listener threw\n");
+    }
 }
 
 void Log::Info(std::string_view message, const Object* context) { Write(LogType::Log, message, context); }

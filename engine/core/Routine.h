@@ -39,6 +39,16 @@ public:
         std::exception_ptr exception;      // thrown by this routine
         std::exception_ptr childException; // thrown by the nested routine it awaited
 
+        promise_type() = default;
+        promise_type(const promise_type&) = delete;
+        promise_type& operator=(const promise_type&) = delete;
+        // A routine stopped while it awaits a nested one takes the nested one with it.
+        ~promise_type()
+        {
+            if (child)
+                child.destroy();
+        }
+
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

@@ -112,13 +112,15 @@ Event<>& Resources::unloadingUnusedAssets()
 void World::StepScenes()
 {
     // Asset purges climb over a few frames like loads do, then drop what nothing uses.
+    // A copy: the handlers may ask for another purge, which starts next frame.
     const float step = 0.9f / static_cast<float>(loadFrames);
-    for (auto& op : assetPurges) {
+    const auto purges = assetPurges;
+    for (const auto& op : purges) {
         op->_progress = std::min(1.0f, op->_progress + step);
         if (op->_progress >= 1.0f && !op->_done) {
-            Resources::unloadingUnusedAssets().Raise();
+            InvokeGuarded(nullptr, [] { Resources::unloadingUnusedAssets().Raise(); });
             op->_done = true;
-            op->completed.Raise(*op);
+            InvokeGuarded(nullptr, [&] { op->completed.Raise(*op); });
         }
     }
     std::erase_if(assetPurges, [](auto& op) { return op->_done; });
@@ -152,15 +154,16 @@ void World::ActivateScene(int buildIndex, const std::shared_ptr<AsyncOperation>&
 {
     UnloadActiveSceneObjects();
     RunDestruction();
-    SceneEntry& entry = registeredScenes[static_cast<std::size_t>(buildIndex)];
+    // A copy: the builder may register scenes, which moves the entries.
+    const SceneEntry entry = registeredScenes[static_cast<std::size_t>(buildIndex)];
     // Objects still created during unloading go down with the old scene.
     _activeScene = std::make_unique<Scene>(entry.name, buildIndex);
     if (entry.builder)
         InvokeGuarded(nullptr, [&] { entry.builder(*_activeScene); });
     operation->_progress = 1.0f;
     operation->_done = true;
-    operation->completed.Raise(*operation);
-    SceneManager::sceneLoaded().Raise(*_activeScene);
+    InvokeGuarded(nullptr, [&] { operation->completed.Raise(*operation); });
+    InvokeGuarded(nullptr, [&] { SceneManager::sceneLoaded().Raise(*_activeScene); });
 }
 
 } // namespace engine

@@ -162,7 +162,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
             _localScale = worldScale;
         }
     }
-    OnParentChanged();
     World::Get().HierarchyActivationChanged(go);
 }
 

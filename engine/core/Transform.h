@@ -54,8 +54,6 @@ public:
 protected:
     // The local matrix; RectTransform derives its position from anchors here.
     virtual Matrix4x4 LocalMatrix() const;
-    // Called after the parent changed, for layout that depends on it.
-    virtual void OnParentChanged() { }
 
     // Copies position, rotation and scale when one kind of transform replaces another.
     virtual void CopyFrom(const Transform& other);

@@ -56,9 +56,7 @@ void World::ComponentAttached(Component* component)
 void World::RefreshBehaviour(Behaviour* b)
 {
     GameObject* go = b->gameObject();
-    if (!go->activeInHierarchy() || b->_destroyNotified)
-        ; // neither wakes nor enables
-    else if (!b->_awoken) {
+    if (!b->_awoken && go->activeInHierarchy() && !b->_destroyNotified) {
         b->_awoken = true;
         InvokeGuarded(b, [b] { b->Awake(); });
         // Awake may have disabled, deactivated or destroyed it.
@@ -77,13 +75,18 @@ void World::RefreshBehaviour(Behaviour* b)
             _pendingStarts.emplace_back(b);
         InvokeGuarded(b, [b] { b->OnEnable(); });
     } else {
-        if (b->_updateIndex >= 0) {
-            _updateList[static_cast<std::size_t>(b->_updateIndex)] = nullptr;
-            _updateListHasHoles = true;
-            b->_updateIndex = -1;
-        }
+        RemoveFromUpdates(b);
         InvokeGuarded(b, [b] { b->OnDisable(); });
     }
+}
+
+void World::RemoveFromUpdates(Behaviour* b)
+{
+    if (b->_updateIndex < 0)
+        return;
+    _updateList[static_cast<std::size_t>(b->_updateIndex)] = nullptr;
+    _updateListHasHoles = true;
+    b->_updateIndex = -1;
 }
 
 void World::HierarchyActivationChanged(GameObject* root)
@@ -289,6 +292,23 @@ void World::RunSystems(FramePhase phase)
 
 // --- routines ------------------------------------------------------------------------------
 
+// Runs `step` (which resumes the routine and says whether it is done); a routine that threw, or
+// whose wait condition threw, is logged and counts as done.
+template <typename Step> bool World::Advance(RunningRoutine& r, Step&& step)
+{
+    try {
+        const bool done = step();
+        if (auto e = std::exchange(r.handle.promise().exception, nullptr))
+            std::rethrow_exception(e);
+        return done;
+    } catch (const std::exception& e) {
+        Log::Exception(e, Resolve(r.ownerId));
+    } catch (...) {
+        Log::Write(LogType::Exception, "unknown exception in routine", Resolve(r.ownerId));
+    }
+    return true;
+}
+
 RoutineHandle World::StartRoutine(Behaviour* owner, Routine routine)
 {
     if (!routine)
@@ -302,26 +322,16 @@ RoutineHandle World::StartRoutine(Behaviour* owner, Routine routine)
     auto running = std::make_unique<RunningRoutine>();
     running->id = _nextRoutineId++;
     running->handle = routine.Release();
-    running->owner = owner;
     running->ownerId = owner->id();
     RoutineHandle handle{running->id};
     RunningRoutine* raw = running.get();
     _routines.push_back(std::move(running));
 
     // Run to the first wait right away.
-    raw->handle.resume();
-    auto& promise = raw->handle.promise();
-    if (promise.exception) {
-        try {
-            std::rethrow_exception(std::exchange(promise.exception, nullptr));
-        } catch (const std::exception& e) {
-            Log::Exception(e, Resolve(raw->ownerId));
-        } catch (...) {
-            Log::Write(LogType::Exception, "unknown exception in routine", nullptr);
-        }
-        raw->stopped = true;
-    }
-    if (raw->handle.done())
+    if (Advance(*raw, [raw] {
+            raw->handle.resume();
+            return raw->handle.done();
+        }))
         raw->stopped = true;
     return raw->stopped ? RoutineHandle{} : handle;
 }
@@ -336,7 +346,7 @@ void World::StopRoutine(RoutineHandle handle)
 void World::StopRoutinesOf(const Behaviour* owner)
 {
     for (auto& r : _routines)
-        if (r->owner == owner)
+        if (r->ownerId == owner->id())
             r->stopped = true;
 }
 
@@ -385,21 +395,9 @@ void World::RunRoutines(bool endOfFrame)
             r->stopped = true;
             continue;
         }
-        bool done = false;
-        try {
-            done = TickRoutine(r->handle, endOfFrame);
-            if (auto e = std::exchange(r->handle.promise().exception, nullptr))
-                std::rethrow_exception(e);
-        } catch (const std::exception& e) {
-            Log::Exception(e, Resolve(r->ownerId));
-            done = true;
-        } catch (...) {
-            Log::Write(LogType::Exception, "unknown exception in routine", nullptr);
-            done = true;
-        }
-        // The vector may have grown while the routine ran.
-        if (done)
-            _routines[i]->stopped = true;
+        // `r` stays valid while the routine runs: the vector holds pointers and may only grow.
+        if (Advance(*r, [&] { return TickRoutine(r->handle, endOfFrame); }))
+            r->stopped = true;
     }
     // Free the finished ones, now that none of them is running.
     std::erase_if(_routines, [](const std::unique_ptr<RunningRoutine>& r) {
@@ -424,6 +422,9 @@ void World::ResetAll()
     for (auto& r : _routines)
         r->handle.destroy();
     _routines.clear();
+    for (Behaviour* b : _updateList)
+        if (b)
+            b->_updateIndex = -1;
     _updateList.clear();
     _updateListHasHoles = false;
     _pendingStarts.clear();

@@ -57,6 +57,9 @@ public:
     // Lifecycle.
     void ComponentAttached(Component* component);
     void RefreshBehaviour(Behaviour* behaviour);
+    // Takes a behaviour off the update list: when it is disabled, and when it is freed without
+    // that (it went down with a parent or a scene while enabled).
+    void RemoveFromUpdates(Behaviour* behaviour);
     void HierarchyActivationChanged(GameObject* root);
     void RequestDestroy(Object* object);
     void DestroyNow(GameObject* object);
@@ -90,7 +93,6 @@ private:
     struct RunningRoutine {
         std::uint64_t id;
         Routine::Handle handle;
-        Behaviour* owner;
         ObjectId ownerId;
         bool stopped = false;
     };
@@ -98,16 +100,19 @@ private:
     void ActivateScene(int buildIndex, const std::shared_ptr<AsyncOperation>& operation);
     void UnloadActiveSceneObjects();
     void DestroyComponentNow(Component* component);
+    template <typename Step> bool Advance(RunningRoutine& routine, Step&& step);
     bool TickRoutine(Routine::Handle handle, bool endOfFrame);
     void CompactUpdateList();
 
+    // Before the scenes, so that objects freed with them can still take themselves off.
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _freeSlots;
+    std::vector<Behaviour*> _updateList;
+    bool _updateListHasHoles = false;
+
     std::unique_ptr<Scene> _activeScene;
     std::unique_ptr<Scene> _keptScene;
 
-    std::vector<Behaviour*> _updateList;
-    bool _updateListHasHoles = false;
     std::vector<Ref<Behaviour>> _pendingStarts;
     std::vector<ObjectId> _destroyQueue;
     std::vector<std::unique_ptr<RunningRoutine>> _routines;

@@ -103,11 +103,6 @@ public:
 
     Record& Start(GameObject* owner, Object* target, float seconds, std::unique_ptr<Track> track)
     {
-        if (!_registered) {
-            _registered = true;
-            Engine::AddSystem(FramePhase::Tweens, [] { Get().Step(); });
-            Engine::reset().Subscribe([] { Get().Clear(); });
-        }
         auto record = std::make_unique<Record>();
         record->id = NextId();
         if (owner)
@@ -188,7 +183,12 @@ public:
     }
 
 private:
-    TweenSystem() = default;
+    // Made on first use; the frame steps it from then on, and a reset engine drops every tween.
+    TweenSystem()
+    {
+        Engine::AddSystem(FramePhase::Tweens, [] { Get().Step(); });
+        Engine::reset().Subscribe([] { Get().Clear(); });
+    }
 
     int NextId()
     {
@@ -287,7 +287,6 @@ private:
     int _nextId = 1;
     bool _stepping = false;
     bool _hasDead = false;
-    bool _registered = false;
 };
 
 template <typename T> ValueTrack<T>* TrackOf(int id)

@@ -21,13 +21,11 @@ std::vector<Ref<Canvas>>& Registry()
     return canvases;
 }
 
+// On first use; systems stay across Engine::Reset.
 void EnsureUpdateSystem()
 {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    Engine::AddSystem(FramePhase::Late, [] { Canvas::ForceUpdateCanvases(); });
+    [[maybe_unused]] static const EventToken system =
+        Engine::AddSystem(FramePhase::Late, [] { Canvas::ForceUpdateCanvases(); });
 }
 
 GameObject* ParentObject(const GameObject* o)
@@ -128,13 +126,14 @@ void Canvas::FitToScreen()
 
 void Canvas::ForceUpdateCanvases()
 {
-    const auto canvases = ActiveCanvases();
-    for (Canvas* c : canvases)
+    std::vector<Canvas*> roots;
+    for (Canvas* c : ActiveCanvases())
         if (c->isRootCanvas())
-            c->FitToScreen();
-    for (Canvas* c : canvases)
-        if (c->isRootCanvas())
-            LayoutRebuilder::Rebuild(c->rectTransform());
+            roots.push_back(c);
+    for (Canvas* c : roots)
+        c->FitToScreen();
+    for (Canvas* c : roots)
+        LayoutRebuilder::Rebuild(c->rectTransform());
 }
 
 std::vector<Canvas::DrawEntry> Canvas::GraphicsInDrawOrder()

@@ -18,13 +18,10 @@ std::vector<Ref<EventSystem>>& Registry()
     return systems;
 }
 
+// On first use; systems stay across Engine::Reset.
 void EnsureInputSystem()
 {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    Engine::AddSystem(FramePhase::Early, [] {
+    [[maybe_unused]] static const EventToken system = Engine::AddSystem(FramePhase::Early, [] {
         if (EventSystem* es = EventSystem::current())
             es->Process();
     });

@@ -216,6 +216,8 @@ template <typename Handler, typename F> bool Execute(GameObject* object, F&& cal
             call(*dynamic_cast<Handler*>(b));
         } catch (const std::exception& e) {
             Log::Exception(e, b);
+        } catch (...) {
+            Log::Write(LogType::Exception, "unknown exception in a pointer handler", b);
         }
     }
     return !handlers.empty();

@@ -108,13 +108,10 @@ void Image::AddFilled(UIMeshPart& part, const Sprite& sprite) const
         part.vertices.push_back({Vector3(r.xMin() + u * r.width, r.yMin() + v * r.height), color(),
                                  {uv.xMin() + u * uv.width, uv.yMax() - v * uv.height}});
     };
+    // The part of the drawing rect from (u0, v0) to (u1, v1), showing the same part of the sprite.
     auto quad = [&](float u0, float v0, float u1, float v1) {
-        const auto first = static_cast<std::uint32_t>(part.vertices.size());
-        vertex(u0, v0);
-        vertex(u0, v1);
-        vertex(u1, v1);
-        vertex(u1, v0);
-        part.indices.insert(part.indices.end(), {first, first + 1, first + 2, first + 2, first + 3, first});
+        part.AddQuad({r.x + u0 * r.width, r.y + v0 * r.height, (u1 - u0) * r.width, (v1 - v0) * r.height}, color(),
+                     {uv.x + u0 * uv.width, uv.yMax() - v1 * uv.height, (u1 - u0) * uv.width, (v1 - v0) * uv.height});
     };
     const float f = _fillAmount;
     switch (_fillMethod) {

@@ -103,18 +103,15 @@ float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) c
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, std::optional<float> size)
 {
-    const std::uint64_t key = (std::uint64_t(child->id().slot) << 32) | child->id().generation;
     Placement* placement = nullptr;
     for (auto& p : _placements)
-        if (p.key == key)
+        if (p.child == child->id())
             placement = &p;
     if (!placement) {
         // Forget children that left.
-        std::erase_if(_placements, [](const Placement& p) {
-            return !Object::Resolve({std::uint32_t(p.key >> 32), std::uint32_t(p.key)});
-        });
+        std::erase_if(_placements, [](const Placement& p) { return !Object::Resolve(p.child); });
         placement = &_placements.emplace_back();
-        placement->key = key;
+        placement->child = child->id();
     }
     if (placement->placed[axis] && placement->pos[axis] == pos && placement->size[axis] == size)
         return;
@@ -248,40 +245,38 @@ void LayoutRebuilder::Rebuild(RectTransform* root)
     if (!root)
         return;
     // Controllers in hierarchy order; on one object the fitter sizes it before its group
-    // places the children.
-    std::vector<ContentSizeFitter*> fitters;
-    std::vector<LayoutGroup*> groups;
-    struct Entry {
-        std::size_t fitterEnd, groupEnd;
+    // places the children. Exactly one of the two is set.
+    struct Controller {
+        ContentSizeFitter* fitter;
+        LayoutGroup* group;
     };
-    std::vector<Entry> entries;
+    std::vector<Controller> controllers;
+    std::vector<LayoutGroup*> groups;
     auto collect = [&](auto&& self, GameObject* o) -> void {
         if (!o->activeInHierarchy())
             return;
         for (ContentSizeFitter* f : o->GetComponents<ContentSizeFitter>())
             if (f->isActiveAndEnabled())
-                fitters.push_back(f);
+                controllers.push_back({f, nullptr});
         for (LayoutGroup* g : o->GetComponents<LayoutGroup>())
-            if (g->isActiveAndEnabled())
+            if (g->isActiveAndEnabled()) {
+                controllers.push_back({nullptr, g});
                 groups.push_back(g);
-        entries.push_back({fitters.size(), groups.size()});
+            }
         Transform* t = o->transform();
         for (int i = 0; i < t->childCount(); ++i)
             self(self, t->GetChild(i)->gameObject());
     };
     collect(collect, root->gameObject());
-    if (fitters.empty() && groups.empty())
-        return;
 
     for (int axis = 0; axis < 2; ++axis) {
         for (auto it = groups.rbegin(); it != groups.rend(); ++it)
             (*it)->CalculateLayoutInput(axis);
-        std::size_t f = 0, g = 0;
-        for (const Entry& e : entries) {
-            for (; f < e.fitterEnd; ++f)
-                fitters[f]->SetLayout(axis);
-            for (; g < e.groupEnd; ++g)
-                groups[g]->SetLayout(axis);
+        for (const Controller& c : controllers) {
+            if (c.fitter)
+                c.fitter->SetLayout(axis);
+            else
+                c.group->SetLayout(axis);
         }
     }
 }

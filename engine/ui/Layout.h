@@ -12,7 +12,6 @@
 
 #include "engine/ui/UIBehaviour.h"
 
-#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -106,7 +105,7 @@ protected:
 
 private:
     struct Placement {
-        std::uint64_t key = 0;
+        ObjectId child;
         bool placed[2] = {false, false};
         float pos[2] = {0, 0};
         std::optional<float> size[2];

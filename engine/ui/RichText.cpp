@@ -170,20 +170,6 @@ std::optional<Tag> ParseTag(std::string_view body)
 std::vector<TextRun> ParseRichText(std::string_view text, const TextStyleDefaults& defaults, bool richText)
 {
     std::vector<TextRun> runs;
-    if (!richText) {
-        if (!text.empty())
-        {
-            TextRun run;
-            run.text = std::string(text);
-            run.color = defaults.color;
-            run.fontSize = defaults.fontSize;
-            run.bold = defaults.bold;
-            run.italic = defaults.italic;
-            runs.push_back(std::move(run));
-        }
-        return runs;
-    }
-
     std::vector<Color> colors;
     std::vector<float> sizes;
     int bold = 0, italic = 0;
@@ -199,17 +185,18 @@ std::vector<TextRun> ParseRichText(std::string_view text, const TextStyleDefault
         if (s.empty())
             return;
         TextRun run = current();
-        if (!runs.empty() && !runs.back().isSprite()) {
-            TextRun& last = runs.back();
-            if (last.color == run.color && last.fontSize == run.fontSize && last.bold == run.bold
-                && last.italic == run.italic) {
-                last.text += s;
-                return;
-            }
+        if (!runs.empty() && !runs.back().isSprite() && runs.back().SameStyle(run)) {
+            runs.back().text += s;
+            return;
         }
         run.text = std::string(s);
         runs.push_back(std::move(run));
     };
+    if (!richText) {
+        appendText(text);
+        return runs;
+    }
+
     // A closing tag counts only when a tag of its kind is open.
     auto canClose = [&](TagKind kind) {
         switch (kind) {

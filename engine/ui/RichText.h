@@ -30,6 +30,11 @@ struct TextRun {
     std::string spriteName; // `<sprite name="…">`
 
     bool isSprite() const { return spriteIndex >= 0 || !spriteName.empty(); }
+    // Colour, size, bold and italic all alike.
+    bool SameStyle(const TextRun& other) const
+    {
+        return color == other.color && fontSize == other.fontSize && bold == other.bold && italic == other.italic;
+    }
     bool operator==(const TextRun&) const = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -68,10 +69,10 @@ ScrollRect::Bounds ScrollRect::ContentBounds() const
         b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
     }
     // Content smaller than the view counts as view-sized, placed by its pivot.
-    const Bounds view_ = ViewBounds();
+    const Bounds viewBounds = ViewBounds();
     const Vector2 pivot = content->pivot();
     for (int axis = 0; axis < 2; ++axis) {
-        const float excess = Get(view_.size(), axis) - Get(b.size(), axis);
+        const float excess = Get(viewBounds.size(), axis) - Get(b.size(), axis);
         if (excess > 0) {
             At(b.min, axis) -= excess * Get(pivot, axis);
             At(b.max, axis) += excess * (1 - Get(pivot, axis));
@@ -246,25 +247,23 @@ std::vector<RectTransform*> PagedScrollView::Pages() const
     return pages;
 }
 
-float PagedScrollView::PagePosition(int page) const
+float PagedScrollView::PagePosition(const RectTransform* page) const
 {
-    const auto pages = Pages();
     RectTransform* view = viewRect();
-    RectTransform* p = pages[static_cast<std::size_t>(page)];
-    const float pageCentre = view->InverseTransformPoint(p->TransformPoint(Vector3(p->rect().center()))).x;
+    const float pageCentre = view->InverseTransformPoint(page->TransformPoint(Vector3(page->rect().center()))).x;
     return content()->anchoredPosition().x + (view->rect().center().x - pageCentre);
 }
 
-int PagedScrollView::NearestPage() const
+int PagedScrollView::NearestPage(const std::vector<RectTransform*>& pages) const
 {
     const float x = content()->anchoredPosition().x;
     int best = 0;
     float bestDistance = std::numeric_limits<float>::max();
-    for (int i = 0; i < pageCount(); ++i) {
-        const float d = std::fabs(PagePosition(i) - x);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const float d = std::fabs(PagePosition(pages[i]) - x);
         if (d < bestDistance) {
             bestDistance = d;
-            best = i;
+            best = static_cast<int>(i);
         }
     }
     return best;
@@ -272,14 +271,14 @@ int PagedScrollView::NearestPage() const
 
 void PagedScrollView::GoToPage(int page, bool animated)
 {
-    const int count = pageCount();
-    if (count == 0)
+    const auto pages = Pages();
+    if (pages.empty())
         return;
     Canvas::ForceUpdateCanvases(); // page positions come from the current layout
-    page = std::clamp(page, 0, count - 1);
+    page = std::clamp(page, 0, static_cast<int>(pages.size()) - 1);
     const bool changed = page != _currentPage;
     _currentPage = page;
-    const float target = PagePosition(page);
+    const float target = PagePosition(pages[static_cast<std::size_t>(page)]);
     RectTransform* c = content();
     if (animated && _snapDuration > 0) {
         _animating = true;
@@ -307,9 +306,10 @@ void PagedScrollView::OnEndDrag(PointerEventData& eventData)
 {
     const bool wasDragging = dragging();
     ScrollRect::OnEndDrag(eventData);
-    if (!wasDragging || pageCount() == 0)
+    const auto pages = Pages();
+    if (!wasDragging || pages.empty())
         return;
-    int target = NearestPage();
+    int target = NearestPage(pages);
     const float moved = content()->anchoredPosition().x - _dragStartX;
     // Dragging the content left brings the next page in.
     if (target == _currentPage && std::fabs(moved) >= _swipeDistance)
@@ -320,12 +320,13 @@ void PagedScrollView::OnEndDrag(PointerEventData& eventData)
 void PagedScrollView::LateUpdate()
 {
     RectTransform* c = content();
-    if (!c || pageCount() == 0)
+    const auto pages = Pages();
+    if (!c || pages.empty())
         return;
     if (_animating) {
         _elapsed += Time::unscaledDeltaTime();
         const float t = _snapDuration > 0 ? math::Clamp01(_elapsed / _snapDuration) : 1;
-        const float eased = 1 - (1 - t) * (1 - t) * (1 - t);
+        const float eased = Ease::Evaluate(Ease::OutCubic, t);
         c->anchoredPosition({math::Lerp(_from, _to, eased), c->anchoredPosition().y});
         if (t >= 1)
             _animating = false;
@@ -336,8 +337,8 @@ void PagedScrollView::LateUpdate()
         return;
     }
     // At rest: stay on the current page, even if the layout moved it.
-    _currentPage = std::min(_currentPage, pageCount() - 1);
-    const float target = PagePosition(_currentPage);
+    _currentPage = std::min(_currentPage, static_cast<int>(pages.size()) - 1);
+    const float target = PagePosition(pages[static_cast<std::size_t>(_currentPage)]);
     if (std::fabs(target - c->anchoredPosition().x) > 0.001f)
         c->anchoredPosition({target, c->anchoredPosition().y});
 }

@@ -11,12 +11,11 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 
 #include <vector>
 
 namespace engine {
-
-class RectTransform;
 
 class ScrollRect : public UIBehaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
@@ -125,9 +124,9 @@ protected:
 
 private:
     std::vector<RectTransform*> Pages() const;
-    // The content position that centres page `page` in the view.
-    float PagePosition(int page) const;
-    int NearestPage() const;
+    // The content position that centres `page` in the view.
+    float PagePosition(const RectTransform* page) const;
+    int NearestPage(const std::vector<RectTransform*>& pages) const;
 
     int _currentPage = 0;
     bool _animating = false;

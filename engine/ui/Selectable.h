@@ -6,12 +6,12 @@
 
 #include "engine/core/Event.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 
 #include <memory>
 
 namespace engine {
 
-class Graphic;
 class Image;
 class Sprite;
 

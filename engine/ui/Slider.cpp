@@ -14,7 +14,6 @@ void Slider::minValue(float value)
         return;
     _minValue = value;
     Set(_value, true);
-    UpdateVisuals();
 }
 
 void Slider::maxValue(float value)
@@ -23,7 +22,6 @@ void Slider::maxValue(float value)
         return;
     _maxValue = value;
     Set(_value, true);
-    UpdateVisuals();
 }
 
 void Slider::wholeNumbers(bool value)
@@ -32,7 +30,6 @@ void Slider::wholeNumbers(bool value)
         return;
     _wholeNumbers = value;
     Set(_value, true);
-    UpdateVisuals();
 }
 
 void Slider::direction(Direction value)
@@ -53,8 +50,6 @@ void Slider::handleRect(RectTransform* value)
     UpdateVisuals();
 }
 
-float Slider::value() const { return _wholeNumbers ? std::round(_value) : _value; }
-
 float Slider::ClampValue(float v) const
 {
     v = std::clamp(v, std::min(_minValue, _maxValue), std::max(_minValue, _maxValue));
@@ -63,12 +58,14 @@ float Slider::ClampValue(float v) const
 
 void Slider::Set(float v, bool notify)
 {
-    const float clamped = ClampValue(v);
-    if (_value == clamped)
+    if (std::isnan(v))
         return;
+    const float clamped = ClampValue(v);
+    const bool changed = clamped != _value;
     _value = clamped;
+    // Also when the value stays: a new range moves it along the slider all the same.
     UpdateVisuals();
-    if (notify)
+    if (changed && notify)
         onValueChanged.Raise(clamped);
 }
 
@@ -85,7 +82,6 @@ void Slider::OnEnable()
 {
     Selectable::OnEnable();
     Set(_value, false);
-    UpdateVisuals();
 }
 
 void Slider::UpdateVisuals()

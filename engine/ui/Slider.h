@@ -3,11 +3,10 @@
 // a handle placed at it, and set by pressing or dragging along the slider.
 
 #include "engine/core/Event.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
-
-class RectTransform;
 
 class Slider : public Selectable, public IDragHandler {
 public:
@@ -23,7 +22,8 @@ public:
     bool wholeNumbers() const { return _wholeNumbers; }
     void wholeNumbers(bool value);
 
-    float value() const;
+    // Always inside the range (and whole when asked); NaN is ignored.
+    float value() const { return _value; }
     void value(float v) { Set(v, true); }
     void SetValueWithoutNotify(float v) { Set(v, false); }
     // The value as a fraction of the range; 0 when the range is empty.

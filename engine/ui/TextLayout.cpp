@@ -30,11 +30,6 @@ std::size_t CodePointCount(std::string_view s)
     return count;
 }
 
-bool SameStyle(const TextRun& a, const TextRun& b)
-{
-    return a.color == b.color && a.fontSize == b.fontSize && a.bold == b.bold && a.italic == b.italic;
-}
-
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
 struct Item {
@@ -226,7 +221,7 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, const TextLayoutSettings
         std::vector<Item> merged;
         for (Item& item : line.items) {
             if (!merged.empty() && !item.sprite && !merged.back().sprite
-                && SameStyle(runs[static_cast<std::size_t>(merged.back().run)], runs[static_cast<std::size_t>(item.run)]))
+                && runs[static_cast<std::size_t>(merged.back().run)].SameStyle(runs[static_cast<std::size_t>(item.run)]))
                 merged.back().text += item.text;
             else
                 merged.push_back(std::move(item));

@@ -25,9 +25,16 @@ protected:
         engine::SceneManager::ClearScenes();
         engine::Log::SetEcho(true);
     }
-    static void Step(double dt = 1.0 / 60.0, int frames = 1)
+
+    // One frame of `dt` seconds.
+    static void Step(double dt = 1.0 / 60.0) { engine::Engine::Frame(dt); }
+    // A whole number would be taken for seconds; frame counts go to Frames.
+    static void Step(int) = delete;
+
+    // `count` frames of `dt` seconds each.
+    static void Frames(int count, double dt = 1.0 / 60.0)
     {
-        for (int i = 0; i < frames; ++i)
+        for (int i = 0; i < count; ++i)
             engine::Engine::Frame(dt);
     }
 };

@@ -3,6 +3,8 @@
 // the program with exit code 0. Without a click on the button it gives up after 20 seconds with
 // exit code 1. Driven from outside by tests/window/click_test.sh with xdotool.
 
+#include "support/PlaceRect.h"
+
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -21,17 +23,6 @@
 using namespace engine;
 
 namespace {
-
-RectTransform* Place(const char* name, Transform* parent, Rect r)
-{
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->anchorMin({0, 0});
-    rt->anchorMax({0, 0});
-    rt->pivot({0, 0});
-    rt->sizeDelta(r.size());
-    rt->anchoredPosition(r.position());
-    return rt;
-}
 
 // Says "ready" once the first frame runs, and gives up when the time is over.
 class Watch final : public Behaviour {
@@ -76,12 +67,12 @@ int main()
         canvas->gameObject()->AddComponent<GraphicRaycaster>();
         GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 
-        auto* background = Place("Background", canvas, {0, 0, 540, 960})->gameObject();
+        auto* background = PlaceRect("Background", canvas, {0, 0, 540, 960})->gameObject();
         background->AddComponent<Image>()->color(Color::FromBytes(30, 30, 60));
         background->AddComponent<EventTrigger>()->onPointerClick.Subscribe([](const PointerEventData&) { Report("missed"); });
 
         // The button covers window pixels 170..370 across and 430..530 down.
-        auto* button = Place("Button", canvas, {170, 430, 200, 100})->gameObject();
+        auto* button = PlaceRect("Button", canvas, {170, 430, 200, 100})->gameObject();
         button->AddComponent<Image>()->color(Color::FromBytes(240, 180, 40));
         bool clicked = false;
         button->AddComponent<Button>()->onClick.Subscribe([&] {
@@ -89,7 +80,7 @@ int main()
             clicked = true;
             Engine::RequestQuit();
         });
-        auto* label = Place("Label", button->transform(), {0, 0, 200, 100})->gameObject()->AddComponent<Text>();
+        auto* label = PlaceRect("Label", button->transform(), {0, 0, 200, 100})->gameObject()->AddComponent<Text>();
         label->text("SPIN");
         label->fontSize(40);
         label->alignment(TextAnchor::MiddleCenter);

@@ -4,13 +4,6 @@
 # saw both clicks where they were.
 set -euo pipefail
 probe="$1"
-work="$(mktemp -d)"
-cleanup_pids=""
-cleanup() {
-    for pid in $cleanup_pids; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/xvfb.sh"
 
 "$probe" >"$work/out" 2>&1 &

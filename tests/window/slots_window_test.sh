@@ -3,13 +3,6 @@
 # product name as title, runs a few frames, saves the last one as a PNG and exits cleanly.
 set -euo pipefail
 slots="$1"
-work="$(mktemp -d)"
-cleanup_pids=""
-cleanup() {
-    for pid in $cleanup_pids; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/xvfb.sh"
 
 # About two seconds of frames in real time.

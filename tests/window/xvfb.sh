@@ -1,6 +1,14 @@
-# Sourced by the window tests: starts Xvfb on a free display and points DISPLAY at it, cleaning
-# up on exit. Exits 77 (skipped) only when Xvfb itself can not start. Expects `$work`, a
-# scratch folder, and appends to `$cleanup_pids` the processes to stop at the end.
+# Sourced by the window tests: makes a scratch folder `$work`, starts Xvfb on a free display and
+# points DISPLAY at it. On exit the processes in `$cleanup_pids` (a test adds its own) are
+# stopped and the folder goes. Exits 77 (skipped) only when Xvfb itself can not start.
+work="$(mktemp -d)"
+cleanup_pids=""
+cleanup() {
+    for pid in $cleanup_pids; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (tools/install-deps.sh installs it)"; exit 1; }
 done

@@ -40,7 +40,7 @@ protected:
             c.textTimeScale(speed);
         });
     }
-    std::size_t EngineLines() const { return Messages().size(); }
+    std::size_t EngineLines() const { return log.Messages().size(); }
 
     engine::GameObject* panel = nullptr;
     engine::Text* text = nullptr;
@@ -60,7 +60,7 @@ TEST_F(DConsoleTest, InAReleaseRunNothingIsWrittenAnywhereAndTheConsoleGoes)
     DConsole::LogErrorFormat("{0}", 1);
     DConsole::LogException(std::runtime_error("d"));
     DConsoleHelper::LogErrorDebug("e", true);
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(log.Messages().empty());
     Step();
     EXPECT_FALSE(console);
     EXPECT_EQ(engine::GameObject::Find("DConsole"), nullptr);
@@ -73,7 +73,7 @@ TEST_F(DConsoleTest, MessagesAreMarkedUpAndWarningsAndErrorsOpenThePanel)
     EXPECT_FALSE(panel->activeSelf()) << "hidden at start";
     EXPECT_EQ(console->console(), "DConsole Initialized!\n");
     console->ClearConsole();
-    ClearLog();
+    log.Clear();
 
     DConsole::Log("plain");
     EXPECT_FALSE(console->isShow());
@@ -85,7 +85,7 @@ TEST_F(DConsoleTest, MessagesAreMarkedUpAndWarningsAndErrorsOpenThePanel)
               "plain\n<color=orange>bet 250 too high</color>\n<color=#ff0000>broken</color>\n");
     EXPECT_EQ(text->text(), console->console());
 
-    const auto lines = logged;
+    const auto lines = log.Lines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].type, engine::LogType::Log);
     EXPECT_EQ(lines[1].type, engine::LogType::Warning);
@@ -182,7 +182,7 @@ TEST_F(DConsoleTest, CallsFromOtherThreadsLandAtTheNextUpdate)
     console->ClearConsole();
     std::thread([] { DConsole::LogWarning("from the ad thread"); }).join();
     EXPECT_EQ(console->console(), "") << "not touched off the main thread";
-    EXPECT_EQ(Logged(engine::LogType::Warning).size(), 1u) << "the engine log is written at once";
+    EXPECT_EQ(log.Lines(engine::LogType::Warning).size(), 1u) << "the engine log is written at once";
     Step();
     EXPECT_EQ(console->console(), "<color=orange>from the ad thread</color>\n");
     EXPECT_TRUE(console->isShow());
@@ -195,6 +195,9 @@ TEST_F(DConsoleTest, FormatsAndHelperFlags)
     console->ClearConsole();
     DConsole::LogFormat("{0} + {1} = {2}; {{literal}}; {5} stays; {x} stays", "one", 1.5f, true);
     EXPECT_EQ(console->console(), "one + 1.5 = True; {literal}; {5} stays; {x} stays\n");
+    console->ClearConsole();
+    DConsole::LogFormat("[{0}]", static_cast<const char*>(nullptr));
+    EXPECT_EQ(console->console(), "[]\n") << "a null text argument reads as empty";
 
     console->ClearConsole();
     DConsoleHelper::LogDebug("quiet", false);

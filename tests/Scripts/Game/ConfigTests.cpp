@@ -3,24 +3,13 @@
 #include "Console/DConsole.h"
 #include "Game/Config.h"
 
-#include <fstream>
 
 namespace {
 
 class ConfigTest : public GameTest {
 protected:
-    std::vector<std::string> Warnings() const
-    {
-        std::vector<std::string> out;
-        for (auto& l : Logged(engine::LogType::Warning))
-            out.push_back(l.message);
-        return out;
-    }
-    void WriteFile(const std::string& text)
-    {
-        std::ofstream out(dataDir / Config::SettingsFileName, std::ios::binary);
-        out << text;
-    }
+    std::vector<std::string> Warnings() const { return log.Messages(engine::LogType::Warning); }
+    void WriteFile(const std::string& text) const { ::WriteFile(dataDir / Config::SettingsFileName, text); }
 };
 
 TEST_F(ConfigTest, DefaultsAreTheDocumentedOnes)
@@ -113,14 +102,14 @@ TEST_F(ConfigTest, UnreadableOrHugeFilesKeepTheDefaults)
     EXPECT_EQ(Warnings().size(), 1u);
     std::filesystem::remove(dataDir / Config::SettingsFileName);
 
-    ClearLog();
+    log.Clear();
     WriteFile("addRewardAmount = 1\n" + std::string(Config::MaxSettingsFileBytes, '#'));
     Config::LoadSettingsFile();
     EXPECT_EQ(Config::addRewardAmount, 150);
     EXPECT_EQ(Warnings().size(), 1u);
 
     // Random bytes are only lines without '='.
-    ClearLog();
+    log.Clear();
     std::string noise;
     for (int i = 0; i < 4096; ++i)
         noise += static_cast<char>((i * 7919) % 256);

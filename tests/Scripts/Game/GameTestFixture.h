@@ -2,54 +2,36 @@
 // A clean engine and a fresh data folder per test, a hand-driven wall clock, the invariant
 // culture, a headless audio device and the engine log captured.
 
+#include "support/EngineFixture.h"
+#include "support/Files.h"
+#include "support/LogCapture.h"
+
 #include "Game/Config.h"
 #include "Game/CurrencyCulture.h"
 #include "Game/DateTime.h"
 #include "Game/RCTime.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/device/Application.h"
 #include "engine/device/Input.h"
 #include "engine/device/PlayerPrefs.h"
 #include "engine/media/AudioDevice.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
-struct LoggedLine {
-    engine::LogType type;
-    std::string message;
-};
-
-class GameTest : public ::testing::Test {
+class GameTest : public EngineTest {
 protected:
     // 2024-03-10 23:00 local, an evening, so that day counting cannot lean on calendar dates.
     static constexpr int64_t StartTicks = 638457084000000000;
 
     void SetUp() override
     {
-        engine::Log::SetEcho(false);
-        engine::Engine::Reset();
-        engine::SceneManager::ClearScenes();
-        engine::SceneManager::loadFrames(5);
-        engine::Random::InitState(1234);
+        EngineTest::SetUp();
         engine::Input::Reset();
         engine::Time::timeScale(1);
 
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("slots-game-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
         engine::Application::persistentDataPath(dataDir.string());
         engine::PlayerPrefs::Unload();
 
@@ -60,19 +42,12 @@ protected:
         device = std::make_shared<engine::HeadlessAudioDevice>();
         engine::AudioDevice::current(device);
         engine::AudioListener::volume(1);
-
-        logToken = engine::Log::messageReceived().Subscribe(
-            [this](const std::string& message, const std::string&, engine::LogType type) {
-                std::lock_guard lock(logMutex);
-                logged.push_back({type, message});
-            });
     }
 
     void TearDown() override
     {
-        engine::Engine::Reset();
-        engine::Log::messageReceived().Unsubscribe(logToken);
-        engine::SceneManager::ClearScenes();
+        // The engine goes first: components still save and play sounds while they are destroyed.
+        EngineTest::TearDown();
         engine::PlayerPrefs::Unload();
         engine::Application::persistentDataPath("");
         RCTime::SetClock({});
@@ -80,15 +55,6 @@ protected:
         Config::ResetDefaults();
         engine::AudioDevice::current(nullptr);
         engine::Time::timeScale(1);
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-        engine::Log::SetEcho(true);
-    }
-
-    static void Step(int frames = 1, double dt = 1.0 / 60.0)
-    {
-        for (int i = 0; i < frames; ++i)
-            engine::Engine::Frame(dt);
     }
 
     void Advance(double seconds) { now = now + TimeSpan::FromSeconds(seconds); }
@@ -109,36 +75,12 @@ protected:
         return Spawn<T>(name, [](T&) { });
     }
 
-    std::vector<LoggedLine> Logged(engine::LogType type) const
-    {
-        std::lock_guard lock(logMutex);
-        std::vector<LoggedLine> out;
-        for (auto& l : logged)
-            if (l.type == type)
-                out.push_back(l);
-        return out;
-    }
-    std::vector<std::string> Messages() const
-    {
-        std::lock_guard lock(logMutex);
-        std::vector<std::string> out;
-        for (auto& l : logged)
-            out.push_back(l.message);
-        return out;
-    }
-    void ClearLog()
-    {
-        std::lock_guard lock(logMutex);
-        logged.clear();
-    }
+private:
+    TempDir _dataFolder; // declared first: dataDir is its path
 
-    std::filesystem::path dataDir;
+protected:
+    const std::filesystem::path dataDir = _dataFolder.path();
     DateTime now;
     std::shared_ptr<engine::HeadlessAudioDevice> device;
-    mutable std::mutex logMutex;
-    std::vector<LoggedLine> logged;
-    engine::EventToken logToken = 0;
-
-private:
-    static inline int counter = 0;
+    LogCapture log;
 };

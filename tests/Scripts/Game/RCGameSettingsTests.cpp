@@ -281,6 +281,24 @@ TEST_F(RCGameSettingsTest, NonFiniteAmountsAreRefusedSoTheBankSurvives)
     EXPECT_EQ(ReadSaveFile(File()).coins, 900);
 }
 
+TEST_F(RCGameSettingsTest, NonFiniteAmountsInTheFileLoadAsANewBank)
+{
+    // A bank stuck at NaN could never change again: every write of it is refused.
+    RCGameData bad;
+    bad.coins = std::numeric_limits<float>::quiet_NaN();
+    bad.xp = std::numeric_limits<float>::infinity();
+    bad.volume = 4;
+    bad.level = 7;
+    ASSERT_TRUE(SaveStore(File()).Save(bad).ok());
+
+    auto* s = Start();
+    EXPECT_EQ(s->coins(), 2500);
+    EXPECT_EQ(s->xp(), 0);
+    EXPECT_EQ(s->volume(), 1);
+    EXPECT_EQ(engine::AudioListener::volume(), 1);
+    EXPECT_EQ(s->level(), 7) << "the rest of the record is kept";
+}
+
 TEST_F(RCGameSettingsTest, AFailedSaveKeepsTheRecordAndTheLastGoodFileAndRetriesAtTheNextChange)
 {
     auto* s = Start();
@@ -288,14 +306,14 @@ TEST_F(RCGameSettingsTest, AFailedSaveKeepsTheRecordAndTheLastGoodFileAndRetries
     // A folder where the temp file must go makes every write fail.
     const auto blocker = dataDir / (std::string(RCGameSettings::FileName) + ".tmp");
     std::filesystem::create_directory(blocker);
-    ClearLog();
+    log.Clear();
 
     s->coins(200);
     s->coins(300);
     EXPECT_FALSE(s->lastSave().ok());
     EXPECT_EQ(s->coins(), 300);
     EXPECT_EQ(ReadSaveFile(File()).coins, 100);
-    EXPECT_EQ(Logged(engine::LogType::Error).size(), 1u) << "one report per kind of failure";
+    EXPECT_EQ(log.Lines(engine::LogType::Error).size(), 1u) << "one report per kind of failure";
 
     std::filesystem::remove(blocker);
     s->xp(5);
@@ -303,6 +321,20 @@ TEST_F(RCGameSettingsTest, AFailedSaveKeepsTheRecordAndTheLastGoodFileAndRetries
     const RCGameData onDisk = ReadSaveFile(File());
     EXPECT_EQ(onDisk.coins, 300);
     EXPECT_EQ(onDisk.xp, 5);
+}
+
+TEST_F(RCGameSettingsTest, AChangeWhoseSaveFailedIsWrittenWhenTheHolderGoes)
+{
+    auto* s = Start();
+    s->coins(100);
+    const auto blocker = dataDir / (std::string(RCGameSettings::FileName) + ".tmp");
+    std::filesystem::create_directory(blocker);
+    s->coins(400);
+    ASSERT_FALSE(s->lastSave().ok());
+    std::filesystem::remove(blocker);
+
+    engine::Engine::Reset(); // the app ends: no further change comes to retry the save
+    EXPECT_EQ(ReadSaveFile(File()).coins, 400);
 }
 
 TEST_F(RCGameSettingsTest, ADamagedFileIsKeptAsideAndTheBackupLoaded)

@@ -67,7 +67,7 @@ TEST_F(RCSceneManagerTest, PurgeThenLoadEachHalfOfTheProgressThenCompleted)
 
     // The engine log: each purge step with its raw progress, then "completed" once.
     std::vector<std::string> loaderLines;
-    for (auto& m : Messages())
+    for (auto& m : log.Messages())
         if (m.starts_with("_assetAsync ") || m == "completed")
             loaderLines.push_back(m);
     ASSERT_GE(loaderLines.size(), 3u);
@@ -75,7 +75,7 @@ TEST_F(RCSceneManagerTest, PurgeThenLoadEachHalfOfTheProgressThenCompleted)
     EXPECT_EQ(loaderLines[loaderLines.size() - 2], "_assetAsync 1");
     EXPECT_EQ(loaderLines.back(), "completed");
     int completedInfo = 0;
-    for (auto& l : Logged(engine::LogType::Log))
+    for (auto& l : log.Lines(engine::LogType::Log))
         completedInfo += l.message == "completed";
     EXPECT_EQ(completedInfo, 1) << "written as information";
 
@@ -91,11 +91,11 @@ TEST_F(RCSceneManagerTest, ASecondLoadWhileOneRunsIsIgnored)
     std::vector<Progress> first, second;
     loader->LoadScene("Next", Recorder(first));
     loader->LoadScene("Other", Recorder(second));
-    Step(3);
+    Frames(3);
     loader->LoadScene("Other", Recorder(second));
     loader->LoadScene(2, Recorder(second));
     RunUntilIdle();
-    Step(10);
+    Frames(10);
     EXPECT_EQ(ActiveScene(), "Next");
     EXPECT_FALSE(first.empty());
     EXPECT_TRUE(second.empty());
@@ -135,7 +135,7 @@ TEST_F(RCSceneManagerTest, RequestsTheEngineCannotServeAreIgnored)
     loader->LoadScene(7, Recorder(progress));
     loader->LoadScene(-1, Recorder(progress));
     EXPECT_FALSE(loader->loading());
-    Step(20);
+    Frames(20);
     EXPECT_TRUE(progress.empty());
     EXPECT_EQ(ActiveScene(), "Boot");
 

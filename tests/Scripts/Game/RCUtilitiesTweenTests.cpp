@@ -16,13 +16,13 @@ TEST_F(RCUtilitiesTweenTest, LabelActionCountsTheLabelUp)
 {
     auto* label = engine::RectTransform::Create("Bank")->gameObject()->AddComponent<engine::Text>();
     RCUtilities::LabelAction(label, 0, 2500, 1.0f, true, true);
-    Step(30);
+    Frames(30);
     EXPECT_TRUE(label->text().starts_with("<sprite=0> \u00A4")) << label->text();
-    Step(40);
+    Frames(40);
     EXPECT_EQ(label->text(), "<sprite=0> \u00A42.50K");
 
     RCUtilities::LabelAction(label, 1234.6f, 0.5f, false, false);
-    Step(60);
+    Frames(60);
     EXPECT_EQ(label->text(), "1235");
 
     const struct {
@@ -39,7 +39,7 @@ TEST_F(RCUtilitiesTweenTest, LabelActionCountsTheLabelUp)
     // The label's object going away ends the count without touching it.
     RCUtilities::LabelAction(label, 10, 1.0f, false, false);
     engine::Object::Destroy(label->gameObject());
-    Step(5);
+    Frames(5);
 }
 
 TEST_F(RCUtilitiesTweenTest, AnimateWithFramesStepsThroughTheFrames)
@@ -54,23 +54,23 @@ TEST_F(RCUtilitiesTweenTest, AnimateWithFramesStepsThroughTheFrames)
     auto* image = engine::RectTransform::Create("Symbol")->gameObject()->AddComponent<engine::Image>();
 
     engine::Tween tween = RCUtilities::AnimateWithFrames(image, anim, 2.0f, false);
-    Step(1);
+    Frames(1);
     EXPECT_EQ(image->sprite()->name(), "f0");
-    Step(59); // halfway through 2 s
+    Frames(59); // halfway through 2 s
     EXPECT_EQ(image->sprite()->name(), "f2");
-    Step(70);
+    Frames(70);
     EXPECT_FALSE(engine::Tween::IsTweening(tween.id()));
     EXPECT_EQ(image->sprite()->name(), "f4");
 
     RCUtilities::AnimateWithFrames(image, anim, 1.0f, true);
-    Step(2);
+    Frames(2);
     EXPECT_EQ(image->sprite()->name(), "f3") << "reverse starts at the end";
-    Step(70);
+    Frames(70);
     EXPECT_EQ(image->sprite()->name(), "f0");
 
     // No frames: nothing to show, nothing breaks.
     RCUtilities::AnimateWithFrames(image, RCAnimationData{{}, 0.5f, 0}, 1.0f, false);
-    Step(40);
+    Frames(40);
     EXPECT_EQ(image->sprite()->name(), "f0");
 }
 

@@ -4,7 +4,7 @@
 
 #include "Game/SaveFile.h"
 #include "SaveCases.h"
-#include "SaveTestDir.h"
+#include "support/Files.h"
 
 #include "engine/core/Log.h"
 
@@ -43,7 +43,7 @@ RCGameData Record(uint32_t value)
 TEST(SaveCrash, EveryKillLeavesAWholeFileWithASavedValue)
 {
     constexpr int Kills = 250;
-    savecases::TestDir dir;
+    TempDir dir;
     const std::filesystem::path file = dir.path() / "settings.dat";
 
     // Kill within about two saves' time, so that most kills land inside a save.

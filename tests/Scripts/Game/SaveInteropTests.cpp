@@ -4,31 +4,17 @@
 
 #include "Game/SaveFile.h"
 #include "SaveCases.h"
-#include "SaveTestDir.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadBytes(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), {});
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream file(path);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
 
@@ -73,7 +59,7 @@ protected:
         const std::string command = "mcs -nologo -warn:0 -out:" + Quote(temp / "SlotsGame.exe") + " " + Quote(cs) +
                                     " > " + Quote(temp / "log") + " 2>&1";
         if (std::system(command.c_str()) != 0) {
-            _problem = "mcs failed: " + ReadText(temp / "log");
+            _problem = "mcs failed: " + ReadFile(temp / "log");
             return;
         }
         fs::rename(temp / "SlotsGame.exe", _exe, error);
@@ -93,7 +79,7 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
-    savecases::TestDir dir;
+    TempDir dir;
     static inline fs::path _exe;
     static inline std::string _problem;
 };
@@ -116,7 +102,7 @@ TEST_F(SaveInterop, BinaryFormatterFilesLoadWithEveryValue)
             EXPECT_EQ(loaded.data, savecases::Fresh());
             continue;
         }
-        EXPECT_EQ(savecases::Dump(loaded.data), ReadText(dir.path() / (name + ".txt")));
+        EXPECT_EQ(savecases::Dump(loaded.data), ReadFile(dir.path() / (name + ".txt")));
         if (name == "tail") {
             // The old save's tail lies behind the end record; the record is that of "one".
             ASSERT_LT(ours.size(), theirs.size());
@@ -137,7 +123,7 @@ TEST_F(SaveInterop, OurFilesLoadInBinaryFormatterWithEveryValue)
     Mono("read");
     for (const std::string& name : savecases::Names()) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(ReadText(dir.path() / (name + ".txt")), savecases::Dump(savecases::Build(name)));
+        EXPECT_EQ(ReadFile(dir.path() / (name + ".txt")), savecases::Dump(savecases::Build(name)));
     }
 }
 

@@ -3,15 +3,12 @@
 
 #include "Game/SaveFile.h"
 #include "SaveCases.h"
-#include "SaveTestDir.h"
-
-#include "engine/core/Log.h"
+#include "support/Files.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
-#include <iterator>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -20,34 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-Bytes ReadBytes(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), {});
-}
-
-void WriteBytes(const fs::path& path, const Bytes& bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 class SaveStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        engine::Log::SetEcho(false);
-        _token = engine::Log::messageReceived().Subscribe(
-            [this](const std::string& message, const std::string&, engine::LogType type) {
-                logged.push_back({type, message});
-            });
-    }
-    void TearDown() override
-    {
-        engine::Log::messageReceived().Unsubscribe(_token);
-        engine::Log::SetEcho(true);
-    }
-
     // Names of the files in the folder that were moved aside as damaged.
     std::vector<fs::path> Damaged() const
     {
@@ -60,12 +31,9 @@ protected:
         return found;
     }
 
-    savecases::TestDir dir;
+    TempDir dir;
     fs::path file = dir.path() / "settings.dat";
-    std::vector<std::pair<engine::LogType, std::string>> logged;
-
-private:
-    engine::EventToken _token = 0;
+    LogCapture log;
 };
 
 TEST_F(SaveStoreTest, FirstStartFindsNothingAndWritesNothing)
@@ -213,16 +181,16 @@ TEST_F(SaveStoreTest, FailedSavesReportOnceAndLeaveTheLastGoodFile)
     EXPECT_FALSE(again);
     EXPECT_EQ(ReadBytes(file), SerializeGameData(first));
     EXPECT_FALSE(fs::exists(store.tempFile()));
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0].first, engine::LogType::Error);
-    EXPECT_NE(logged[0].second.find("could not save settings.dat"), std::string::npos);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].type, engine::LogType::Error);
+    EXPECT_NE(log.Lines()[0].message.find("could not save settings.dat"), std::string::npos);
 
     // The next change saves normally and says so once.
     ASSERT_TRUE(store.Save(second));
     EXPECT_EQ(ReadBytes(file), SerializeGameData(second));
-    ASSERT_EQ(logged.size(), 2u);
-    EXPECT_EQ(logged[1].first, engine::LogType::Log);
-    EXPECT_NE(logged[1].second.find("works again"), std::string::npos);
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[1].type, engine::LogType::Log);
+    EXPECT_NE(log.Lines()[1].message.find("works again"), std::string::npos);
 }
 
 TEST_F(SaveStoreTest, SavingWhereNoFileCanBeWrittenFailsClearly)

@@ -24,20 +24,14 @@ protected:
         engine::SceneManager::LoadScene(name);
         Step();
     }
-    std::vector<std::string> Warnings() const
-    {
-        std::vector<std::string> out;
-        for (auto& l : Logged(engine::LogType::Warning))
-            out.push_back(l.message);
-        return out;
-    }
+    std::vector<std::string> Warnings() const { return log.Messages(engine::LogType::Warning); }
 };
 
 TEST_F(SingletonTest, InstanceWarnsThenCreatesAnObjectNamedAfterTheType)
 {
     Config::isDebug = true;
     auto* console = Spawn<DConsole>("DConsole");
-    ClearLog();
+    log.Clear();
 
     SceneThing* scene = SceneThing::Instance();
     KeptThing* kept = KeptThing::Instance();
@@ -50,7 +44,7 @@ TEST_F(SingletonTest, InstanceWarnsThenCreatesAnObjectNamedAfterTheType)
     EXPECT_EQ(kept->gameObject()->name(), "KeptThing");
 
     // Found from now on, without a word.
-    ClearLog();
+    log.Clear();
     EXPECT_EQ(SceneThing::Instance(), scene);
     EXPECT_EQ(KeptThing::Instance(), kept);
     EXPECT_TRUE(Warnings().empty());

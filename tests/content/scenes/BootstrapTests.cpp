@@ -20,7 +20,7 @@ protected:
     {
         content::RegisterGameScenes();
         engine::SceneManager::LoadScene(content::BootstrapScene);
-        Step(3);
+        Frames(3);
     }
     static std::string ActiveScene() { return engine::SceneManager::GetActiveScene().name(); }
 };
@@ -55,9 +55,12 @@ TEST_F(BootstrapTest, TheManagersOutliveTheFirstSceneAndTheTitleShowsTheBalance)
     // Coming back to the first scene does not make second managers.
     auto* settings = RCGameSettings::instance.get();
     engine::SceneManager::LoadScene(content::BootstrapScene);
-    Step(3);
+    Frames(3);
     EXPECT_EQ(RCGameSettings::instance.get(), settings);
     EXPECT_EQ(RCGameSettings::instance->coins(), 999);
+    // The copy of the job worker in the reloaded scene goes; the kept one still takes jobs.
+    EXPECT_TRUE(GameMainThread::wkr);
+    EXPECT_TRUE(GameMainThread::TryAddJob([] { }));
     engine::Application::Reset();
 }
 

@@ -59,13 +59,13 @@ protected:
 TEST_F(RoutineTest, WaitsFollowScaledTime)
 {
     runner->StartRoutine(runner->Ticks(2, 0.5));
-    Step(0.25, 2);
+    Frames(2, 0.25);
     EXPECT_EQ(runner->log, (std::vector<std::string>{"tick@2"}));
     Time::timeScale(0);
-    Step(0.25, 10);
+    Frames(10, 0.25);
     EXPECT_EQ(runner->log.size(), 1u);
     Time::timeScale(1);
-    Step(0.25, 2);
+    Frames(2, 0.25);
     EXPECT_EQ(runner->log, (std::vector<std::string>{"tick@2", "tick@14"}));
 }
 
@@ -73,7 +73,7 @@ TEST_F(RoutineTest, RealtimeWaitsIgnoreTheTimeScale)
 {
     Time::timeScale(0);
     runner->StartRoutine(runner->Realtime(1.0));
-    Step(0.25, 3);
+    Frames(3, 0.25);
     EXPECT_TRUE(runner->log.empty());
     Step(0.25);
     EXPECT_EQ(runner->log, (std::vector<std::string>{"real@4"}));
@@ -91,7 +91,7 @@ TEST_F(RoutineTest, NestedRoutineRunsToItsEndFirst)
 {
     runner->StartRoutine(runner->Nested());
     EXPECT_EQ(runner->log, (std::vector<std::string>{"outer start"}));
-    Step(0.1, 3);
+    Frames(3, 0.1);
     EXPECT_EQ(runner->log, (std::vector<std::string>{"outer start", "tick@1", "tick@2", "outer end"}));
 }
 
@@ -125,7 +125,7 @@ TEST_F(RoutineTest, StoppedIndividuallyAllAtOnceAndWithTheirObject)
     runner->StartRoutine(runner->Ticks(100, 0.1));
     Ref<Runner> ref(runner);
     Object::Destroy(runner->gameObject());
-    Step(0.1, 3); // destroyed at the end of the first frame; the routine goes with it
+    Frames(3, 0.1); // destroyed at the end of the first frame; the routine goes with it
     EXPECT_FALSE(ref);
 }
 
@@ -143,7 +143,7 @@ TEST_F(RoutineTest, ExceptionEndsTheRoutineAndIsLogged)
             ++exceptions;
     });
     runner->StartRoutine(runner->Throws());
-    Step(0.1, 3);
+    Frames(3, 0.1);
     Log::messageReceived().Unsubscribe(token);
     EXPECT_EQ(exceptions, 1);
 }

@@ -1,6 +1,10 @@
 #include "engine/device/Application.h"
 
 #include "DeviceTestSupport.h"
+#include "support/Files.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
 
 #include <cerrno>
 
@@ -175,7 +179,7 @@ TEST_F(ApplicationTest, OpenUrlHandsAllowedLinksToXdgOpenAsOneArgument)
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0], (std::vector<std::string>{"xdg-open", link}));
     }
-    EXPECT_TRUE(log.warnings.empty());
+    EXPECT_TRUE(log.Messages(LogType::Warning).empty());
 }
 
 TEST_F(ApplicationTest, OpenUrlRefusesEverythingElse)
@@ -214,11 +218,12 @@ TEST_F(ApplicationTest, OpenUrlRefusesEverythingElse)
     };
     for (const auto& link : links) {
         SCOPED_TRACE(link);
-        log.warnings.clear();
+        log.Clear();
         EXPECT_FALSE(Application::OpenURL(link));
-        ASSERT_EQ(log.warnings.size(), 1u);
-        EXPECT_NE(log.warnings[0].find("OpenURL refused"), std::string::npos);
-        EXPECT_EQ(log.warnings[0].find_first_of("\n\r"), std::string::npos) << "the log line stays one line";
+        const std::vector<std::string> warnings = log.Messages(LogType::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("OpenURL refused"), std::string::npos);
+        EXPECT_EQ(warnings[0].find_first_of("\n\r"), std::string::npos) << "the log line stays one line";
     }
     EXPECT_EQ(launches, 0);
 }
@@ -227,8 +232,9 @@ TEST_F(ApplicationTest, OpenUrlReportsALauncherThatFails)
 {
     Application::SetLauncher([](const std::vector<std::string>&) { return false; });
     EXPECT_FALSE(Application::OpenURL("https://example.test"));
-    ASSERT_EQ(log.warnings.size(), 1u);
-    EXPECT_NE(log.warnings[0].find("could not start xdg-open"), std::string::npos);
+    const std::vector<std::string> warnings = log.Messages(LogType::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("could not start xdg-open"), std::string::npos);
 }
 
 namespace {
@@ -302,5 +308,5 @@ TEST_F(ApplicationTest, MissingXdgOpenIsReportedNotFatal)
 {
     env.Set("PATH", temp / "empty");
     EXPECT_FALSE(Application::OpenURL("https://example.test"));
-    EXPECT_FALSE(log.warnings.empty());
+    EXPECT_FALSE(log.Messages(LogType::Warning).empty());
 }

@@ -2,7 +2,10 @@
 
 #include "engine/device/Application.h"
 
-#include "DeviceTestSupport.h"
+#include "support/Files.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
@@ -10,7 +13,6 @@
 #include <unistd.h>
 
 using namespace engine;
-using namespace device_test;
 
 namespace {
 
@@ -100,7 +102,7 @@ TEST_F(PlayerPrefsTest, OddKeysAndValuesSurviveAReload)
     const std::string text = ReadFile(file());
     const std::size_t entries = strings.size() + std::size(ints) + std::size(floats) + 1;
     EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), entries + 2);
-    EXPECT_TRUE(log.warnings.empty());
+    EXPECT_TRUE(log.Messages(LogType::Warning).empty());
 }
 
 TEST_F(PlayerPrefsTest, MissingKeysAndOtherTypesGiveTheDefault)
@@ -170,7 +172,7 @@ TEST_F(PlayerPrefsTest, FailedSaveLeavesTheOldFileAndRetriesLater)
     std::filesystem::create_directory(blocker);
     PlayerPrefs::SetInt("coins", 2);
     EXPECT_FALSE(PlayerPrefs::Save());
-    EXPECT_FALSE(log.warnings.empty());
+    EXPECT_FALSE(log.Messages(LogType::Warning).empty());
     EXPECT_EQ(ReadFile(file()), before);
     EXPECT_TRUE(std::filesystem::is_directory(blocker)) << "not ours to remove";
 
@@ -221,11 +223,12 @@ TEST_F(PlayerPrefsTest, DamagedFileIsKeptAsideAndPrefsStartEmpty)
         std::filesystem::remove(temp.path() / "prefs.txt.damaged");
         WriteFile(file(), bytes);
         Reload();
-        log.warnings.clear();
+        log.Clear();
 
         EXPECT_FALSE(PlayerPrefs::HasKey("a"));
-        ASSERT_EQ(log.warnings.size(), 1u);
-        EXPECT_NE(log.warnings[0].find("damaged"), std::string::npos);
+        const std::vector<std::string> warnings = log.Messages(LogType::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("damaged"), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(file()));
         EXPECT_EQ(ReadFile(temp.path() / "prefs.txt.damaged"), bytes);
 
@@ -246,14 +249,14 @@ TEST_F(PlayerPrefsTest, EveryDamagedCopyIsKept)
     EXPECT_FALSE(PlayerPrefs::HasKey("x"));
     EXPECT_EQ(ReadFile(temp.path() / "prefs.txt.damaged"), "first");
     EXPECT_EQ(ReadFile(temp.path() / "prefs.txt.damaged.1"), "second");
-    EXPECT_EQ(log.warnings.size(), 2u);
+    EXPECT_EQ(log.Messages(LogType::Warning).size(), 2u);
 }
 
 TEST_F(PlayerPrefsTest, ADirectoryInPlaceOfTheFileIsMovedAside)
 {
     std::filesystem::create_directory(file());
     EXPECT_FALSE(PlayerPrefs::HasKey("x"));
-    EXPECT_EQ(log.warnings.size(), 1u);
+    EXPECT_EQ(log.Messages(LogType::Warning).size(), 1u);
     PlayerPrefs::SetInt("x", 1);
     EXPECT_TRUE(PlayerPrefs::Save());
     EXPECT_TRUE(std::filesystem::is_directory(temp.path() / "prefs.txt.damaged"));

@@ -177,13 +177,13 @@ TEST_F(AudioSourceTest, OneShotEndsWithFrameTimeAndPlayRestarts)
 {
     auto* s = MakeSource(GameObject::Create("Speaker"), Clip("reel_stop"), false);
     s->Play();
-    Step(0.25, 2);
+    Frames(2, 0.25);
     EXPECT_TRUE(s->isPlaying());
     EXPECT_NEAR(s->time(), 0.5f, 1e-4f);
     s->Play(); // restarts: one voice, from the beginning
     EXPECT_EQ(device->voiceCount(), 1);
     EXPECT_NEAR(s->time(), 0.0f, 1e-4f);
-    Step(0.25, 4);
+    Frames(4, 0.25);
     EXPECT_FALSE(s->isPlaying());
     EXPECT_EQ(s->time(), 0.0f);
 }
@@ -196,7 +196,7 @@ TEST_F(AudioSourceTest, PauseUnPauseAndLiveSettings)
     Step(0.25);
     s->Pause();
     EXPECT_FALSE(s->isPlaying());
-    Step(1.0, 3);
+    Frames(3, 1.0);
     EXPECT_NEAR(s->time(), 0.25f, 1e-4f);
     s->UnPause();
     EXPECT_TRUE(s->isPlaying());

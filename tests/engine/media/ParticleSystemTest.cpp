@@ -72,7 +72,7 @@ TEST_F(ParticleSystemTest, OneShotPlaysUntilDurationPlusLastLifetime)
     EXPECT_TRUE(ps->isPlaying()); // its last particles are still alive
     const int left = ps->particleCount();
     EXPECT_GT(left, 0);
-    Step(dt, 2);
+    Frames(2, dt);
     EXPECT_LT(ps->particleCount(), left); // no new ones
     while (t < 1.0 + 0.5 + dt + 1e-9) {
         Step(dt);
@@ -93,11 +93,11 @@ TEST_F(ParticleSystemTest, LoopingSystemKeepsPlayingAndRefiresBursts)
     ps->Play();
     Step(dt);
     EXPECT_EQ(ps->particleCount(), 5);
-    Step(dt, 10); // 0.55 s
+    Frames(10, dt); // 0.55 s
     EXPECT_EQ(ps->particleCount(), 8);
-    Step(dt, 10); // past 1.0 s: the next cycle bursts again
+    Frames(10, dt); // past 1.0 s: the next cycle bursts again
     EXPECT_EQ(ps->particleCount(), 13);
-    Step(0.5, 10);
+    Frames(10, 0.5);
     EXPECT_TRUE(ps->isPlaying());
     ps->maxParticles(2);
     ps->Clear();
@@ -120,18 +120,18 @@ TEST_F(ParticleSystemTest, PlayAndStopReachTheSystemsBelow)
     off->Play(); // asked directly, an inactive system still answers for itself
     EXPECT_TRUE(off->isPlaying());
 
-    Step(dt, 4);
+    Frames(4, dt);
     parent->Stop(); // stops emitting; particles live out their time
     EXPECT_FALSE(grandchild->isPlaying());
     EXPECT_GT(grandchild->particleCount(), 0);
     EXPECT_TRUE(parent->IsAlive());
-    Step(dt, 11);
+    Frames(11, dt);
     EXPECT_FALSE(parent->IsAlive());
 
     parent->Play(false);
     EXPECT_TRUE(parent->isPlaying());
     EXPECT_FALSE(child->isPlaying());
-    Step(dt, 4);
+    Frames(4, dt);
     parent->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
     EXPECT_EQ(parent->particleCount(), 0);
 }
@@ -144,7 +144,7 @@ TEST_F(ParticleSystemTest, TimeScaleFreezesUnlessUnscaled)
     scaled->Play();
     unscaled->Play();
     Time::timeScale(0);
-    Step(dt, 10);
+    Frames(10, dt);
     EXPECT_EQ(scaled->particleCount(), 0);
     EXPECT_FLOAT_EQ(scaled->time(), 0.0f);
     EXPECT_GT(unscaled->particleCount(), 0);
@@ -157,9 +157,9 @@ TEST_F(ParticleSystemTest, StopActionDestroysTheFinishedEffect)
     ps->stopAction(ParticleSystemStopAction::Destroy);
     EXPECT_TRUE(ps->isPlaying());
     Ref<GameObject> effect(ps->gameObject());
-    Step(dt, 20);
+    Frames(20, dt);
     EXPECT_TRUE(effect);
-    Step(dt, 12);
+    Frames(12, dt);
     EXPECT_FALSE(effect);
 }
 

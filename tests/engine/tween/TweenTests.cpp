@@ -1,11 +1,8 @@
 #include "engine/tween/Tween.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "TweenFixture.h"
 
-#include <gtest/gtest.h>
+#include "engine/core/GameObject.h"
 
 #include <set>
 #include <stdexcept>
@@ -14,18 +11,6 @@
 using namespace engine;
 
 namespace {
-
-class TweenTest : public ::testing::Test {
-protected:
-    void SetUp() override { Engine::Reset(); }
-    void TearDown() override { Engine::Reset(); }
-
-    static void Frames(int count, double dt = 0.25)
-    {
-        for (int i = 0; i < count; ++i)
-            Engine::Frame(dt);
-    }
-};
 
 // What a tween reported: every update value and the number of completions.
 struct Probe {

@@ -1,29 +1,17 @@
 #include "engine/tween/Tween.h"
 
-#include "engine/core/Engine.h"
+#include "TweenFixture.h"
+
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-
-#include <gtest/gtest.h>
 
 using namespace engine;
 
 namespace {
 
-class UITweenTest : public ::testing::Test {
-protected:
-    void SetUp() override { Engine::Reset(); }
-    void TearDown() override { Engine::Reset(); }
-
-    static void Frames(int count, double dt = 0.25)
-    {
-        for (int i = 0; i < count; ++i)
-            Engine::Frame(dt);
-    }
-};
+using UITweenTest = TweenTest;
 
 } // namespace
 

@@ -250,3 +250,20 @@ TEST_F(EventSystemTest, OverlapPointFindsCollidersInTheirObjectsSpace)
     boxCollider->enabled(false);
     EXPECT_EQ(Physics2D::OverlapPoint({120, 120}), nullptr);
 }
+
+namespace {
+class ThrowsAnything : public UIBehaviour, public IPointerClickHandler {
+public:
+    void OnPointerClick(PointerEventData&) override { throw 42; }
+};
+} // namespace
+
+TEST_F(EventSystemTest, AHandlerThrowingAnythingLeavesThePointerUsable)
+{
+    Canvas* canvas = MakeCanvas("Canvas");
+    Image* target = MakeImage("Target", canvas->transform(), {0, 0}, {1080, 1920});
+    target->gameObject()->AddComponent<ThrowsAnything>();
+    Step();
+    EXPECT_NO_THROW(events->SimulateClick({540, 960}));
+    EXPECT_NO_THROW(events->SimulateClick({540, 960}));
+}

@@ -1,9 +1,10 @@
 #pragma once
 // A clean engine with a 1080x1920 screen, and builders for small UI trees.
 
-#include "engine/core/Engine.h"
+#include "support/EngineFixture.h"
+#include "support/PlaceRect.h"
+
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/device/Input.h"
 #include "engine/device/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -14,8 +15,6 @@
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
@@ -23,22 +22,20 @@ namespace ui_test {
 
 using namespace engine;
 
-class UITest : public ::testing::Test {
+class UITest : public EngineTest {
 protected:
     void SetUp() override
     {
-        Log::SetEcho(false);
-        Engine::Reset();
+        EngineTest::SetUp();
         Screen::Reset();
         Input::Reset();
         Text::SetMeasurer(nullptr);
     }
     void TearDown() override
     {
-        Engine::Reset();
+        EngineTest::TearDown();
         Screen::Reset();
         Input::Reset();
-        Log::SetEcho(true);
     }
 
     // A root canvas that the event system hit-tests.
@@ -66,19 +63,12 @@ protected:
     // An image at `position` (pixels from the lower-left of the screen) under a root canvas.
     static Image* MakeImage(const std::string& name, Transform* parent, Vector2 position, Vector2 size)
     {
-        RectTransform* rt = MakeRect(name, parent, position, size, {0, 0}, {0, 0});
-        return rt->gameObject()->AddComponent<Image>();
+        return PlaceRect(name, parent, {position.x, position.y, size.x, size.y})->gameObject()->AddComponent<Image>();
     }
 
     static EventSystem* MakeEventSystem()
     {
         return GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-    }
-
-    static void Frames(int count, double delta = 1.0 / 60.0)
-    {
-        for (int i = 0; i < count; ++i)
-            Engine::Frame(delta);
     }
 };
 

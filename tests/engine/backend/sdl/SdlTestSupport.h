@@ -2,10 +2,11 @@
 // An offscreen SDL backend (software renderer, dummy drivers) over a clean engine, a root canvas
 // at one screen pixel per unit, and helpers to place UI in screen pixels and read the frame.
 
+#include "support/EngineFixture.h"
+#include "support/PlaceRect.h"
+
 #include "engine/backend/sdl/SdlBackend.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/device/Input.h"
 #include "engine/device/Screen.h"
 #include "engine/media/Sprite.h"
@@ -14,8 +15,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -35,12 +34,11 @@ inline SdlBackendOptions Offscreen(int width = 540, int height = 960)
     return o;
 }
 
-class SdlTest : public ::testing::Test {
+class SdlTest : public EngineTest {
 protected:
     void SetUp() override
     {
-        Log::SetEcho(false);
-        Engine::Reset();
+        EngineTest::SetUp();
         Input::Reset();
         backend = std::make_unique<SdlBackend>(Options());
         canvas = RectTransform::Create("Canvas");
@@ -49,24 +47,18 @@ protected:
     }
     void TearDown() override
     {
-        Engine::Reset();
+        // The engine goes first: its textures and labels belong to the backend.
+        EngineTest::TearDown();
         backend.reset();
         Screen::Reset();
         Input::Reset();
-        Log::SetEcho(true);
     }
     virtual SdlBackendOptions Options() { return Offscreen(); }
 
     // A rectangle at (x, y) screen pixels from the lower-left corner.
     RectTransform* Place(const std::string& name, Rect r, Transform* parent = nullptr)
     {
-        RectTransform* rt = RectTransform::Create(name, parent ? parent : canvas);
-        rt->anchorMin({0, 0});
-        rt->anchorMax({0, 0});
-        rt->pivot({0, 0});
-        rt->sizeDelta(r.size());
-        rt->anchoredPosition(r.position());
-        return rt;
+        return PlaceRect(name, parent ? parent : canvas, r);
     }
     Image* PlaceImage(const std::string& name, Rect r, Color color, Transform* parent = nullptr)
     {
@@ -84,7 +76,7 @@ protected:
     // Runs a frame and draws it; the picture as the backend captured it.
     std::shared_ptr<Texture> Render()
     {
-        Engine::Frame(1.0 / 60.0);
+        Step();
         backend->Present();
         auto frame = backend->CaptureFrame();
         EXPECT_TRUE(frame);
