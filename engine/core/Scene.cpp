@@ -60,7 +60,12 @@ int SceneManager::AddScene(std::string name, Builder builder)
     return static_cast<int>(scenes.size()) - 1;
 }
 
-void SceneManager::ClearScenes() { World::Get().registeredScenes.clear(); }
+void SceneManager::ClearScenes()
+{
+    // Loads asked for before would point at scenes that are gone.
+    World::Get().registeredScenes.clear();
+    World::Get().pendingLoads.clear();
+}
 
 int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(World::Get().registeredScenes.size()); }
 

@@ -101,3 +101,18 @@ TEST_F(HookFaultTest, ABehaviourMadeWhileItsParentIsDestroyedLeavesNoDanglingUpd
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HookFaultTest, ClearingTheScenesDropsTheLoadsAskedFor)
+{
+    SceneManager::AddScene("A", [](Scene&) { GameObject::Create("InA"); });
+    SceneManager::LoadScene("A");
+    auto op = SceneManager::LoadSceneAsync("A");
+    SceneManager::ClearScenes();
+    Frames(10);
+    EXPECT_EQ(GameObject::Find("InA"), nullptr);
+    EXPECT_FALSE(op->isDone());
+}
+
+} // namespace
