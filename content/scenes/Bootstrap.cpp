@@ -52,15 +52,10 @@ private:
     float _shown = 0;
 };
 
-// A root object with one component, configured before it wakes like editor data would be.
+// A root object with one component, its scene data set before it wakes.
 template <typename T, typename F> T* Manager(const char* name, F configure)
 {
-    auto* go = engine::GameObject::Create(name);
-    go->SetActive(false);
-    T* component = go->AddComponent<T>();
-    configure(*component);
-    go->SetActive(true);
-    return component;
+    return engine::GameObject::Create(name)->AddComponentWith<T>(configure);
 }
 template <typename T> T* Manager(const char* name)
 {

@@ -54,11 +54,13 @@ void GameObject::SetActive(bool value)
     World::Get().HierarchyActivationChanged(this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component)
+void GameObject::Attach(std::unique_ptr<Component> component, const std::function<void()>& beforeWaking)
 {
     Component* raw = component.get();
     raw->_gameObject = this;
     _components.push_back(std::move(component));
+    if (beforeWaking)
+        beforeWaking();
     World::Get().ComponentAttached(raw);
 }
 

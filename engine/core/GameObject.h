@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,18 @@ public:
             ReplaceTransform(std::move(component));
         else
             Attach(std::move(component));
+        return raw;
+    }
+
+    // Adds a component whose scene data `setData` fills in before its Awake runs, the way data
+    // saved with a scene is in place when the component wakes.
+    template <typename T, typename SetData>
+    T* AddComponentWith(SetData&& setData)
+    {
+        static_assert(std::is_base_of_v<Component, T> && !std::is_base_of_v<Transform, T>);
+        auto component = std::make_unique<T>();
+        T* raw = component.get();
+        Attach(std::move(component), [&] { setData(*raw); });
         return raw;
     }
 
@@ -108,7 +121,8 @@ private:
 
     GameObject() = default;
 
-    void Attach(std::unique_ptr<Component> component);
+    // Attaches, runs `beforeWaking` (if any), then lets the component wake and enable.
+    void Attach(std::unique_ptr<Component> component, const std::function<void()>& beforeWaking = {});
     void ReplaceTransform(std::unique_ptr<Transform> transform);
 
     template <typename T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const

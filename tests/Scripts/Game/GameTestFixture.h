@@ -63,12 +63,7 @@ protected:
     // editor's scene data is in place before the component wakes.
     template <typename T, typename F> static T* Spawn(const std::string& name, F configure)
     {
-        auto* go = engine::GameObject::Create(name);
-        go->SetActive(false);
-        T* component = go->AddComponent<T>();
-        configure(*component);
-        go->SetActive(true);
-        return component;
+        return engine::GameObject::Create(name)->AddComponentWith<T>(configure);
     }
     template <typename T> static T* Spawn(const std::string& name)
     {

@@ -33,13 +33,7 @@ protected:
 
 Probe* AddProbe(GameObject* go, std::string label)
 {
-    // The label is set before Awake runs through a subclass-free trick: deactivate while adding.
-    const bool wasActive = go->activeSelf();
-    go->SetActive(false);
-    auto* p = go->AddComponent<Probe>();
-    p->label = std::move(label);
-    go->SetActive(wasActive);
-    return p;
+    return go->AddComponentWith<Probe>([&](Probe& p) { p.label = std::move(label); });
 }
 
 class LifecycleTest : public EngineTest {
@@ -64,6 +58,15 @@ TEST_F(LifecycleTest, AwakeAndEnableAtOnceStartBeforeFirstUpdate)
     journal.clear();
     Step();
     EXPECT_EQ(journal, (Journal{"a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, SceneDataIsInPlaceBeforeAwakeAndNeighboursAreUndisturbed)
+{
+    auto* go = GameObject::Create("A");
+    AddProbe(go, "first");
+    journal.clear();
+    AddProbe(go, "second"); // the label is the scene data: Awake already sees it
+    EXPECT_EQ(journal, (Journal{"second.Awake", "second.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, ComponentOnInactiveObjectWakesWhenActivated)
