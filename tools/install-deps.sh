@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfreetype-dev
+  nlohmann-json3-dev
   fonts-dejavu-core fonts-noto-color-emoji
   mono-mcs mono-runtime
   xvfb xauth xdotool
