@@ -1,6 +1,7 @@
 #pragma once
 // Components live on game objects. `Behaviour` adds the lifecycle the engine drives:
-//   Awake      once, when the component first sits on an object active in the hierarchy
+//   Awake      once, when the component first sits on an object active in the hierarchy (in a
+//              scene or template being built: once the whole tree is built)
 //   OnEnable   each time it becomes enabled and active (right after Awake the first time)
 //   Start      once, in the frame after it was first enabled, before its first Update
 //   Update     every frame while enabled and active; LateUpdate after the frame's tweens

@@ -2,7 +2,7 @@
 // The frame loop. One frame runs, in this order:
 //
 //   1. time       frameCount, time and deltaTime advance by the clock's delta
-//   2. scenes     a pending scene load steps its progress or activates its scene
+//   2. scenes     a pending scene load steps its progress, or builds its scene and activates it
 //   3. early      systems of FramePhase::Early (pointer events, job queues)
 //   4. Start      of every behaviour enabled since the last frame, before its first Update
 //   5. Update     of every active and enabled behaviour
@@ -12,9 +12,15 @@
 //   9. end        routines waiting for the end of the frame
 //  10. destroy    everything Destroy was called on this frame, children with their parents
 //
-// Behaviours created during a frame are awake and enabled at once; their Start and first
-// Update come in the next frame. An exception thrown by a behaviour, routine or system is
-// logged and the operation in progress is dropped; the frame goes on.
+// A scene or template (Prefab) is built whole before anything in it wakes: the objects its
+// builder makes sleep until the builder returns, then each tree is activated at once, roots in
+// the order they were made, every object's Awake and OnEnable before its children's. Behaviours
+// added to an active object of a running scene (in a hook, or by hand) are awake and enabled at
+// once. Start and the first Update come at the next Start step: in the same frame for a scene
+// activated in step 2, in the next frame for what Start, Update or later steps made.
+//
+// An exception thrown by a behaviour, routine or system is logged and the operation in
+// progress is dropped; the frame goes on.
 
 #include "engine/core/Event.h"
 

@@ -27,6 +27,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent)
         go->_scene = &scene;
         scene._roots.push_back(std::move(owned));
     }
+    World::Get().ObjectCreated(go);
     return go;
 }
 

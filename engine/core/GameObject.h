@@ -19,7 +19,9 @@ class Scene;
 
 class GameObject final : public Object {
 public:
-    // Creates an active object under `parent`, or at the root of the active scene.
+    // Creates an active object under `parent`, or at the root of the active scene. While a scene
+    // or a template is being built the object sleeps (inactive in the hierarchy, activeSelf
+    // still true) until the build is over; see Prefab.
     static GameObject* Create(std::string name, Transform* parent = nullptr);
     ~GameObject() override;
 
@@ -36,7 +38,9 @@ public:
     bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool value);
 
-    // Adds a component. Adding a kind of Transform replaces the current one in place.
+    // Adds a component. On an object active in a running scene it wakes (Awake, OnEnable) at
+    // once; on an inactive or still sleeping object it wakes when that object is activated.
+    // Adding a kind of Transform replaces the current one in place.
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args)
     {
@@ -51,7 +55,8 @@ public:
     }
 
     // Adds a component whose scene data `setData` fills in before its Awake runs, the way data
-    // saved with a scene is in place when the component wakes.
+    // saved with a scene is in place when the component wakes. Needed on live objects, where
+    // AddComponent wakes at once; inside a build, setting fields after AddComponent is as good.
     template <typename T, typename SetData>
     T* AddComponentWith(SetData&& setData)
     {
@@ -145,6 +150,7 @@ private:
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
+    bool _held = false; // made by a build that is still running: asleep until it ends
 };
 
 namespace detail {

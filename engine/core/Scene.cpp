@@ -163,8 +163,9 @@ void World::ActivateScene(int buildIndex, const std::shared_ptr<AsyncOperation>&
     const SceneEntry entry = registeredScenes[static_cast<std::size_t>(buildIndex)];
     // Objects still created during unloading go down with the old scene.
     _activeScene = std::make_unique<Scene>(entry.name, buildIndex);
+    // The scene is whole before anything in it wakes; a builder that throws leaves it empty.
     if (entry.builder)
-        InvokeGuarded(nullptr, [&] { entry.builder(*_activeScene); });
+        InvokeGuarded(nullptr, [&] { Build([&] { entry.builder(*_activeScene); }); });
     operation->_progress = 1.0f;
     operation->_done = true;
     InvokeGuarded(nullptr, [&] { operation->completed.Raise(*operation); });

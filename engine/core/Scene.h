@@ -1,7 +1,9 @@
 #pragma once
 // Scenes and their loading. Scenes are registered by name with a builder function; the build
 // index is the order of registration. Loading a scene replaces every object of the active scene;
-// objects kept across loads live in a scene of their own and survive.
+// objects kept across loads live in a scene of their own and survive. Like a template, a scene is
+// built whole before anything in it wakes; then its roots are activated in the order they were
+// made (see Prefab).
 
 #include "engine/core/Event.h"
 

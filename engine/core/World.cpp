@@ -93,7 +93,7 @@ void World::HierarchyActivationChanged(GameObject* root)
 {
     const GameObject* parent = root->_parent;
     const bool parentActive = parent ? parent->_activeInHierarchy : true;
-    const bool nowActive = parentActive && root->_activeSelf;
+    const bool nowActive = parentActive && root->_activeSelf && !root->_held;
     if (nowActive == root->_activeInHierarchy)
         return;
 
@@ -101,7 +101,7 @@ void World::HierarchyActivationChanged(GameObject* root)
     // final state of the hierarchy.
     std::vector<GameObject*> changed;
     auto mark = [&](auto&& self, GameObject* o, bool active) -> void {
-        const bool value = active && o->_activeSelf;
+        const bool value = active && o->_activeSelf && !o->_held;
         if (value == o->_activeInHierarchy)
             return;
         o->_activeInHierarchy = value;
@@ -126,6 +126,51 @@ void World::HierarchyActivationChanged(GameObject* root)
             RefreshBehaviour(b);
         }
     }
+}
+
+void World::ObjectCreated(GameObject* go)
+{
+    if (_buildDepth == 0)
+        return;
+    go->_held = true;
+    go->_activeInHierarchy = false;
+    _built.push_back(go->id());
+}
+
+std::size_t World::BeginBuild()
+{
+    ++_buildDepth;
+    return _built.size();
+}
+
+void World::EndBuild()
+{
+    if (_buildDepth > 0 && --_buildDepth > 0)
+        return;
+    std::vector<ObjectId> built;
+    built.swap(_built);
+    // Release every built object first, then activate the trees in the order they were made,
+    // so that each hook sees the whole build in place. Activating an object whose parent was
+    // built with it changes nothing: the parent's activation already woke it.
+    std::vector<Ref<GameObject>> released;
+    for (ObjectId id : built) {
+        auto* go = static_cast<GameObject*>(Resolve(id));
+        if (!go || go->_destroyRequested)
+            continue; // destroyed while built: it goes at the end of the frame without waking
+        go->_held = false;
+        released.emplace_back(go);
+    }
+    for (auto& ref : released)
+        if (GameObject* go = ref.get())
+            HierarchyActivationChanged(go);
+}
+
+void World::DiscardBuild(std::size_t firstBuilt)
+{
+    for (std::size_t i = firstBuilt; i < _built.size(); ++i)
+        if (auto* go = static_cast<GameObject*>(Resolve(_built[i])))
+            RequestDestroy(go); // still held: it never wakes, even when an outer build ends
+    EndBuild();
 }
 
 void World::RequestDestroy(Object* object)
@@ -429,6 +474,8 @@ void World::ResetAll()
     _updateListHasHoles = false;
     _pendingStarts.clear();
     _destroyQueue.clear();
+    _buildDepth = 0;
+    _built.clear();
     pendingLoads.clear();
     assetPurges.clear();
     _activeScene = std::make_unique<Scene>("", -1);

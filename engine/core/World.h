@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -65,6 +66,37 @@ public:
     void DestroyNow(GameObject* object);
     void KeepAcrossLoads(GameObject* root);
 
+    // Tree building (scene builders, template instantiation). Objects created while a build
+    // runs are held asleep: inactive in the hierarchy, their own active flag untouched. When the
+    // outermost build ends they are activated root by root, so every component wakes with its
+    // whole tree in place. A build that throws leaves nothing: what it made is destroyed unwoken.
+    template <typename F> auto Build(F&& build) -> decltype(build())
+    {
+        const std::size_t first = BeginBuild();
+        if constexpr (std::is_void_v<decltype(build())>) {
+            try {
+                build();
+            } catch (...) {
+                DiscardBuild(first);
+                throw;
+            }
+            EndBuild();
+        } else {
+            decltype(build()) result{};
+            try {
+                result = build();
+            } catch (...) {
+                DiscardBuild(first);
+                throw;
+            }
+            EndBuild();
+            return result;
+        }
+    }
+    bool building() const { return _buildDepth > 0; }
+    // Called by GameObject::Create: holds the new object asleep while a build runs.
+    void ObjectCreated(GameObject* object);
+
     // Routines.
     RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
     void StopRoutine(RoutineHandle handle);
@@ -103,6 +135,10 @@ private:
     template <typename Step> bool Advance(RunningRoutine& routine, Step&& step);
     bool TickRoutine(Routine::Handle handle, bool endOfFrame);
     void CompactUpdateList();
+    std::size_t BeginBuild();
+    void EndBuild();
+    // Destroys, unwoken, what a failed build made, then ends it.
+    void DiscardBuild(std::size_t firstBuilt);
 
     // Before the scenes, so that objects freed with them can still take themselves off.
     std::vector<Slot> _slots;
@@ -112,6 +148,9 @@ private:
 
     std::unique_ptr<Scene> _activeScene;
     std::unique_ptr<Scene> _keptScene;
+
+    int _buildDepth = 0;
+    std::vector<ObjectId> _built; // every object the running builds made, in order; all held
 
     std::vector<Ref<Behaviour>> _pendingStarts;
     std::vector<ObjectId> _destroyQueue;

@@ -1,7 +1,11 @@
 #include "support/EngineFixture.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,9 +19,15 @@ class Probe : public Behaviour {
 public:
     std::string label = "p";
     std::function<void(Probe&)> onUpdate;
+    std::function<void()> onAwake;
 
 protected:
-    void Awake() override { journal.push_back(label + ".Awake"); }
+    void Awake() override
+    {
+        journal.push_back(label + ".Awake");
+        if (onAwake)
+            onAwake();
+    }
     void OnEnable() override { journal.push_back(label + ".OnEnable"); }
     void Start() override { journal.push_back(label + ".Start"); }
     void Update() override
@@ -35,6 +45,22 @@ Probe* AddProbe(GameObject* go, std::string label)
 {
     return go->AddComponentWith<Probe>([&](Probe& p) { p.label = std::move(label); });
 }
+
+// A part of a child that its parent looks for.
+class Leaf : public Component { };
+
+// Looks in its Awake for a leaf among its children, as a parent wiring up its tree would.
+class Finder : public Behaviour {
+public:
+    Leaf* found = nullptr;
+
+protected:
+    void Awake() override
+    {
+        found = GetComponentInChildren<Leaf>();
+        journal.push_back("finder.Awake");
+    }
+};
 
 class LifecycleTest : public EngineTest {
 protected:
@@ -216,6 +242,144 @@ TEST_F(LifecycleTest, ExceptionInUpdateIsLoggedAndTheFrameGoesOn)
     Log::messageReceived().Unsubscribe(token);
     EXPECT_EQ(logged, (std::vector<std::string>{"boom"}));
     EXPECT_EQ(journal, (Journal{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+// --- trees built whole: scenes and templates ------------------------------------------------
+
+// Root "A" (a finder and probe "a") with child "B" (a leaf and probe "b"), then root "C" (probe "c");
+// `seenWhileBuilding` is the journal's length when the builder is done.
+GameObject* BuildTree(Transform* parent, std::size_t* seenWhileBuilding)
+{
+    auto* a = GameObject::Create("A", parent);
+    a->AddComponent<Finder>();
+    AddProbe(a, "a");
+    auto* b = GameObject::Create("B", a->transform());
+    b->AddComponent<Leaf>();
+    AddProbe(b, "b");
+    AddProbe(GameObject::Create("C", parent), "c");
+    *seenWhileBuilding = journal.size();
+    return a;
+}
+
+const Journal treeWakes{"finder.Awake", "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable"};
+
+TEST_F(LifecycleTest, ASceneIsWholeBeforeAnythingInItWakes)
+{
+    std::size_t seen = 99;
+    SceneManager::AddScene("S", [&](Scene&) { BuildTree(nullptr, &seen); });
+    SceneManager::LoadScene("S");
+    Step();
+    EXPECT_EQ(seen, 0u);
+    auto* finder = GameObject::Find("A")->GetComponent<Finder>();
+    EXPECT_EQ(finder->found, GameObject::Find("A/B")->GetComponent<Leaf>());
+    // Roots in the order they were made, each tree parents first; then the frame's Starts.
+    Journal expected = treeWakes;
+    expected.insert(expected.end(), {"a.Start", "b.Start", "c.Start"});
+    ASSERT_GE(journal.size(), expected.size());
+    EXPECT_EQ(Journal(journal.begin(), journal.begin() + 10), expected);
+}
+
+TEST_F(LifecycleTest, AnInstantiatedTemplateIsWholeBeforeAnythingInItWakes)
+{
+    auto* grid = GameObject::Create("Grid");
+    std::size_t seen = 99;
+    Prefab tree("Tree", [&](Transform* parent) { return BuildTree(parent, &seen); });
+    GameObject* a = tree.Instantiate(grid->transform());
+    EXPECT_EQ(seen, 0u);
+    EXPECT_EQ(journal, treeWakes);
+    EXPECT_EQ(a->GetComponent<Finder>()->found, a->transform()->Find("B")->gameObject()->GetComponent<Leaf>());
+    EXPECT_TRUE(a->activeInHierarchy());
+    journal.clear();
+    Step();
+    EXPECT_EQ(Journal(journal.begin(), journal.begin() + 3), (Journal{"a.Start", "b.Start", "c.Start"}));
+}
+
+TEST_F(LifecycleTest, ObjectsBuiltAsleepKeepTheirOwnActiveFlag)
+{
+    GameObject* off = nullptr;
+    bool activeWhileBuilding = true;
+    Prefab prefab("P", [&](Transform* parent) {
+        auto* root = GameObject::Create("Root", parent);
+        off = GameObject::Create("Off", root->transform());
+        off->SetActive(false);
+        AddProbe(off, "off");
+        activeWhileBuilding = root->activeInHierarchy();
+        EXPECT_TRUE(root->activeSelf());
+        return root;
+    });
+    GameObject* root = prefab.Instantiate();
+    EXPECT_FALSE(activeWhileBuilding);
+    EXPECT_TRUE(root->activeInHierarchy());
+    EXPECT_FALSE(off->activeInHierarchy());
+    EXPECT_TRUE(journal.empty());
+    off->SetActive(true);
+    EXPECT_EQ(journal, (Journal{"off.Awake", "off.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, WhatALiveSceneGainsLaterWakesAtOnce)
+{
+    Prefab spawner("Spawner", [](Transform* parent) {
+        auto* go = GameObject::Create("Spawner", parent);
+        AddProbe(go, "s")->onAwake = [] { AddProbe(GameObject::Create("Spawned"), "n"); };
+        return go;
+    });
+    SceneManager::AddScene("S", [&](Scene&) { spawner.Instantiate(); });
+    SceneManager::LoadScene("S");
+    Step();
+    // Made by an Awake after the build: it wakes inside that Awake.
+    EXPECT_EQ(Journal(journal.begin(), journal.begin() + 4), (Journal{"s.Awake", "n.Awake", "n.OnEnable", "s.OnEnable"}));
+    journal.clear();
+    AddProbe(GameObject::Find("Spawner"), "later");
+    EXPECT_EQ(journal, (Journal{"later.Awake", "later.OnEnable"}));
+}
+
+Prefab BrokenTemplate()
+{
+    return Prefab("Broken", [](Transform* parent) -> GameObject* {
+        AddProbe(GameObject::Create("Half", parent), "half");
+        throw std::runtime_error("bad scene data");
+    });
+}
+
+TEST_F(LifecycleTest, ATemplateWhoseBuilderThrowsLeavesNothingAwake)
+{
+    auto* grid = GameObject::Create("Grid");
+    EXPECT_THROW(BrokenTemplate().Instantiate(grid->transform()), std::runtime_error);
+    Step();
+    EXPECT_EQ(grid->transform()->childCount(), 0);
+    EXPECT_TRUE(journal.empty());
+
+    // A scene that gets over the failure of one of its templates keeps the rest of its tree.
+    SceneManager::AddScene("S", [&](Scene&) {
+        auto* kept = GameObject::Create("Kept");
+        AddProbe(kept, "kept");
+        EXPECT_THROW(BrokenTemplate().Instantiate(kept->transform()), std::runtime_error);
+    });
+    SceneManager::LoadScene("S");
+    Step();
+    EXPECT_EQ(Journal(journal.begin(), journal.begin() + 2), (Journal{"kept.Awake", "kept.OnEnable"}));
+    EXPECT_EQ(GameObject::Find("Kept")->transform()->childCount(), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "half.Awake"), 0);
+}
+
+TEST_F(LifecycleTest, ASceneWhoseBuilderThrowsIsLeftEmpty)
+{
+    std::string logged;
+    auto token = Log::messageReceived().Subscribe([&](const std::string& m, const std::string&, LogType t) {
+        if (t == LogType::Exception)
+            logged = m;
+    });
+    SceneManager::AddScene("S", [](Scene&) {
+        AddProbe(GameObject::Create("Whole"), "whole");
+        BrokenTemplate().Instantiate();
+    });
+    SceneManager::LoadScene("S");
+    Step();
+    Log::messageReceived().Unsubscribe(token);
+    EXPECT_EQ(logged, "bad scene data");
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "S");
+    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0);
+    EXPECT_TRUE(journal.empty());
 }
 
 } // namespace
