@@ -1,0 +1,91 @@
+#pragma once
+// Win evaluation of one stopped grid against a machine's paylines and scatters. Built once per
+// machine: the lines become runs of cell indices (a cell a line lists twice is kept once, where
+// it first comes) and the rules a table of pays by type and run length. Evaluating then works on
+// plain types and writes into a result the caller keeps, so a spin allocates nothing.
+
+#include "Slots/RCLine.h"
+#include "Slots/RCRule.h"
+#include "Slots/RCSymbolGrid.h"
+#include "Slots/RCSymbolType.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// Pays by type and run length, in units of the line bet.
+class RCPayTable {
+public:
+    static constexpr int MaxRun = GridCells;
+
+    void Set(RCSymbolType type, const RCRule& rule);
+    bool Has(RCSymbolType type) const { return _has[Index(type)]; }
+    // What a run of `count` symbols of `type` pays; throws when the type has no rule.
+    float Win(RCSymbolType type, int count) const;
+
+private:
+    static std::size_t Index(RCSymbolType type);
+
+    std::array<bool, RCSymbolTypeCount> _has{};
+    std::array<std::array<float, MaxRun + 1>, RCSymbolTypeCount> _pays{};
+};
+
+// One entry of an evaluation, in the payline search's order: the scatter result first (when
+// there is one), then the paying lines in line order.
+struct RCLineWin {
+    static constexpr int ScatterLine = -1;
+
+    // Index into the machine's lines; ScatterLine for the scatter result.
+    int line = ScatterLine;
+    RCSymbolType type = RCSymbolType::SymbolNone;
+    // Symbols in the run (the scatters, for the scatter result).
+    int count = 0;
+    // Multiplier of the line bet; 0 for the scatter result.
+    float win = 0;
+
+    bool isScatter() const { return line == ScatterLine; }
+};
+
+struct RCGridResult {
+    std::vector<RCLineWin> wins;
+    // The scatter cells as indices, lowest row first and left to right; counted in every
+    // evaluation, free games included, though only a base game turns them into a result.
+    std::array<std::uint8_t, GridCells> scatterCells{};
+    int scatterCount = 0;
+};
+
+class RCGridEvaluator {
+public:
+    // Scatters make a result from this many on.
+    static constexpr int MinScatters = 3;
+
+    RCGridEvaluator() = default;
+    // `lines` must outlive the evaluator. A cell outside the visible grid throws.
+    RCGridEvaluator(std::span<const RCLine> lines, const RCPayTable& pays);
+
+    // Fills `out` (its old entries dropped). During free games no scatter result is made. A run
+    // whose type has no pay rule throws.
+    void Evaluate(const RCSymbolGrid& grid, bool freeGame, RCGridResult& out) const;
+
+    // Cell j of a win's run: along its line, or the j-th scatter.
+    RCCell CellOf(const RCGridResult& result, const RCLineWin& win, int j) const;
+
+    // The sum of win x lineBet, in result order.
+    static float WinAmount(const RCGridResult& result, float lineBet);
+    // The total bet over the lines, the remainder dropped: 25 on 20 lines plays 1 per line.
+    static float LineBet(int totalBet, int lineCount);
+
+    std::span<const RCLine> lines() const { return _lines; }
+    const RCPayTable& pays() const { return _pays; }
+
+private:
+    struct CompiledLine {
+        std::uint8_t count = 0;
+        std::array<std::uint8_t, GridCells> cells{};
+    };
+
+    std::span<const RCLine> _lines;
+    std::vector<CompiledLine> _compiled;
+    RCPayTable _pays;
+};
