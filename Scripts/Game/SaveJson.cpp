@@ -1,8 +1,11 @@
 #include "Game/SaveJson.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -35,273 +38,179 @@ const char* TypeName(Json::Type type)
     return "?";
 }
 
-class Parser {
-public:
-    explicit Parser(std::string_view text) : _text(text) {}
+// Line and column (from 1) of `at` in `text`.
+std::string Place(std::string_view text, const char* at)
+{
+    size_t line = 1, column = 1;
+    for (const char* p = text.data(); p < at && p < text.data() + text.size(); ++p) {
+        if (*p == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
 
-    Json Document()
+// Walks the text for nlohmann's parser and remembers the last character it read, so that our
+// own checks can say where they stopped and a number's token can be looked at.
+class TrackingIterator {
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    TrackingIterator(const char* at, const char** lastRead) : _at(at), _lastRead(lastRead) {}
+
+    reference operator*() const
     {
-        Json value = Value(0);
-        Space();
-        if (_pos != _text.size())
-            Fail("unexpected text after the JSON value");
-        return value;
+        *_lastRead = _at;
+        return *_at;
+    }
+    TrackingIterator& operator++()
+    {
+        ++_at;
+        return *this;
+    }
+    TrackingIterator operator++(int)
+    {
+        TrackingIterator before = *this;
+        ++_at;
+        return before;
+    }
+    bool operator==(const TrackingIterator& other) const { return _at == other._at; }
+
+private:
+    const char* _at;
+    const char** _lastRead;
+};
+
+// Builds our small tree from nlohmann's parse events. The library checks the syntax, escapes
+// and UTF-8; we add what a save needs on top: no member twice, a bounded depth, and numbers
+// kept as their text so that a float is read from its digits once (through a double it could
+// round twice) and "-0" keeps its sign.
+class TreeBuilder {
+public:
+    explicit TreeBuilder(std::string_view text) : _text(text) {}
+
+    Json Parse()
+    {
+        const char* begin = _text.data();
+        const char* end = begin + _text.size();
+        _lastRead = begin;
+        nlohmann::json::sax_parse(TrackingIterator(begin, &_lastRead), TrackingIterator(end, &_lastRead), this);
+        return std::move(_root);
+    }
+
+    // The parse events (nlohmann's SAX interface).
+    bool null() { return Add(Json{}); }
+    bool boolean(bool value)
+    {
+        Json json;
+        json.type = Json::Type::Bool;
+        json.boolean = value;
+        return Add(std::move(json));
+    }
+    bool number_integer(std::int64_t value) { return Number(value == 0 ? ZeroToken() : std::to_string(value)); }
+    bool number_unsigned(std::uint64_t value) { return Number(value == 0 ? ZeroToken() : std::to_string(value)); }
+    bool number_float(double, const std::string& token) { return Number(token); }
+    bool string(std::string& value)
+    {
+        Json json;
+        json.type = Json::Type::String;
+        json.text = std::move(value);
+        return Add(std::move(json));
+    }
+    bool binary(nlohmann::json::binary_t&) { Fail("unexpected binary value"); }
+    bool start_object(std::size_t) { return Open(Json::Type::Object); }
+    bool key(std::string& name)
+    {
+        for (const std::string& existing : _open.back()->names) {
+            if (existing == name)
+                Fail("member \"" + name + "\" appears twice");
+        }
+        _key = std::move(name);
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(Json::Type::Array); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& error)
+    {
+        // "[json.exception.parse_error.101] parse error at line 1, column 1: syntax error ..."
+        std::string what = error.what();
+        const size_t at = what.find("at line ");
+        throw SaveJsonError("", "invalid JSON " + (at == std::string::npos ? what : what.substr(at)));
     }
 
 private:
-    static constexpr int MaxDepth = 32;
+    static constexpr size_t MaxDepth = 32;
 
-    [[noreturn]] void Fail(const std::string& reason) const
+    [[noreturn]] bool Fail(const std::string& reason) const
     {
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i < _pos && i < _text.size(); ++i) {
-            if (_text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        throw SaveJsonError("", "invalid JSON at line " + std::to_string(line) + ", column " +
-                                    std::to_string(column) + ": " + reason);
+        throw SaveJsonError("", "invalid JSON at " + Place(_text, _lastRead) + ": " + reason);
     }
 
-    void Space()
+    // A zero's own digits: the parser has read one character past the token, or stopped on its
+    // last character at the end of the text.
+    std::string ZeroToken() const
     {
-        while (_pos < _text.size() &&
-               (_text[_pos] == ' ' || _text[_pos] == '\t' || _text[_pos] == '\n' || _text[_pos] == '\r'))
-            ++_pos;
+        const char* end = _lastRead + 1;
+        if (end > _text.data() && (end[-1] < '0' || end[-1] > '9'))
+            --end;
+        const char* start = end;
+        while (start > _text.data() && ((start[-1] >= '0' && start[-1] <= '9') || start[-1] == '-'))
+            --start;
+        return std::string(start, end);
     }
 
-    bool Take(char c)
+    bool Number(std::string token)
     {
-        Space();
-        if (_pos < _text.size() && _text[_pos] == c) {
-            ++_pos;
+        Json json;
+        json.type = Json::Type::Number;
+        json.text = std::move(token);
+        return Add(std::move(json));
+    }
+
+    bool Add(Json value)
+    {
+        if (_open.empty()) {
+            _root = std::move(value);
             return true;
         }
-        return false;
-    }
-
-    void Expect(char c)
-    {
-        if (!Take(c))
-            Fail(std::string("expected '") + c + "'");
-    }
-
-    bool Word(std::string_view word)
-    {
-        if (_text.substr(_pos, word.size()) != word)
-            return false;
-        _pos += word.size();
+        Json& parent = *_open.back();
+        if (parent.type == Json::Type::Object)
+            parent.names.push_back(std::move(_key));
+        parent.items.push_back(std::move(value));
         return true;
     }
 
-    Json Value(int depth)
+    bool Open(Json::Type type)
     {
-        if (depth > MaxDepth)
+        if (_open.size() >= MaxDepth)
             Fail("nested too deeply");
-        Space();
-        if (_pos == _text.size())
-            Fail("unexpected end of text");
-        Json value;
-        const char c = _text[_pos];
-        if (c == '{') {
-            ++_pos;
-            value.type = Json::Type::Object;
-            if (Take('}'))
-                return value;
-            do {
-                Space();
-                if (_pos == _text.size() || _text[_pos] != '"')
-                    Fail("expected a member name");
-                std::string name = String();
-                for (const std::string& existing : value.names) {
-                    if (existing == name)
-                        Fail("member \"" + name + "\" appears twice");
-                }
-                Expect(':');
-                value.items.push_back(Value(depth + 1));
-                value.names.push_back(std::move(name));
-            } while (Take(','));
-            Expect('}');
-        } else if (c == '[') {
-            ++_pos;
-            value.type = Json::Type::Array;
-            if (Take(']'))
-                return value;
-            do
-                value.items.push_back(Value(depth + 1));
-            while (Take(','));
-            Expect(']');
-        } else if (c == '"') {
-            value.type = Json::Type::String;
-            value.text = String();
-        } else if (Word("true")) {
-            value.type = Json::Type::Bool;
-            value.boolean = true;
-        } else if (Word("false")) {
-            value.type = Json::Type::Bool;
-        } else if (Word("null")) {
-            value.type = Json::Type::Null;
-        } else if (c == '-' || (c >= '0' && c <= '9')) {
-            value.type = Json::Type::Number;
-            value.text = Number();
-        } else {
-            Fail("unexpected character");
-        }
-        return value;
+        Json json;
+        json.type = type;
+        Add(std::move(json));
+        // A container's own vector only grows after it is closed, so the pointer stays good.
+        _open.push_back(_open.empty() ? &_root : &_open.back()->items.back());
+        return true;
     }
 
-    std::string Number()
+    bool Close()
     {
-        const size_t start = _pos;
-        auto digits = [&] {
-            const size_t from = _pos;
-            while (_pos < _text.size() && _text[_pos] >= '0' && _text[_pos] <= '9')
-                ++_pos;
-            return _pos - from;
-        };
-        if (_text[_pos] == '-')
-            ++_pos;
-        if (_pos < _text.size() && _text[_pos] == '0')
-            ++_pos;
-        else if (digits() == 0)
-            Fail("malformed number");
-        if (_pos < _text.size() && _text[_pos] == '.') {
-            ++_pos;
-            if (digits() == 0)
-                Fail("malformed number");
-        }
-        if (_pos < _text.size() && (_text[_pos] == 'e' || _text[_pos] == 'E')) {
-            ++_pos;
-            if (_pos < _text.size() && (_text[_pos] == '+' || _text[_pos] == '-'))
-                ++_pos;
-            if (digits() == 0)
-                Fail("malformed number");
-        }
-        return std::string(_text.substr(start, _pos - start));
-    }
-
-    uint32_t Hex4()
-    {
-        if (_text.size() - _pos < 4)
-            Fail("truncated \\u escape");
-        uint32_t value = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = _text[_pos++];
-            value <<= 4;
-            if (c >= '0' && c <= '9')
-                value |= c - '0';
-            else if (c >= 'a' && c <= 'f')
-                value |= c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F')
-                value |= c - 'A' + 10;
-            else
-                Fail("bad \\u escape");
-        }
-        return value;
-    }
-
-    static void Utf8(std::string& out, uint32_t code)
-    {
-        if (code < 0x80) {
-            out.push_back(static_cast<char>(code));
-        } else if (code < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-    }
-
-    // Checks one UTF-8 sequence starting at _pos and copies it.
-    void CopyUtf8(std::string& out)
-    {
-        const auto lead = static_cast<uint8_t>(_text[_pos]);
-        const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                              : lead >= 0xF0 && lead <= 0xF4                                 ? 4
-                                                                                              : 0;
-        if (length == 0 || _text.size() - _pos < length)
-            Fail("invalid UTF-8 in a string");
-        uint32_t code = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-        for (size_t i = 1; i < length; ++i) {
-            const auto next = static_cast<uint8_t>(_text[_pos + i]);
-            if ((next & 0xC0) != 0x80)
-                Fail("invalid UTF-8 in a string");
-            code = (code << 6) | (next & 0x3F);
-        }
-        const uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            Fail("invalid UTF-8 in a string");
-        out.append(_text.substr(_pos, length));
-        _pos += length;
-    }
-
-    std::string String()
-    {
-        ++_pos; // the opening quote
-        std::string out;
-        for (;;) {
-            if (_pos >= _text.size())
-                Fail("unterminated string");
-            const char c = _text[_pos];
-            if (c == '"') {
-                ++_pos;
-                return out;
-            }
-            if (static_cast<uint8_t>(c) < 0x20)
-                Fail("control character in a string");
-            if (static_cast<uint8_t>(c) >= 0x80) {
-                CopyUtf8(out);
-                continue;
-            }
-            ++_pos;
-            if (c != '\\') {
-                out.push_back(c);
-                continue;
-            }
-            if (_pos >= _text.size())
-                Fail("unterminated string");
-            const char escape = _text[_pos++];
-            switch (escape) {
-            case '"': out.push_back('"'); break;
-            case '\\': out.push_back('\\'); break;
-            case '/': out.push_back('/'); break;
-            case 'b': out.push_back('\b'); break;
-            case 'f': out.push_back('\f'); break;
-            case 'n': out.push_back('\n'); break;
-            case 'r': out.push_back('\r'); break;
-            case 't': out.push_back('\t'); break;
-            case 'u': {
-                uint32_t code = Hex4();
-                if (code >= 0xDC00 && code <= 0xDFFF)
-                    Fail("unpaired surrogate in a \\u escape");
-                if (code >= 0xD800 && code <= 0xDBFF) {
-                    if (!Word("\\u"))
-                        Fail("unpaired surrogate in a \\u escape");
-                    const uint32_t low = Hex4();
-                    if (low < 0xDC00 || low > 0xDFFF)
-                        Fail("unpaired surrogate in a \\u escape");
-                    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                }
-                Utf8(out, code);
-                break;
-            }
-            default: Fail("unknown escape in a string");
-            }
-        }
+        _open.pop_back();
+        return true;
     }
 
     std::string_view _text;
-    size_t _pos = 0;
+    const char* _lastRead = nullptr;
+    Json _root;
+    std::vector<Json*> _open;
+    std::string _key;
 };
 
 // ---- JSON -> record ------------------------------------------------------------------------
@@ -526,7 +435,7 @@ std::string GameDataToJson(const RCGameData& data)
 
 RCGameData GameDataFromJson(std::string_view text)
 {
-    const Json document = Parser(text).Document();
+    const Json document = TreeBuilder(text).Parse();
     const Fields root(document, "");
     root.Exactly({"sound", "music", "highscore", "playcount", "ads", "coins", "installDate", "timers", "xp", "level",
                   "installDays", "selectedTheme", "zombielandBetStep", "luckyFarmBetStep", "rubyCrownBetStep",

@@ -84,12 +84,15 @@ TEST(SaveJson, RefusesBadInputNamingTheField)
         std::string message;
     };
     const Case cases[] = {
-        {"hello", "invalid JSON at line 1, column 1: unexpected character"},
-        {good.substr(0, 200), "invalid JSON at line 10, column 21: unterminated string"},
-        {Replaced(good, "\"volume\": 1\n", "\"volume\": 1,\n"), "invalid JSON at line 20, column 1: expected a member name"},
+        {"hello", "invalid JSON at line 1, column 1: syntax error while parsing value - invalid literal"},
+        {good.substr(0, 200), "invalid JSON at line 10, column 21: syntax error while parsing object key - invalid string: missing closing quote"},
+        {Replaced(good, "\"volume\": 1\n", "\"volume\": 1,\n"), "invalid JSON at line 20, column 1: syntax error while parsing object key - unexpected '}'"},
         {Replaced(good, "\"xp\": 0", "\"coins\": 0"), "member \"coins\" appears twice"},
         {"[" + good + "]", "(top level): expected an object, found an array"},
         {std::string(100, '[') + std::string(100, ']'), "nested too deeply"},
+        {"", "invalid JSON at line 1, column 1: syntax error while parsing value - unexpected end of input"},
+        {good + "{}", "invalid JSON at line 21, column 1: syntax error while parsing value - unexpected '{'; expected end of input"},
+        {Replaced(good, "\"level\": 1", "\"level\": 1 /* one */"), "invalid JSON at line 13, column 14"},
         {Replaced(good, ",\n  \"volume\": 1", ""), "volume: missing member"},
         {Replaced(good, "\"coins\"", "\"coin\""), "coin: unknown member"},
         {Replaced(good, "12345.5", "\"lots\""),
@@ -115,9 +118,9 @@ TEST(SaveJson, RefusesBadInputNamingTheField)
                       good.substr(good.find("  \"xp\"")),
                   "", ""),
          "timers: expected an object keyed by timer key, found an array"},
-        {Replaced(good, "\"CrownSlots\"", "\"\\ud800\""), "unpaired surrogate"},
-        {Replaced(good, "\"CrownSlots\"", "\"a\tb\""), "control character in a string"},
-        {Replaced(good, "\"CrownSlots\"", "\"\xC3\""), "invalid UTF-8 in a string"},
+        {Replaced(good, "\"CrownSlots\"", "\"\\ud800\""), "invalid JSON at line 15, column 27: syntax error while parsing value - invalid string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF"},
+        {Replaced(good, "\"CrownSlots\"", "\"a\tb\""), "invalid JSON at line 15, column 22: syntax error while parsing value - invalid string: control character U+0009 (HT) must be escaped"},
+        {Replaced(good, "\"CrownSlots\"", "\"\xC3\""), "invalid JSON at line 15, column 22: syntax error while parsing value - invalid string: ill-formed UTF-8 byte"},
     };
     for (const Case& c : cases) {
         try {
