@@ -1,5 +1,6 @@
 #include "engine/device/PlayerPrefs.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
 
@@ -33,6 +34,8 @@ struct PrefsState {
     bool dirty = false;
     std::string path;
     Entries entries;
+    // Why the file there could not be read; while set, Save leaves that file alone.
+    std::string unreadable;
 };
 
 PrefsState& State()
@@ -191,56 +194,120 @@ std::string Serialize(const Entries& entries)
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
-// Moves a file we cannot read out of the way, keeping every earlier damaged copy.
-std::string KeepAside(const std::string& path)
+// Renames without ever replacing what is at `target`; false with errno set when it could not.
+bool RenameNoReplace(const std::string& path, const std::string& target)
 {
-    std::string target = path + ".damaged";
-    for (int n = 1; n < 10; ++n) {
-        std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(target, error)))
-            break;
-        target = path + ".damaged." + std::to_string(n);
-    }
-    if (std::rename(path.c_str(), target.c_str()) != 0)
-        return "could not be moved aside (" + ErrnoText(errno) + ")";
-    return "kept as " + target;
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the flag: a second name, then the first one goes.
+    if (::link(path.c_str(), target.c_str()) != 0)
+        return false;
+    ::unlink(path.c_str());
+    return true;
 }
 
-// Reads the file at `path`; the warning is empty when all went well or there was no file.
-Entries LoadFile(const std::string& path, std::string& warning)
+// Moves a damaged file out of the way under the first free name, so that every earlier damaged
+// copy is kept. A file that cannot be moved stays where it is and is not overwritten.
+std::string KeepAside(const std::string& path, bool& moved)
+{
+    constexpr int MaxCopies = 1000;
+    moved = false;
+    for (int n = 0; n < MaxCopies; ++n) {
+        const std::string target = path + ".damaged" + (n == 0 ? "" : "." + std::to_string(n));
+        if (RenameNoReplace(path, target)) {
+            moved = true;
+            return "kept as " + target;
+        }
+        if (errno != EEXIST)
+            return "could not be moved aside (" + ErrnoText(errno) + "), so it is left as it is and not overwritten";
+    }
+    return "could not be moved aside (" + std::to_string(MaxCopies) +
+           " damaged copies are kept already), so it is left as it is and not overwritten";
+}
+
+enum class ReadOutcome { Ok, Missing, Unreadable, Damaged };
+
+// Reads the file at `path` without following a link or waiting on a pipe. Only a file that was
+// read whole and does not follow the format is damaged; one that cannot be read is not.
+ReadOutcome ReadText(const std::string& path, std::string& text, std::string& problem)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
-        if (errno != ENOENT)
-            warning = "Cannot read the settings file " + path + ": " + ErrnoText(errno) + "; starting with no settings";
-        return {};
+        if (errno == ENOENT)
+            return ReadOutcome::Missing;
+        problem = errno == ELOOP ? "it is a link, which is not followed" : ErrnoText(errno);
+        return ReadOutcome::Unreadable;
     }
     struct stat info {};
-    std::string text;
-    bool damaged = fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > MaxFileSize;
-    if (!damaged) {
+    ReadOutcome outcome = ReadOutcome::Ok;
+    if (fstat(fd, &info) != 0) {
+        problem = ErrnoText(errno);
+        outcome = ReadOutcome::Unreadable;
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = "not a regular file";
+        outcome = ReadOutcome::Damaged;
+    } else if (info.st_size > MaxFileSize) {
+        problem = "larger than a settings file may be";
+        outcome = ReadOutcome::Damaged;
+    } else {
         text.resize(static_cast<std::size_t>(info.st_size));
         std::size_t done = 0;
         while (done < text.size()) {
             const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0)
+            if (n < 0) {
+                problem = ErrnoText(errno);
+                outcome = ReadOutcome::Unreadable;
                 break;
+            }
+            if (n == 0)
+                break; // shorter than it said: what is there is judged by its format
             done += static_cast<std::size_t>(n);
         }
         text.resize(done);
     }
     ::close(fd);
+    return outcome;
+}
 
+// Reads the file at `path`; the warning is empty when all went well or there was no file.
+Entries LoadFile(const std::string& path, std::string& warning, std::string& unreadable)
+{
+    std::string text;
+    std::string problem;
+    ReadOutcome outcome = ReadText(path, text, problem);
     std::optional<Entries> entries;
-    if (!damaged)
+    if (outcome == ReadOutcome::Ok) {
         entries = Parse(text);
-    if (!entries) {
-        warning = "The settings file " + path + " is damaged and " + KeepAside(path) + "; starting with no settings";
+        if (!entries) {
+            outcome = ReadOutcome::Damaged;
+            problem = "it does not follow the format";
+        }
+    }
+    switch (outcome) {
+    case ReadOutcome::Ok: return std::move(*entries);
+    case ReadOutcome::Missing: return {};
+    case ReadOutcome::Unreadable:
+        // Perhaps only for now (a sync folder not mounted, a permission to mend): the player's
+        // settings may well be in there, so this run neither moves nor replaces the file.
+        unreadable = problem;
+        warning = "Cannot read the settings file " + path + " (" + problem +
+                  "); starting with no settings, and they will not be saved over it";
+        return {};
+    case ReadOutcome::Damaged: {
+        bool moved = false;
+        const std::string aside = KeepAside(path, moved);
+        if (!moved)
+            unreadable = "it is damaged and could not be moved aside";
+        warning = "The settings file " + path + " is damaged (" + problem + ") and " + aside +
+                  "; starting with no settings";
         return {};
     }
-    return std::move(*entries);
+    }
+    return {};
 }
 
 PrefsState& Loaded()
@@ -250,7 +317,7 @@ PrefsState& Loaded()
         return state;
     state.path = DefaultPath();
     std::string warning;
-    state.entries = LoadFile(state.path, warning);
+    state.entries = LoadFile(state.path, warning, state.unreadable);
     state.loaded = true;
     state.dirty = false;
     // Logged once the state is whole: a log listener may read settings itself.
@@ -384,7 +451,20 @@ bool PlayerPrefs::Save()
     auto& state = State();
     if (!state.loaded || !state.dirty)
         return true;
-    const std::string error = WriteAtomically(state.path, Serialize(state.entries));
+    if (!state.unreadable.empty()) {
+        Log::Warning("Settings not saved: " + state.path + " could not be read (" + state.unreadable +
+                     ") and is not replaced; the settings are kept in memory");
+        return false;
+    }
+    const std::string text = Serialize(state.entries);
+    if (text.size() > static_cast<std::size_t>(MaxFileSize)) {
+        // The reader would refuse it and start over with nothing at the next start.
+        Log::Warning("Settings not saved: they take " + std::to_string(text.size()) +
+                     " bytes, more than the " + std::to_string(MaxFileSize) +
+                     " a settings file may hold; the settings are kept in memory");
+        return false;
+    }
+    const std::string error = WriteAtomically(state.path, text);
     if (!error.empty()) {
         Log::Warning("Settings not saved: " + error);
         return false;
@@ -396,5 +476,7 @@ bool PlayerPrefs::Save()
 std::string PlayerPrefs::filePath() { return State().loaded ? State().path : DefaultPath(); }
 
 void PlayerPrefs::Unload() { State() = PrefsState{}; }
+// A reset engine reads the settings again; the app saves them before it resets on the way out.
+[[maybe_unused]] const bool prefsReset = Engine::JoinReset([] { PlayerPrefs::Unload(); });
 
 } // namespace engine

@@ -13,7 +13,10 @@
 // Keys and string values are percent-escaped: '%', space, control bytes and DEL become
 // %XX; other bytes are written as they are. Entries are sorted by key. A file that does
 // not follow this (torn, edited, truncated before "end") is renamed to "prefs.txt.damaged"
-// (".damaged.1", ... when taken), reported with a warning, and the settings start empty.
+// (".damaged.1", ... when taken; never over an earlier copy), reported with a warning, and
+// the settings start empty. A file that cannot be read at all (no permission, a link, a read
+// error) is reported and left alone: the settings start empty and no Save of this run replaces
+// it. Settings too large for the reader (over 16 MiB written) are never written.
 // Main thread only.
 
 #include <cstdint>
@@ -40,8 +43,9 @@ public:
     static void DeleteAll();
 
     // Writes the settings when they changed since the last load or save: temp file, fsync,
-    // rename. False (with a warning) when the write failed; the old file is then untouched
-    // and the next Save tries again.
+    // rename. False (with a warning) when the write failed or was refused (too large, or the
+    // file there could not be read); the old file is then untouched, the values stay in
+    // memory and the next Save tries again.
     static bool Save();
 
     // Where the settings live: the data folder's "prefs.txt", fixed at first use.

@@ -272,3 +272,70 @@ TEST_F(PlayerPrefsTest, LivesInTheDataFolderChosenAtFirstUse)
     EXPECT_TRUE(std::filesystem::exists(other + "/prefs.txt"));
     EXPECT_FALSE(std::filesystem::exists(file()));
 }
+
+TEST_F(PlayerPrefsTest, SettingsTooLargeToReadBackAreNotWritten)
+{
+    PlayerPrefs::SetInt("coins", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const std::string before = ReadFile(file());
+
+    PlayerPrefs::SetString("huge", std::string(16 * 1024 * 1024, 'x'));
+    log.Clear();
+    EXPECT_FALSE(PlayerPrefs::Save());
+    const auto warnings = log.Messages(LogType::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("more than the 16777216"), std::string::npos) << warnings[0];
+    EXPECT_EQ(ReadFile(file()), before);
+    EXPECT_EQ(PlayerPrefs::GetString("huge").size(), 16u * 1024 * 1024) << "kept in memory";
+
+    PlayerPrefs::DeleteKey("huge");
+    PlayerPrefs::SetInt("coins", 2);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 2);
+}
+
+TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsNeitherMovedNorReplaced)
+{
+    // A link is never followed: a dangling one (a sync folder not mounted) and one to a
+    // good file alike leave the player's settings where they are.
+    const std::string theirs = "prefs 1\ni coins 7\nend\n";
+    WriteFile(temp.path() / "real.txt", theirs);
+    for (const char* target : {"missing.txt", "real.txt"}) {
+        SCOPED_TRACE(target);
+        std::filesystem::remove(file());
+        std::filesystem::create_symlink(temp.path() / target, file());
+        Reload();
+        log.Clear();
+
+        EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+        const auto warnings = log.Messages(LogType::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("Cannot read"), std::string::npos) << warnings[0];
+
+        PlayerPrefs::SetInt("coins", 1);
+        EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_TRUE(std::filesystem::is_symlink(file())) << "not replaced";
+        EXPECT_FALSE(std::filesystem::exists(temp.path() / "prefs.txt.damaged"));
+        EXPECT_FALSE(std::filesystem::exists(temp.path() / "missing.txt"));
+        EXPECT_EQ(ReadFile(temp.path() / "real.txt"), theirs);
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 1) << "kept in memory";
+    }
+}
+
+TEST_F(PlayerPrefsTest, NoDamagedCopyIsEverRenamedOver)
+{
+    for (int n = 0; n < 10; ++n) {
+        const std::string name = n == 0 ? "prefs.txt.damaged" : "prefs.txt.damaged." + std::to_string(n);
+        WriteFile(temp.path() / name, "copy " + std::to_string(n));
+    }
+    WriteFile(file(), "eleventh");
+    EXPECT_FALSE(PlayerPrefs::HasKey("x"));
+    for (int n = 0; n < 10; ++n) {
+        const std::string name = n == 0 ? "prefs.txt.damaged" : "prefs.txt.damaged." + std::to_string(n);
+        EXPECT_EQ(ReadFile(temp.path() / name), "copy " + std::to_string(n)) << name;
+    }
+    EXPECT_EQ(ReadFile(temp.path() / "prefs.txt.damaged.10"), "eleventh");
+    PlayerPrefs::SetInt("x", 1);
+    EXPECT_TRUE(PlayerPrefs::Save());
+}
