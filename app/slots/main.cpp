@@ -10,7 +10,12 @@
 #include "engine/core/Scene.h"
 #include "engine/device/Application.h"
 #include "engine/device/PlayerPrefs.h"
+#include "engine/device/ScreenCapture.h"
+#include "engine/media/Texture.h"
 
+#include <algorithm>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -37,6 +42,59 @@ void PrintHelp()
               "  --version          show the version and exit");
 }
 
+// Set by SIGINT and SIGTERM; the main loop ends at the next frame and the game goes the normal
+// way out, saving as it goes. Nothing else happens inside the handler.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
+
+void CatchStopSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // A second signal while the game saves on its way out ends it at once.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// The game's backend, which also ends the loop once a stop signal came.
+class StoppableBackend final : public engine::Backend {
+public:
+    explicit StoppableBackend(engine::Backend& backend) : _backend(backend) {}
+    bool PollEvents() override { return stopSignal == 0 && _backend.PollEvents(); }
+    void Present() override { _backend.Present(); }
+
+private:
+    engine::Backend& _backend;
+};
+
+// Whatever is held in memory goes to disk: the player record (waiting in its writer) and the
+// stored settings. Run on every way out once the game has started.
+void SaveEverything()
+{
+    // Objects go before the backend whose audio and fonts they may still use; the settings
+    // holder flushes its writer as it goes.
+    engine::Engine::Reset();
+    // Stored settings are written on the way out, like the platform does.
+    engine::PlayerPrefs::Save();
+}
+
+// Digits only: no sign, no spaces, nothing after.
+bool ParseFrames(const char* text, int& frames)
+{
+    const std::string_view digits(text);
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    long long n = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (error != std::errc() || end != digits.data() + digits.size() || n > 1'000'000'000)
+        return false;
+    frames = static_cast<int>(n);
+    return true;
+}
+
 struct Options {
     int frames = -1;
     bool headless = false;
@@ -44,6 +102,22 @@ struct Options {
     std::string screenshot;
     std::string dataDir;
 };
+
+// The last frame shown, as a PNG file; 0 when it was saved whole, else the exit code.
+int SaveScreenshot(const std::string& path)
+{
+    const auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    if (!frame) {
+        std::fprintf(stderr, "slots: could not save the screenshot %s: no frame was shown\n", path.c_str());
+        return 1;
+    }
+    if (const std::string error = engine::ScreenCapture::SaveAsPng(*frame, path); !error.empty()) {
+        std::fprintf(stderr, "slots: could not save the screenshot: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("slots: saved the last frame as %s\n", path.c_str());
+    return 0;
+}
 
 // 0 to go on, else the exit code.
 int Parse(int argc, char** argv, Options& options)
@@ -64,13 +138,11 @@ int Parse(int argc, char** argv, Options& options)
         } else if (arg == "--debug") {
             options.debug = true;
         } else if (arg == "--frames" && hasValue) {
-            char* end = nullptr;
-            const long n = std::strtol(argv[++i], &end, 10);
-            if (!end || *end || n < 0 || n > 1'000'000'000) {
-                std::fprintf(stderr, "slots: --frames needs a whole number of frames, not '%s'\n", argv[i]);
+            if (!ParseFrames(argv[++i], options.frames)) {
+                std::fprintf(stderr, "slots: --frames needs a whole number of frames (0 to 1000000000), not '%s'\n",
+                             argv[i]);
                 return 2;
             }
-            options.frames = static_cast<int>(n);
         } else if (arg == "--screenshot" && hasValue && *argv[i + 1]) {
             options.screenshot = argv[++i];
         } else if (arg == "--data-dir" && hasValue && *argv[i + 1]) {
@@ -137,6 +209,7 @@ int main(int argc, char** argv)
             backend = std::move(window);
         }
 
+        CatchStopSignals();
         content::RegisterGameScenes();
         engine::SceneManager::LoadScene(content::BootstrapScene);
 
@@ -145,23 +218,25 @@ int main(int argc, char** argv)
         // A window shows real time; a headless run of N frames steps a fixed clock, so it
         // plays out the same on any machine.
         loop.realClock = options.frames < 0 || !options.headless;
-        engine::RunMainLoop(*backend, loop);
+        StoppableBackend stoppable(*backend);
+        engine::RunMainLoop(stoppable, loop);
 
-        if (sdl && !options.screenshot.empty()) {
-            if (sdl->SaveScreenshot(options.screenshot))
-                std::printf("slots: saved the last frame as %s\n", options.screenshot.c_str());
-            else
-                code = 1;
+        if (sdl && !options.screenshot.empty())
+            code = SaveScreenshot(options.screenshot);
+        SaveEverything();
+        if (stopSignal != 0) {
+            std::fprintf(stderr, "slots: stopped by %s; the game is saved\n", stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
+            return 128 + stopSignal;
         }
-        // Objects go before the backend whose audio and fonts they may still use.
-        engine::Engine::Reset();
-        // Stored settings are written on the way out, like the platform does.
-        engine::PlayerPrefs::Save();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "slots: %s\n", e.what());
         if (!options.headless)
             std::fprintf(stderr, "Without a window it runs with: %s --headless\n", argv[0]);
-        engine::Engine::Reset();
+        try {
+            SaveEverything();
+        } catch (const std::exception& again) {
+            std::fprintf(stderr, "slots: could not save on the way out: %s\n", again.what());
+        }
         return 1;
     }
     return code;

@@ -2,20 +2,108 @@
 
 #include "engine/media/Texture.h"
 
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace engine {
 
 namespace {
+
 ScreenCapture::Provider& CurrentProvider()
 {
     static ScreenCapture::Provider provider;
     return provider;
 }
+
+// The picture as PNG bytes; empty with `error` set when it cannot be encoded.
+std::vector<unsigned char> EncodePng(const Texture& texture, std::string& error)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(texture.width());
+    image.height = static_cast<png_uint_32>(texture.height());
+    image.format = PNG_FORMAT_RGBA;
+    const auto pixels = texture.pixels();
+    static_assert(sizeof(pixels[0]) == 4, "RGBA, one byte a channel");
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) {
+        error = std::string("cannot encode the picture: ") + image.message;
+        return {};
+    }
+    std::vector<unsigned char> bytes(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr)) {
+        error = std::string("cannot encode the picture: ") + image.message;
+        return {};
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+bool WriteAll(int fd, const unsigned char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 } // namespace
 
 std::shared_ptr<Texture> ScreenCapture::CaptureScreenshotAsTexture()
 {
     const auto& provider = CurrentProvider();
     return provider ? provider() : nullptr;
+}
+
+std::string ScreenCapture::SaveAsPng(const Texture& texture, const std::string& path)
+{
+    std::string error;
+    const std::vector<unsigned char> bytes = EncodePng(texture, error);
+    if (bytes.empty())
+        return error;
+
+    // A name of our own, created exclusively and never through a link.
+    std::string temp = path + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return "cannot create a file beside " + path + ": " + std::strerror(errno);
+    const char* failed = nullptr;
+    int failure = 0;
+    auto check = [&](bool ok, const char* step) {
+        if (!ok && !failed) {
+            failed = step;
+            failure = errno;
+        }
+    };
+    check(WriteAll(fd, bytes.data(), bytes.size()), "cannot write");
+    check(::fchmod(fd, 0644) == 0, "cannot set the permissions of"); // mkostemp makes it private
+    // The close is where a network or quota file system may report the write as lost.
+    check(::close(fd) == 0, "cannot finish writing");
+    if (!failed)
+        check(std::rename(temp.c_str(), path.c_str()) == 0, "cannot put in place");
+    if (failed) {
+        ::unlink(temp.c_str());
+        return std::string(failed) + " " + path + ": " + std::strerror(failure);
+    }
+    return {};
 }
 
 void ScreenCapture::SetProvider(Provider provider) { CurrentProvider() = std::move(provider); }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -19,6 +20,12 @@ public:
     // The last frame the backend showed (drawn after the previous frame's updates), as a new
     // texture the caller owns; null when no backend draws frames or none was shown yet.
     static std::shared_ptr<Texture> CaptureScreenshotAsTexture();
+
+    // Writes the texture as a PNG file. The picture goes to a new file beside `path` that
+    // replaces it only once every byte is written and the file closed, so a full disk never
+    // leaves a cut-short picture behind (nor spoils an older one). Empty on success, else what
+    // went wrong.
+    static std::string SaveAsPng(const Texture& texture, const std::string& path);
 
     // Installed by a drawing backend; an empty provider removes it.
     static void SetProvider(Provider provider);
