@@ -3,15 +3,14 @@
 // walking an empty UI) in the same process. One iteration is one frame, timed in ms. A third case changes every label each frame, so
 // each one is rasterised again instead of coming from the text cache.
 
+#include "content/ui/Kit.h"
+
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include <benchmark/benchmark.h>
@@ -24,17 +23,6 @@ namespace {
 
 using namespace engine;
 
-RectTransform* Place(Transform* parent, Rect r)
-{
-    RectTransform* rt = RectTransform::Create("Item", parent);
-    rt->anchorMin({0, 0});
-    rt->anchorMax({0, 0});
-    rt->pivot({0, 0});
-    rt->sizeDelta(r.size());
-    rt->anchoredPosition(r.position());
-    return rt;
-}
-
 struct Scene {
     std::vector<Text*> labels;
 };
@@ -42,8 +30,8 @@ struct Scene {
 Scene Build(int images, int texts)
 {
     Scene scene;
-    RectTransform* canvas = RectTransform::Create("Canvas");
-    canvas->gameObject()->AddComponent<Canvas>();
+    namespace ui = content::ui;
+    Transform* canvas = ui::Canvas("Canvas", {.scaleWithScreen = false, .receivesPointer = false})->transform();
     std::vector<std::shared_ptr<Sprite>> sprites;
     for (int k = 0; k < 10; ++k) {
         auto t = Texture::Create(64, 64, "art" + std::to_string(k));
@@ -54,16 +42,13 @@ Scene Build(int images, int texts)
         sprites.push_back(Sprite::Create(t));
     }
     for (int i = 0; i < images; ++i) {
-        auto* image = Place(canvas, {static_cast<float>(i % 5) * 100 + 20, static_cast<float>(i / 5) * 90 + 20, 96, 86})
-                          ->gameObject()
-                          ->AddComponent<Image>();
-        image->sprite(sprites[static_cast<std::size_t>(i % 10)]);
+        const Rect r{static_cast<float>(i % 5) * 100 + 20, static_cast<float>(i / 5) * 90 + 20, 96, 86};
+        ui::Image(canvas, "Item", ui::Frame::Pixels(r), sprites[static_cast<std::size_t>(i % 10)], false);
     }
     for (int i = 0; i < texts; ++i) {
-        auto* label = Place(canvas, {20, static_cast<float>(i) * 90 + 40, 500, 50})->gameObject()->AddComponent<Text>();
-        label->text("Label " + std::to_string(i) + ": <b>12,345</b> coins");
-        label->fontSize(28);
-        scene.labels.push_back(label);
+        scene.labels.push_back(ui::Label(canvas, "Item", ui::Frame::Pixels({20, static_cast<float>(i) * 90 + 40, 500, 50}),
+                                         "Label " + std::to_string(i) + ": <b>12,345</b> coins",
+                                         {.size = 28, .alignment = TextAnchor::UpperLeft}));
     }
     return scene;
 }

@@ -1,6 +1,7 @@
 // The game's executable: a window by default, or no window at all with --headless.
 
 #include "content/scenes/Bootstrap.h"
+#include "content/shaders/GameShaders.h"
 
 #include "Game/Config.h"
 
@@ -210,6 +211,7 @@ int main(int argc, char** argv)
         }
 
         CatchStopSignals();
+        content::RegisterGameShaders();
         content::RegisterGameScenes();
         engine::SceneManager::LoadScene(content::BootstrapScene);
 

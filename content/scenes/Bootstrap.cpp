@@ -2,6 +2,7 @@
 
 #include "content/scenes/ConsolePanel.h"
 #include "content/sounds/GameSounds.h"
+#include "content/ui/Kit.h"
 
 #include "Console/DConsole.h"
 #include "Game/Config.h"
@@ -15,9 +16,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/device/Application.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 
 namespace content {
@@ -62,19 +61,6 @@ template <typename T> T* Manager(const char* name)
     return Manager<T>(name, [](T&) { });
 }
 
-engine::Text* Label(engine::Transform* parent, const char* name, std::string text, int size, engine::Color color)
-{
-    auto* rect = engine::RectTransform::Create(name, parent);
-    auto* label = rect->gameObject()->AddComponent<engine::Text>();
-    label->text(std::move(text));
-    label->fontSize(size);
-    label->color(color);
-    label->alignment(engine::TextAnchor::MiddleCenter);
-    label->fontStyle(engine::FontStyle::Bold);
-    label->raycastTarget(false);
-    return label;
-}
-
 } // namespace
 
 std::string SceneAfterBootstrap()
@@ -96,33 +82,35 @@ void BuildBootstrapScene(engine::Scene&)
     Manager<RCSceneManager>("SceneManager");
     Manager<RCTimerManager>("TimerManager");
     Manager<RCSoundManager>("SoundManager", [](RCSoundManager& sounds) { sounds.sounds = GameSounds(); });
+    // Pointer input for every scene (the console's buttons first of all); kept like the
+    // managers, and made once however often this scene loads.
+    if (!engine::EventSystem::current()) {
+        auto* events = Manager<engine::EventSystem>("EventSystem");
+        engine::Object::DontDestroyOnLoad(events->gameObject());
+    }
 
     engine::GameObject::Create("Bootstrap")->AddComponent<BootstrapExit>();
 }
 
 void BuildTitleScene(engine::Scene&)
 {
-    auto* canvasRect = engine::RectTransform::Create("Canvas");
-    canvasRect->gameObject()->AddComponent<engine::Canvas>();
-    auto* scaler = canvasRect->gameObject()->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler->referenceResolution({1080, 1920});
-    scaler->matchWidthOrHeight(0.5f);
+    using engine::Color;
+    auto* canvas = ui::Canvas("Canvas")->transform();
+    ui::Panel(canvas, "Background", ui::Frame::Fill(),
+              {.fill = {Color::FromBytes(96, 18, 52), Color::FromBytes(40, 6, 22)}, .radius = 0});
 
-    auto* background = engine::RectTransform::Create("Background", canvasRect);
-    background->Stretch();
-    background->gameObject()->AddComponent<engine::Image>()->color(engine::Color::FromBytes(74, 12, 38));
+    const Color gold = Color::FromBytes(255, 206, 84);
+    ui::Label(canvas, "Title", ui::Frame::At(ui::anchors::Center, {1000, 260}, {0, 260}), engine::Application::productName(),
+              {.size = 110, .color = gold, .bold = true, .shadow = Color(0, 0, 0, 0.5f)});
 
-    const engine::Color gold = engine::Color::FromBytes(255, 206, 84);
-    auto* title = Label(canvasRect, "Title", engine::Application::productName(), 110, gold);
-    auto* titleRect = static_cast<engine::RectTransform*>(title->transform());
-    titleRect->sizeDelta({1000, 260});
-    titleRect->anchoredPosition({0, 260});
-
-    auto* balance = Label(canvasRect, "Balance", "", 72, engine::Color::white());
-    auto* balanceRect = static_cast<engine::RectTransform*>(balance->transform());
-    balanceRect->sizeDelta({1000, 160});
-    balanceRect->anchoredPosition({0, -80});
+    // The balance sits on a plate of its own.
+    ui::Panel(canvas, "BalancePlate", ui::Frame::At(ui::anchors::Center, {760, 150}, {0, -80}),
+              {.fill = {Color::FromBytes(70, 16, 44), Color::FromBytes(48, 8, 30)},
+               .radius = 75,
+               .outlineWidth = 5,
+               .outlineColor = Color(gold.r, gold.g, gold.b, 0.8f)});
+    auto* balance = ui::Label(canvas, "Balance", ui::Frame::At(ui::anchors::Center, {1000, 160}, {0, -80}), "",
+                              {.size = 72, .bold = true});
     balance->gameObject()->AddComponent<TitleBalance>()->label = balance;
 }
 

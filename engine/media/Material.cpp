@@ -45,6 +45,12 @@ float Material::GetFloat(std::string_view name) const
     return 0;
 }
 
+float Material::EffectInput(std::size_t index) const
+{
+    const auto& inputs = _shader->effect().inputs;
+    return index < inputs.size() ? GetFloat(inputs[index]) : 0;
+}
+
 void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> texture)
 {
     auto it = _textures.find(name);

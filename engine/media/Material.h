@@ -39,6 +39,10 @@ public:
     // Null when none was set.
     std::shared_ptr<Texture> GetTexture(std::string_view name) const;
 
+    // Input `index` of the shader's effect (see ShaderEffect), read like GetFloat; 0 past the
+    // effect's inputs.
+    float EffectInput(std::size_t index) const;
+
     // "_MainTex".
     std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
     void mainTexture(std::shared_ptr<Texture> value) { SetTexture("_MainTex", std::move(value)); }

@@ -21,8 +21,6 @@ Registry Builtins()
         r.emplace(std::move(name), std::move(shader));
     };
     add(Shader::Default, {mainTex});
-    add(Shader::FastBlur9, {mainTex, {"_BlurSize", T::Float, 1}});
-    add(Shader::Shine, {mainTex, {"_ShineLocation", T::Float, 0}, {"_ShineWidth", T::Float, 0.25f}});
     add(Shader::ParticlesDefault, {mainTex});
     return r;
 }
@@ -30,8 +28,8 @@ Registry Builtins()
 Registry& registry()
 {
     static Registry r = [] {
-        // A reset engine starts again from the built-in shaders, whatever a test removed.
-        Engine::reset().Subscribe([] { registry() = Builtins(); });
+        // A reset engine starts again from its own shaders, whatever a test added or removed.
+        Engine::JoinReset([] { registry() = Builtins(); });
         return Builtins();
     }();
     return r;
@@ -39,12 +37,34 @@ Registry& registry()
 
 } // namespace
 
-Shader::Shader(std::string name, std::vector<Property> properties)
+std::size_t ShaderEffect::InputCount(Kind kind)
+{
+    switch (kind) {
+    case Kind::None: return 0;
+    case Kind::Blur9: return 1;
+    case Kind::ShineBand: return 2;
+    }
+    return 0;
+}
+
+Shader::Shader(std::string name, std::vector<Property> properties, ShaderEffect effect)
     : _name(std::move(name))
     , _properties(std::move(properties))
+    , _effect(std::move(effect))
 {
     if (_name.empty())
         throw std::invalid_argument("a shader needs a name");
+    const std::size_t wanted = ShaderEffect::InputCount(_effect.kind);
+    if (_effect.inputs.size() != wanted)
+        throw std::invalid_argument("shader \"" + _name + "\": its effect reads " + std::to_string(wanted)
+                                    + " inputs, " + std::to_string(_effect.inputs.size()) + " are named");
+    // A misspelt input would leave the effect reading 0 for ever; refuse it here instead.
+    for (const std::string& input : _effect.inputs) {
+        const Property* p = FindProperty(input);
+        if (!p || p->type != ShaderPropertyType::Float)
+            throw std::invalid_argument("shader \"" + _name + "\": effect input \"" + input
+                                        + "\" is not one of its float properties");
+    }
 }
 
 const Shader::Property* Shader::FindProperty(std::string_view name) const
@@ -62,9 +82,10 @@ std::shared_ptr<const Shader> Shader::Find(std::string_view name)
     return it == r.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<const Shader> Shader::Register(std::string name, std::vector<Property> properties)
+std::shared_ptr<const Shader> Shader::Register(std::string name, std::vector<Property> properties,
+                                               ShaderEffect effect)
 {
-    auto shader = std::make_shared<const Shader>(name, std::move(properties));
+    auto shader = std::make_shared<const Shader>(name, std::move(properties), std::move(effect));
     registry()[std::move(name)] = shader;
     return shader;
 }

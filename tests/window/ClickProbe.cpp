@@ -3,7 +3,7 @@
 // the program with exit code 0. Without a click on the button it gives up after 20 seconds with
 // exit code 1. Driven from outside by tests/window/click_test.sh with xdotool.
 
-#include "support/PlaceRect.h"
+#include "content/ui/Kit.h"
 
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
@@ -62,29 +62,25 @@ int main()
         options.audio = false;
         SdlBackend backend(options);
 
-        RectTransform* canvas = RectTransform::Create("Canvas");
-        canvas->gameObject()->AddComponent<Canvas>();
-        canvas->gameObject()->AddComponent<GraphicRaycaster>();
+        namespace ui = content::ui;
+        Transform* canvas = ui::Canvas("Canvas", {.scaleWithScreen = false})->transform();
         GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 
-        auto* background = PlaceRect("Background", canvas, {0, 0, 540, 960})->gameObject();
-        background->AddComponent<Image>()->color(Color::FromBytes(30, 30, 60));
-        background->AddComponent<EventTrigger>()->onPointerClick.Subscribe([](const PointerEventData&) { Report("missed"); });
+        auto* background = ui::ColorBox(canvas, "Background", ui::Frame::Pixels({0, 0, 540, 960}), Color::FromBytes(30, 30, 60));
+        background->gameObject()->AddComponent<EventTrigger>()->onPointerClick.Subscribe(
+            [](const PointerEventData&) { Report("missed"); });
 
         // The button covers window pixels 170..370 across and 430..530 down.
-        auto* button = PlaceRect("Button", canvas, {170, 430, 200, 100})->gameObject();
-        button->AddComponent<Image>()->color(Color::FromBytes(240, 180, 40));
         bool clicked = false;
-        button->AddComponent<Button>()->onClick.Subscribe([&] {
-            Report("clicked");
-            clicked = true;
-            Engine::RequestQuit();
-        });
-        auto* label = PlaceRect("Label", button->transform(), {0, 0, 200, 100})->gameObject()->AddComponent<Text>();
-        label->text("SPIN");
-        label->fontSize(40);
-        label->alignment(TextAnchor::MiddleCenter);
-        label->color(Color::black());
+        const ui::ButtonStyle style{.face = {.fill = Color::FromBytes(240, 180, 40), .radius = 0},
+                                    .caption = {.size = 40, .color = Color::black()}};
+        ui::Button(canvas, "Button", ui::Frame::Pixels({170, 430, 200, 100}), "SPIN",
+                   [&] {
+                       Report("clicked");
+                       clicked = true;
+                       Engine::RequestQuit();
+                   },
+                   style);
 
         GameObject::Create("Watch")->AddComponent<Watch>();
 

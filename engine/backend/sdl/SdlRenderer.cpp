@@ -60,7 +60,7 @@ bool SetClip(SDL_Renderer* renderer, const std::optional<Rect>& clip, int height
     return true;
 }
 
-// The 9-tap blur of "UI/FastBlur9", one axis at a time, taps `size` pixels apart, on
+// The 9-tap blur of the Blur9 shader effect, one axis at a time, taps `size` pixels apart, on
 // premultiplied colours so that transparent pixels do not bleed dark.
 std::vector<Color32> Blur(const Texture& texture, float size)
 {
@@ -294,14 +294,16 @@ void SdlRenderer::DrawPart(const UIMeshPart& part, std::vector<Vertex>& vertices
     float blur = 0;
     bool shine = false;
     float shineLocation = 0, shineWidth = 0.25f;
+    // The shader's effect, fed by the properties it names (the game registers its shaders).
     if (material) {
-        if (material->shader()->name() == Shader::FastBlur9)
-            blur = std::max(0.0f, material->GetFloat("_BlurSize"));
-        if (material->HasProperty("_ShineLocation")) {
+        switch (material->shader()->effect().kind) {
+        case ShaderEffect::Kind::None: break;
+        case ShaderEffect::Kind::Blur9: blur = std::max(0.0f, material->EffectInput(0)); break;
+        case ShaderEffect::Kind::ShineBand:
             shine = true;
-            shineLocation = material->GetFloat("_ShineLocation");
-            if (material->HasProperty("_ShineWidth"))
-                shineWidth = material->GetFloat("_ShineWidth");
+            shineLocation = material->EffectInput(0);
+            shineWidth = material->EffectInput(1);
+            break;
         }
     }
 

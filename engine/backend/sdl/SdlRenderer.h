@@ -1,8 +1,7 @@
 #pragma once
 // Draws the UI of the loaded scenes with an SDL_Renderer: the UI draw list (UIDrawList.h) in
-// order, clipped by its masks, with the particle systems of each canvas over that canvas. Materials are recognised by their properties: "_BlurSize" on
-// the "UI/FastBlur9" shader blurs the texture on the CPU, "_ShineLocation"/"_ShineWidth" add a
-// bright diagonal band across the image.
+// order, clipped by its masks, with the particle systems of each canvas over that canvas. A material's shader effect (Shader.h) is drawn here: Blur9
+// blurs the texture on the CPU, ShineBand adds a bright diagonal band across the image.
 //
 // Uploaded textures (by texture uid and version), blurred copies and rasterised text lines are
 // cached; entries not drawn for EvictAfterFrames frames are freed, and so is everything unused

@@ -3,10 +3,7 @@
 #include "Console/DConsole.h"
 #include "Console/DConsoleHelper.h"
 
-#include "engine/ui/Selectable.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
+#include "content/ui/Kit.h"
 
 #include <stdexcept>
 #include <thread>
@@ -24,14 +21,14 @@ protected:
     DConsole* Start()
     {
         return Spawn<DConsole>("DConsole", [this](DConsole& c) {
-            auto* root = c.transform();
-            panel = engine::RectTransform::Create("Panel", root)->gameObject();
-            text = engine::RectTransform::Create("Text", panel->transform())->gameObject()->AddComponent<engine::Text>();
-            clear = engine::RectTransform::Create("Clear", panel->transform())->gameObject()->AddComponent<engine::Button>();
-            clearPrefs =
-                engine::RectTransform::Create("ClearPrefs", panel->transform())->gameObject()->AddComponent<engine::Button>();
-            slider = engine::RectTransform::Create("Speed", panel->transform())->gameObject()->AddComponent<engine::Slider>();
-            speed = engine::RectTransform::Create("SpeedText", panel->transform())->gameObject()->AddComponent<engine::Text>();
+            namespace ui = content::ui;
+            panel = ui::Box("Panel", c.transform())->gameObject();
+            auto* area = panel->transform();
+            text = ui::Label(area, "Text", ui::Frame::Fill(), "");
+            clear = ui::Button(area, "Clear", {}, "Clear", nullptr);
+            clearPrefs = ui::Button(area, "ClearPrefs", {}, "Clear settings", nullptr);
+            slider = ui::Slider(area, "Speed", {}, 0, 1, 0, nullptr);
+            speed = ui::Label(area, "SpeedText", {}, "");
             c.panel(panel);
             c.text(text);
             c.buttonClearConsole(clear);

@@ -10,6 +10,8 @@
 #include "Game/RCSoundManager.h"
 #include "Game/RCTimerManager.h"
 
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -75,6 +77,19 @@ TEST_F(BootstrapTest, ADebugRunKeepsTheConsoleAndTheLobbyWinsOnceItExists)
     EXPECT_EQ(console->gameObject()->name(), "DConsole");
     EXPECT_FALSE(console->isShow());
     EXPECT_NE(console->console().find("DConsole Initialized!\nConfig Initialized!\n"), std::string::npos);
+
+    // Its buttons take clicks in every later scene: the bootstrap keeps one event system.
+    console->OpenConsole();
+    Step();
+    auto* clear = engine::GameObject::Find("DConsole/Panel/Buttons/ClearConsole");
+    ASSERT_TRUE(clear);
+    const auto corners = engine::RectTransform::Of(clear)->GetWorldCorners();
+    ASSERT_TRUE(engine::EventSystem::current());
+    engine::EventSystem::current()->SimulateClick({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+    EXPECT_EQ(console->console(), "");
+    engine::SceneManager::LoadScene(content::BootstrapScene);
+    Frames(3);
+    EXPECT_EQ(engine::Object::FindObjectsOfType<engine::EventSystem>().size(), 1u);
 }
 
 } // namespace

@@ -4,59 +4,87 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace engine;
 
 namespace {
+
+// A shine shader as a game registers one.
+std::shared_ptr<const Shader> RegisterShine()
+{
+    using T = ShaderPropertyType;
+    return Shader::Register("Test/Shine",
+                            {{"_MainTex", T::Texture, 0}, {"_ShineLocation", T::Float, 0}, {"_ShineWidth", T::Float, 0.25f}},
+                            ShaderEffect::ShineBand("_ShineLocation", "_ShineWidth"));
+}
 
 class MaterialShaderTest : public ::testing::Test {
 protected:
     void TearDown() override { Shader::ResetRegistry(); }
 };
 
-TEST_F(MaterialShaderTest, FindsBuiltInShadersByName)
+TEST_F(MaterialShaderTest, TheEngineNamesOnlyItsOwnShaders)
 {
-    struct Case {
-        const char* name;
-        const char* property;
-    };
-    for (const Case& c : {Case{"UI/Default", "_MainTex"}, Case{"UI/FastBlur9", "_BlurSize"},
-                          Case{"UI/Shine", "_ShineLocation"}, Case{"UI/Shine", "_ShineWidth"}}) {
-        auto shader = Shader::Find(c.name);
-        ASSERT_NE(shader, nullptr) << c.name;
-        EXPECT_EQ(shader->name(), c.name);
-        EXPECT_NE(shader->FindProperty(c.property), nullptr) << c.name << " " << c.property;
+    for (const char* name : {"UI/Default", "Particles/Default"}) {
+        auto shader = Shader::Find(name);
+        ASSERT_NE(shader, nullptr) << name;
+        EXPECT_EQ(shader->name(), name);
+        EXPECT_NE(shader->FindProperty("_MainTex"), nullptr) << name;
+        EXPECT_EQ(shader->effect().kind, ShaderEffect::Kind::None) << name;
     }
-    EXPECT_EQ(Shader::Find("UI/NoSuchShader"), nullptr);
+    // The game's blur and shine come from the game.
+    EXPECT_EQ(Shader::Find("UI/FastBlur9"), nullptr);
+    EXPECT_EQ(Shader::Find("UI/Shine"), nullptr);
     EXPECT_EQ(Shader::Find("ui/default"), nullptr); // names are exact
 }
 
-TEST_F(MaterialShaderTest, UnregisteredShaderIsGoneUntilReset)
+TEST_F(MaterialShaderTest, RegisteredShadersLastUntilReset)
 {
-    auto kept = Material::Create(Shader::Find("UI/FastBlur9"));
-    EXPECT_TRUE(Shader::Unregister("UI/FastBlur9"));
-    EXPECT_FALSE(Shader::Unregister("UI/FastBlur9"));
-    EXPECT_EQ(Shader::Find("UI/FastBlur9"), nullptr);
-    EXPECT_EQ(kept->shader()->name(), "UI/FastBlur9"); // materials keep their shader
-    Shader::ResetRegistry();
-    EXPECT_NE(Shader::Find("UI/FastBlur9"), nullptr);
+    auto kept = Material::Create(RegisterShine());
+    EXPECT_EQ(Shader::Find("Test/Shine"), kept->shader());
+    EXPECT_TRUE(Shader::Unregister("Test/Shine"));
+    EXPECT_FALSE(Shader::Unregister("Test/Shine"));
+    EXPECT_EQ(Shader::Find("Test/Shine"), nullptr);
+    EXPECT_EQ(kept->shader()->name(), "Test/Shine"); // materials keep their shader
 
-    // A test that removed a shader does not leave the next one without it.
-    Shader::Unregister("UI/Shine");
-    Shader::Register("Custom/Thing", {});
+    // A test that added or removed a shader does not leave the next one with its registry.
+    RegisterShine();
+    Shader::Unregister("UI/Default");
     Engine::Reset();
-    EXPECT_NE(Shader::Find("UI/Shine"), nullptr);
-    EXPECT_EQ(Shader::Find("Custom/Thing"), nullptr);
+    EXPECT_NE(Shader::Find("UI/Default"), nullptr);
+    EXPECT_EQ(Shader::Find("Test/Shine"), nullptr);
 }
 
-TEST_F(MaterialShaderTest, FloatsFallBackToShaderDefaults)
+TEST_F(MaterialShaderTest, EffectInputsMustNameFloatProperties)
 {
-    Material m(Shader::Find("UI/Shine"));
+    using T = ShaderPropertyType;
+    const std::vector<Shader::Property> props{{"_MainTex", T::Texture, 0}, {"_BlurSize", T::Float, 1}};
+    EXPECT_NO_THROW(Shader::Register("Ok", props, ShaderEffect::Blur9("_BlurSize")));
+    struct Case {
+        const char* why;
+        ShaderEffect effect;
+    };
+    for (const Case& c : {Case{"misspelt", ShaderEffect::Blur9("_Blursize")}, Case{"a texture", ShaderEffect::Blur9("_MainTex")},
+                          Case{"too few", ShaderEffect{ShaderEffect::Kind::ShineBand, {"_BlurSize"}}},
+                          Case{"too many", ShaderEffect{ShaderEffect::Kind::None, {"_BlurSize"}}}}) {
+        EXPECT_THROW(Shader::Register("Bad", props, c.effect), std::invalid_argument) << c.why;
+        EXPECT_EQ(Shader::Find("Bad"), nullptr) << c.why;
+    }
+}
+
+TEST_F(MaterialShaderTest, FloatsAndEffectInputsFallBackToShaderDefaults)
+{
+    Material m(RegisterShine());
     EXPECT_FLOAT_EQ(m.GetFloat("_ShineWidth"), 0.25f);
     EXPECT_FLOAT_EQ(m.GetFloat("_ShineLocation"), 0.0f);
     EXPECT_FLOAT_EQ(m.GetFloat("_Unknown"), 0.0f);
     m.SetFloat("_ShineLocation", 0.7f);
     m.SetFloat("_ShineLocation", 0.8f);
     EXPECT_FLOAT_EQ(m.GetFloat("_ShineLocation"), 0.8f);
+    EXPECT_FLOAT_EQ(m.EffectInput(0), 0.8f);
+    EXPECT_FLOAT_EQ(m.EffectInput(1), 0.25f);
+    EXPECT_FLOAT_EQ(m.EffectInput(2), 0.0f);
 
     struct Case {
         const char* name;
@@ -70,7 +98,7 @@ TEST_F(MaterialShaderTest, FloatsFallBackToShaderDefaults)
 
 TEST_F(MaterialShaderTest, CopiesAreIndependentInstances)
 {
-    auto shared = Material::Create(Shader::Find("UI/Shine"));
+    auto shared = Material::Create(RegisterShine());
     auto tex = Texture::Create(2, 2, "capture");
     shared->SetFloat("_ShineWidth", 0.1f);
     shared->mainTexture(tex);

@@ -1,8 +1,9 @@
 #pragma once
-// A clean engine with a 1080x1920 screen, and builders for small UI trees.
+// A clean engine with a 1080x1920 screen, and small UI trees built with the UI kit.
 
 #include "support/EngineFixture.h"
-#include "support/PlaceRect.h"
+
+#include "content/ui/Kit.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/device/Input.h"
@@ -38,32 +39,24 @@ protected:
         Input::Reset();
     }
 
-    // A root canvas that the event system hit-tests.
+    // A root canvas that the event system hit-tests, one screen pixel per unit.
     static Canvas* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0)
     {
-        RectTransform* rt = RectTransform::Create(name);
-        auto* canvas = rt->gameObject()->AddComponent<Canvas>();
-        canvas->sortingOrder(sortingOrder);
-        rt->gameObject()->AddComponent<GraphicRaycaster>();
-        return canvas;
+        return content::ui::Canvas(name, {.sortingOrder = sortingOrder, .scaleWithScreen = false});
     }
 
+    // A box of `size` whose pivot sits `position` from the anchor point.
     static RectTransform* MakeRect(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
                                    Vector2 anchor = {0.5f, 0.5f}, Vector2 pivot = {0.5f, 0.5f})
     {
-        RectTransform* rt = RectTransform::Create(name, parent);
-        rt->anchorMin(anchor);
-        rt->anchorMax(anchor);
-        rt->pivot(pivot);
-        rt->sizeDelta(size);
-        rt->anchoredPosition(position);
-        return rt;
+        return content::ui::Box(name, parent, content::ui::Frame::At({anchor, anchor, pivot}, size, position));
     }
 
     // An image at `position` (pixels from the lower-left of the screen) under a root canvas.
     static Image* MakeImage(const std::string& name, Transform* parent, Vector2 position, Vector2 size)
     {
-        return PlaceRect(name, parent, {position.x, position.y, size.x, size.y})->gameObject()->AddComponent<Image>();
+        return content::ui::ColorBox(parent, name, content::ui::Frame::Pixels({position.x, position.y, size.x, size.y}),
+                                     Color::white());
     }
 
     static EventSystem* MakeEventSystem()

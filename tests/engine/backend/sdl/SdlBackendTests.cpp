@@ -104,10 +104,8 @@ TEST_F(SdlWindowTest, ScreenIsThePictureAndPointerPositionsMapIntoIt)
 TEST_F(SdlWindowTest, ClicksInTheWindowReachTheButtonUnderThem)
 {
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-    auto* image = PlaceImage("Spin", {100, 100, 200, 100}, Color::white());
-    auto* button = image->gameObject()->AddComponent<Button>();
     int clicks = 0;
-    button->onClick.Subscribe([&] { ++clicks; });
+    content::ui::Button(canvas, "Spin", content::ui::Frame::Pixels({100, 100, 200, 100}), "", [&] { ++clicks; });
     Frame();
 
     // Screen (200, 150) is window (218 + 200, 1000 - 150).

@@ -180,12 +180,11 @@ TEST_F(SdlRenderTest, RawImagesShowTheRegionOfTheirUvRect)
 
 TEST_F(SdlRenderTest, HigherSortingOrderDrawsOnTop)
 {
-    auto* top = RectTransform::Create("Top");
-    top->gameObject()->AddComponent<Canvas>()->sortingOrder(5);
-    PlaceImage("Blue", {100, 100, 100, 100}, Color::blue(), top);
+    auto* top = content::ui::Canvas("Top", {.sortingOrder = 5, .scaleWithScreen = false});
+    PlaceImage("Blue", {100, 100, 100, 100}, Color::blue(), top->transform());
     PlaceImage("Red", {100, 100, 100, 100}, Color::red()); // later in the hierarchy, lower canvas
     EXPECT_TRUE(ColorIs(At(*Render(), 150, 150), {0, 0, 255, 255}));
-    top->GetComponent<Canvas>()->sortingOrder(-1);
+    top->sortingOrder(-1);
     EXPECT_TRUE(ColorIs(At(*Render(), 150, 150), {255, 0, 0, 255}));
 }
 
@@ -247,8 +246,11 @@ TEST_F(SdlRenderTest, BlurMaterialSoftensEdgesAndShineBrightensABand)
     auto sharp = Render();
     const int sharpGrey = Count(*sharp, {100, 100, 120, 1}, [](Color32 c) { return c.r > 30 && c.r < 225; });
 
-    auto blur = Material::Create(Shader::Find(Shader::FastBlur9));
-    blur->SetFloat("_BlurSize", 2);
+    // The effects read whichever properties the registering shader names.
+    using T = ShaderPropertyType;
+    auto blur = Material::Create(
+        Shader::Register("Test/Blur", {{"_MainTex", T::Texture, 0}, {"_Spread", T::Float, 1}}, ShaderEffect::Blur9("_Spread")));
+    blur->SetFloat("_Spread", 2);
     image->material(blur);
     auto soft = Render();
     const int softGrey = Count(*soft, {100, 100, 120, 1}, [](Color32 c) { return c.r > 30 && c.r < 225; });
@@ -259,16 +261,17 @@ TEST_F(SdlRenderTest, BlurMaterialSoftensEdgesAndShineBrightensABand)
     // A shine band on a mid-grey image: the middle brightens, the far corners stay.
     auto* grey = PlaceImage("Grey", {0, 400, 200, 200}, Color::white());
     grey->sprite(SolidSprite(4, 4, {100, 100, 100, 255}));
-    auto shine = Material::Create(Shader::Find(Shader::Shine));
-    shine->SetFloat("_ShineLocation", 0.5f);
-    shine->SetFloat("_ShineWidth", 0.3f);
+    auto shine = Material::Create(Shader::Register("Test/Shine", {{"_At", T::Float, 0}, {"_Width", T::Float, 0.25f}},
+                                                   ShaderEffect::ShineBand("_At", "_Width")));
+    shine->SetFloat("_At", 0.5f);
+    shine->SetFloat("_Width", 0.3f);
     grey->material(shine);
     const auto lit = Render();
     EXPECT_GT(At(*lit, 100, 500).r, 150);
     EXPECT_TRUE(ColorIs(At(*lit, 5, 595), {100, 100, 100, 255}));   // top-left corner
     EXPECT_TRUE(ColorIs(At(*lit, 195, 405), {100, 100, 100, 255})); // bottom-right corner
     // Moving the band moves the light.
-    shine->SetFloat("_ShineLocation", 0.0f);
+    shine->SetFloat("_At", 0.0f);
     const auto moved = Render();
     EXPECT_TRUE(ColorIs(At(*moved, 100, 500), {100, 100, 100, 255}));
     EXPECT_GT(At(*moved, 10, 590).r, 120);

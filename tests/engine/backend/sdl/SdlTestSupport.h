@@ -3,7 +3,8 @@
 // at one screen pixel per unit, and helpers to place UI in screen pixels and read the frame.
 
 #include "support/EngineFixture.h"
-#include "support/PlaceRect.h"
+
+#include "content/ui/Kit.h"
 
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/GameObject.h"
@@ -41,9 +42,7 @@ protected:
         EngineTest::SetUp();
         Input::Reset();
         backend = std::make_unique<SdlBackend>(Options());
-        canvas = RectTransform::Create("Canvas");
-        canvas->gameObject()->AddComponent<Canvas>();
-        canvas->gameObject()->AddComponent<GraphicRaycaster>();
+        canvas = content::ui::Canvas("Canvas", {.scaleWithScreen = false})->rectTransform();
     }
     void TearDown() override
     {
@@ -58,13 +57,11 @@ protected:
     // A rectangle at (x, y) screen pixels from the lower-left corner.
     RectTransform* Place(const std::string& name, Rect r, Transform* parent = nullptr)
     {
-        return PlaceRect(name, parent ? parent : canvas, r);
+        return content::ui::Box(name, parent ? parent : canvas, content::ui::Frame::Pixels(r));
     }
     Image* PlaceImage(const std::string& name, Rect r, Color color, Transform* parent = nullptr)
     {
-        auto* image = Place(name, r, parent)->gameObject()->AddComponent<Image>();
-        image->color(color);
-        return image;
+        return content::ui::ColorBox(parent ? parent : canvas, name, content::ui::Frame::Pixels(r), color);
     }
     // Fills the screen with a colour, under everything placed later.
     Image* Background(Color color)

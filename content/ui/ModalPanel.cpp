@@ -1,0 +1,96 @@
+#include "content/ui/ModalPanel.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace content::ui {
+
+void ModalPanel::Awake()
+{
+    if (auto* g = group.get()) {
+        g->alpha(0);
+        g->interactable(false);
+        g->blocksRaycasts(false);
+    }
+    if (auto* b = board())
+        b->localScale(engine::Vector3::one() * closedScale);
+}
+
+void ModalPanel::Open()
+{
+    _open = true;
+    if (auto* g = group.get()) {
+        // The pointer stops here at once, before the panel is fully shown.
+        g->interactable(true);
+        g->blocksRaycasts(true);
+    }
+    Animate(true);
+}
+
+void ModalPanel::Close()
+{
+    _open = false;
+    // No second press on the board while it goes; what is behind waits until it has gone.
+    if (auto* g = group.get())
+        g->interactable(false);
+    Animate(false);
+}
+
+void ModalPanel::Animate(bool open)
+{
+    engine::Tween::Cancel(_scaleId);
+    engine::Tween::Cancel(_fadeId);
+    _scaleId = _fadeId = 0;
+    const engine::Ref<ModalPanel> self(this);
+    const auto done = [self, open] {
+        auto* panel = self.get();
+        if (!panel)
+            return;
+        if (!open)
+            if (auto* g = panel->group.get())
+                g->blocksRaycasts(false);
+        (open ? panel->onOpened : panel->onClosed).Raise();
+    };
+    auto* g = group.get();
+    auto* b = board();
+    if (!g && !b) {
+        done();
+        return;
+    }
+    // One tween carries the completion; the other only follows it.
+    bool completionSet = false;
+    if (b) {
+        _scaleId = engine::Tween::Scale(b->gameObject(), engine::Vector3::one() * (open ? 1 : closedScale), duration)
+                       .SetEase(open ? engine::Ease::OutBack : engine::Ease::InBack)
+                       .SetIgnoreTimeScale(true)
+                       .SetOnComplete(done)
+                       .id();
+        completionSet = true;
+    }
+    if (g) {
+        auto fade = engine::Tween::Alpha(g, open ? 1.0f : 0.0f, duration).SetIgnoreTimeScale(true);
+        if (!completionSet)
+            fade.SetOnComplete(done);
+        _fadeId = fade.id();
+    }
+}
+
+ModalPanel* Modal(engine::Transform* parent, std::string name, const Frame& board, const ModalStyle& style)
+{
+    auto* root = Box(std::move(name), parent, Frame::Fill());
+    auto* group = root->gameObject()->AddComponent<engine::CanvasGroup>();
+    // The backdrop is a hit target over the whole parent: what lies behind gets no pointer.
+    ColorBox(root, "Background", Frame::Fill(), style.backdrop);
+    auto* boardImage = Panel(root, "Board", board, style.board);
+    auto* boardRect = engine::RectTransform::Of(boardImage->gameObject());
+    return root->gameObject()->AddComponentWith<ModalPanel>([&](ModalPanel& panel) {
+        panel.group = group;
+        panel.boardRect = boardRect;
+        panel.duration = style.duration;
+    });
+}
+
+} // namespace content::ui
