@@ -9,8 +9,8 @@ RCFindMatchManager::Paylines RCFindMatchManager::GetPayLines(const RCGridEvaluat
 {
     machine.Evaluate(grid, freeGame, _result);
     Paylines paylines;
-    paylines.reserve(_result.wins.size());
-    for (const RCLineWin& win : _result.wins) {
+    paylines.reserve(_result.wins().size());
+    for (const RCLineWin& win : _result.wins()) {
         if (win.isScatter()) {
             paylines.push_back(CheckScatter(grid));
             continue;

@@ -2,6 +2,7 @@
 
 #include "Slots/RCRun.h"
 
+#include <bit>
 #include <stdexcept>
 #include <string>
 
@@ -15,7 +16,10 @@ std::size_t RCPayTable::Index(RCSymbolType type)
 void RCPayTable::Set(RCSymbolType type, const RCRule& rule)
 {
     const std::size_t t = Index(type);
-    _has[t] = true;
+    for (float reward : rule.reward)
+        if (!(reward >= 0))
+            throw std::invalid_argument("the rule of " + std::string(SymbolTypeName(type)) +
+                                        " has a reward that is not 0 or more");
     for (int n = 0; n <= MaxRun; ++n)
         _pays[t][static_cast<std::size_t>(n)] = rule.Win(n);
 }
@@ -23,11 +27,12 @@ void RCPayTable::Set(RCSymbolType type, const RCRule& rule)
 float RCPayTable::Win(RCSymbolType type, int count) const
 {
     const std::size_t t = Index(type);
-    if (!_has[t])
-        throw std::logic_error("a run of " + std::string(SymbolTypeName(type)) + " has no pay rule");
     if (count < 0 || count > MaxRun)
         throw std::out_of_range("a run of " + std::to_string(count) + " symbols does not fit the grid");
-    return _pays[t][static_cast<std::size_t>(count)];
+    const float win = _pays[t][static_cast<std::size_t>(count)];
+    if (win < 0)
+        throw std::logic_error("a run of " + std::string(SymbolTypeName(type)) + " has no pay rule");
+    return win;
 }
 
 RCGridEvaluator::RCGridEvaluator(std::span<const RCLine> lines, const RCPayTable& pays) : _lines(lines), _pays(pays)
@@ -48,40 +53,89 @@ RCGridEvaluator::RCGridEvaluator(std::span<const RCLine> lines, const RCPayTable
             seen[index] = true;
             compiled.cells[compiled.count++] = index;
         }
+        for (int j = compiled.count; j < 8; ++j)
+            compiled.unused |= std::uint64_t{0xFF} << (8 * j);
         _compiled.push_back(compiled);
     }
 }
 
 void RCGridEvaluator::Evaluate(const RCSymbolGrid& grid, bool freeGame, RCGridResult& out) const
 {
-    out.wins.clear();
-    out.wins.reserve(_compiled.size() + 1);
+    if (out._slots.size() < _compiled.size() + 1)
+        out._slots.resize(_compiled.size() + 1);
+    RCLineWin* slot = out._slots.data();
+    std::size_t results = 0;
 
     // Lowest row first, left to right.
     int scatters = 0;
     for (int row = 0; row < ReelRows; ++row)
         for (int column = 0; column < ReelColumns; ++column) {
             const int index = column * ReelRows + row;
-            if (grid.types[static_cast<std::size_t>(index)] == RCSymbolType::SymbolScatter)
-                out.scatterCells[static_cast<std::size_t>(scatters++)] = static_cast<std::uint8_t>(index);
+            out.scatterCells[static_cast<std::size_t>(scatters)] = static_cast<std::uint8_t>(index);
+            scatters += grid.types[static_cast<std::size_t>(index)] == RCSymbolType::SymbolScatter;
         }
     out.scatterCount = scatters;
     if (!freeGame && scatters >= MinScatters)
-        out.wins.push_back({RCLineWin::ScatterLine, RCSymbolType::SymbolScatter, scatters, 0.0f});
+        slot[results++] = {RCLineWin::ScatterLine, RCSymbolType::SymbolScatter, scatters, 0.0f};
+
+    // The run builder without a branch on the symbols (random grids would mispredict most of
+    // them): the leading wilds, then the first other symbol names the run's type, and the run
+    // is the leading cells holding that type or a wild; a scatter or a blank in that place leaves
+    // a run of the wilds alone. A line's types are the bytes of one word, unused bytes 0xFF.
+    std::array<std::uint8_t, GridCells> g;
+    for (int c = 0; c < GridCells; ++c) {
+        const RCSymbolType t = grid.types[static_cast<std::size_t>(c)];
+        if (!IsDeclaredSymbolType(t)) [[unlikely]]
+            throw std::out_of_range("the grid holds symbol type " + std::to_string(SymbolTypeIndex(t)));
+        g[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(t);
+    }
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr std::uint64_t high = 0x8080808080808080ull;
+    // The high bit of every byte of x that is 0.
+    const auto zeroBytes = [](std::uint64_t x) { return ~(((x & low7) + low7) | x | low7); };
+    constexpr auto wild = static_cast<std::uint64_t>(RCSymbolType::SymbolWild);
+    // The type a run takes from the first cell after its leading wilds.
+    static constexpr auto runType = [] {
+        std::array<std::uint8_t, 256> table{};
+        for (int t = 0; t < 256; ++t)
+            table[static_cast<std::size_t>(t)] =
+                t <= static_cast<int>(RCSymbolType::SymbolScatter) || t >= RCSymbolTypeCount ? wild : static_cast<std::uint8_t>(t);
+        return table;
+    }();
 
     const int lineCount = static_cast<int>(_compiled.size());
     for (int i = 0; i < lineCount; ++i) {
         const CompiledLine& line = _compiled[static_cast<std::size_t>(i)];
-        RCRun run;
-        for (int j = 0; j < line.count; ++j)
-            if (!run.Add(grid.types[line.cells[static_cast<std::size_t>(j)]]))
-                break;
-        if (run.count == 0)
-            continue;
-        const float win = _pays.Win(run.type, run.count);
-        if (win > 0)
-            out.wins.push_back({i, run.type, run.count, win});
+        std::uint64_t word = line.unused;
+        for (int j = 0; j < line.count && j < 8; ++j)
+            word |= static_cast<std::uint64_t>(g[line.cells[static_cast<std::size_t>(j)]]) << (8 * j);
+        const std::uint64_t wilds = zeroBytes(word ^ (wild * ones)) & high;
+        const int leading = std::countr_zero(~wilds & high) >> 3;
+        // SymbolNone, SymbolScatter and the end of the line leave the run to the wilds.
+        const std::uint64_t first = leading < 8 ? (word >> (8 * leading)) & 0xFF : 0xFF;
+        std::uint64_t type = runType[first];
+        const std::uint64_t matching = (zeroBytes(word ^ (type * ones)) & high) | wilds;
+        int count = std::countr_zero(~matching & high) >> 3;
+        if (line.count > 8) [[unlikely]] {
+            // Past what a word holds: the run builder, cell by cell.
+            RCRun run;
+            for (int j = 0; j < line.count; ++j)
+                if (!run.Add(static_cast<RCSymbolType>(g[line.cells[static_cast<std::size_t>(j)]])))
+                    break;
+            type = run.count > 0 ? static_cast<std::uint64_t>(run.type) : wild;
+            count = run.count;
+        }
+
+        // Every line writes its slot; only a paying one moves on to the next.
+        const float win = _pays._pays[type][static_cast<std::size_t>(count)];
+        if (win < 0) [[unlikely]]
+            throw std::logic_error("a run of " + std::string(SymbolTypeName(static_cast<RCSymbolType>(type))) +
+                                   " has no pay rule");
+        slot[results] = {i, static_cast<RCSymbolType>(type), count, win};
+        results += win > 0;
     }
+    out._count = results;
 }
 
 RCCell RCGridEvaluator::CellOf(const RCGridResult& result, const RCLineWin& win, int j) const
@@ -96,7 +150,7 @@ RCCell RCGridEvaluator::CellOf(const RCGridResult& result, const RCLineWin& win,
 float RCGridEvaluator::WinAmount(const RCGridResult& result, float lineBet)
 {
     float sum = 0;
-    for (const RCLineWin& win : result.wins)
+    for (const RCLineWin& win : result.wins())
         sum += win.win * lineBet;
     return sum;
 }

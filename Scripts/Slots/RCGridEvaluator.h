@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -19,16 +20,25 @@ class RCPayTable {
 public:
     static constexpr int MaxRun = GridCells;
 
+    // A negative reward throws: no run takes coins.
     void Set(RCSymbolType type, const RCRule& rule);
-    bool Has(RCSymbolType type) const { return _has[Index(type)]; }
+    bool Has(RCSymbolType type) const { return _pays[Index(type)][1] >= 0; }
     // What a run of `count` symbols of `type` pays; throws when the type has no rule.
     float Win(RCSymbolType type, int count) const;
 
 private:
+    friend class RCGridEvaluator;
     static std::size_t Index(RCSymbolType type);
+    static constexpr float NoRule = -1;
 
-    std::array<bool, RCSymbolTypeCount> _has{};
-    std::array<std::array<float, MaxRun + 1>, RCSymbolTypeCount> _pays{};
+    // By type, then run length; runs of 1 or more of a type without a rule hold NoRule.
+    std::array<std::array<float, MaxRun + 1>, RCSymbolTypeCount> _pays = []() {
+        std::array<std::array<float, MaxRun + 1>, RCSymbolTypeCount> pays{};
+        for (auto& byLength : pays)
+            for (int n = 1; n <= MaxRun; ++n)
+                byLength[static_cast<std::size_t>(n)] = NoRule;
+        return pays;
+    }();
 };
 
 // One entry of an evaluation, in the payline search's order: the scatter result first (when
@@ -48,11 +58,19 @@ struct RCLineWin {
 };
 
 struct RCGridResult {
-    std::vector<RCLineWin> wins;
+    std::span<const RCLineWin> wins() const { return {_slots.data(), _count}; }
+
     // The scatter cells as indices, lowest row first and left to right; counted in every
     // evaluation, free games included, though only a base game turns them into a result.
     std::array<std::uint8_t, GridCells> scatterCells{};
     int scatterCount = 0;
+
+private:
+    friend class RCGridEvaluator;
+    // One slot per line and one for the scatters, written whether they pay or not; the first
+    // _count are the results.
+    std::vector<RCLineWin> _slots;
+    std::size_t _count = 0;
 };
 
 class RCGridEvaluator {
@@ -83,6 +101,8 @@ private:
     struct CompiledLine {
         std::uint8_t count = 0;
         std::array<std::uint8_t, GridCells> cells{};
+        // 0xFF in the bytes of the first eight that the line does not use.
+        std::uint64_t unused = 0;
     };
 
     std::span<const RCLine> _lines;

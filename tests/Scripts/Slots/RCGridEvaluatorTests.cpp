@@ -89,15 +89,15 @@ TEST_F(RCGridEvaluatorTest, RunBuilderCases)
         middle.Evaluate(grid, false, result);
         const auto paylines = manager->GetPayLines(middle, grid, false);
         if (c.count == 0) {
-            EXPECT_TRUE(result.wins.empty());
+            EXPECT_TRUE(result.wins().empty());
             EXPECT_TRUE(paylines.empty());
             continue;
         }
-        ASSERT_EQ(result.wins.size(), 1u);
-        EXPECT_EQ(result.wins[0].line, 0);
-        EXPECT_EQ(result.wins[0].type, c.type);
-        EXPECT_EQ(result.wins[0].count, c.count);
-        EXPECT_FLOAT_EQ(result.wins[0].win, c.win);
+        ASSERT_EQ(result.wins().size(), 1u);
+        EXPECT_EQ(result.wins()[0].line, 0);
+        EXPECT_EQ(result.wins()[0].type, c.type);
+        EXPECT_EQ(result.wins()[0].count, c.count);
+        EXPECT_FLOAT_EQ(result.wins()[0].win, c.win);
 
         ASSERT_EQ(paylines.size(), 1u);
         const RCPayline& p = *paylines[0];
@@ -115,9 +115,9 @@ TEST_F(RCGridEvaluatorTest, ACellListedTwiceCountsOnce)
     const std::vector<RCLine> lines{{1, nullptr, {{0, 1}, {1, 1}, {0, 1}, {2, 1}, {3, 1}}}};
     const RCGridEvaluator evaluator(lines, TestPays());
     evaluator.Evaluate(MiddleRow("A A A B B"), false, result);
-    ASSERT_EQ(result.wins.size(), 1u);
-    EXPECT_EQ(result.wins[0].count, 3);
-    EXPECT_EQ(evaluator.CellOf(result, result.wins[0], 2), RCCell(2, 1));
+    ASSERT_EQ(result.wins().size(), 1u);
+    EXPECT_EQ(result.wins()[0].count, 3);
+    EXPECT_EQ(evaluator.CellOf(result, result.wins()[0], 2), RCCell(2, 1));
 
     RCPayline p(&lines[0]);
     EXPECT_TRUE(p.AddSymbol({0, 1}, T::Symbol_3));
@@ -134,14 +134,14 @@ TEST_F(RCGridEvaluatorTest, ScattersMakeOneResultFromThreeOnOutsideFreeGames)
 
     const RCSymbolGrid two = GridOf("S B C B S", "A A A C B", "B C B C B");
     evaluator.Evaluate(two, false, result);
-    ASSERT_EQ(result.wins.size(), 1u);
-    EXPECT_FALSE(result.wins[0].isScatter());
+    ASSERT_EQ(result.wins().size(), 1u);
+    EXPECT_FALSE(result.wins()[0].isScatter());
     EXPECT_EQ(manager->CheckScatter(two), nullptr);
 
     const RCSymbolGrid three = GridOf("S B C B S", "A A A C B", "B C S C B");
     evaluator.Evaluate(three, false, result);
-    ASSERT_EQ(result.wins.size(), 2u);
-    const RCLineWin& scatter = result.wins[0];
+    ASSERT_EQ(result.wins().size(), 2u);
+    const RCLineWin& scatter = result.wins()[0];
     EXPECT_TRUE(scatter.isScatter());
     EXPECT_EQ(scatter.type, T::SymbolScatter);
     EXPECT_EQ(scatter.count, 3);
@@ -150,7 +150,7 @@ TEST_F(RCGridEvaluatorTest, ScattersMakeOneResultFromThreeOnOutsideFreeGames)
     EXPECT_EQ(evaluator.CellOf(result, scatter, 0), RCCell(2, 0));
     EXPECT_EQ(evaluator.CellOf(result, scatter, 1), RCCell(0, 2));
     EXPECT_EQ(evaluator.CellOf(result, scatter, 2), RCCell(4, 2));
-    EXPECT_EQ(result.wins[1].line, 0);
+    EXPECT_EQ(result.wins()[1].line, 0);
 
     const auto paylines = manager->GetPayLines(evaluator, three, false);
     ASSERT_EQ(paylines.size(), 2u);
@@ -164,15 +164,15 @@ TEST_F(RCGridEvaluatorTest, ScattersMakeOneResultFromThreeOnOutsideFreeGames)
 
     // In free games the scatters make no result, so the bonus cannot come again.
     evaluator.Evaluate(three, true, result);
-    ASSERT_EQ(result.wins.size(), 1u);
-    EXPECT_FALSE(result.wins[0].isScatter());
+    ASSERT_EQ(result.wins().size(), 1u);
+    EXPECT_FALSE(result.wins()[0].isScatter());
     EXPECT_EQ(manager->GetPayLines(evaluator, three, true).size(), 1u);
 
     // A scatter result alone still makes the list non-empty; every scatter is in it.
     const RCSymbolGrid all = GridOf("S S S S S", "S S S S S", "S S S S S");
     evaluator.Evaluate(all, false, result);
-    ASSERT_EQ(result.wins.size(), 1u);
-    EXPECT_EQ(result.wins[0].count, 15);
+    ASSERT_EQ(result.wins().size(), 1u);
+    EXPECT_EQ(result.wins()[0].count, 15);
     EXPECT_FLOAT_EQ(RCGridEvaluator::WinAmount(result, 4), 0);
 }
 
@@ -189,7 +189,7 @@ TEST_F(RCGridEvaluatorTest, LineBetDropsTheRemainder)
     const std::vector<RCLine> rows{Row(1, 1), Row(2, 2)};
     const RCGridEvaluator evaluator(rows, TestPays());
     evaluator.Evaluate(GridOf("A A A B B", "C C C C B", "B C B C B"), false, result);
-    ASSERT_EQ(result.wins.size(), 2u);
+    ASSERT_EQ(result.wins().size(), 2u);
     EXPECT_FLOAT_EQ(RCGridEvaluator::WinAmount(result, RCGridEvaluator::LineBet(19, 2)), (80 + 30) * 9.0f);
     EXPECT_FLOAT_EQ(RCGridEvaluator::WinAmount(result, RCGridEvaluator::LineBet(1, 2)), 0);
     auto* manager = Spawn<RCFindMatchManager>("RCFindMatchManager");
@@ -216,4 +216,44 @@ TEST_F(RCGridEvaluatorTest, OneManagerPerApplication)
     auto* second = Spawn<RCFindMatchManager>("second");
     EXPECT_EQ(RCFindMatchManager::instance.get(), first);
     EXPECT_TRUE(second->gameObject()->destroyRequested());
+}
+
+// The evaluator's run search against the run builder walking each whole line, on grids full of
+// wilds, scatters and blanks, and on lines that wander and repeat cells.
+TEST_F(RCGridEvaluatorTest, EvaluatorAgreesWithTheRunBuilder)
+{
+    const T pool[] = {T::Symbol_3, T::Symbol_4, T::Symbol_5, T::SymbolWild, T::SymbolWild, T::SymbolScatter, T::SymbolNone};
+    std::vector<RCLine> lines;
+    for (int n = 0; n < 40; ++n) {
+        RCLine line{n + 1, nullptr, {}};
+        const int length = engine::Random::Range(1, 9);
+        for (int j = 0; j < length; ++j)
+            line.line.push_back({engine::Random::Range(0, ReelColumns), engine::Random::Range(0, ReelRows)});
+        lines.push_back(line);
+    }
+    const RCPayTable pays = TestPays();
+    const RCGridEvaluator evaluator(lines, pays);
+    for (int g = 0; g < 2000; ++g) {
+        RCSymbolGrid grid;
+        for (auto& t : grid.types)
+            t = pool[engine::Random::Range(0, 7)];
+        evaluator.Evaluate(grid, true, result);
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            RCPayline p(&lines[i]);
+            for (const RCCell& cell : lines[i].line)
+                if (!p.AddSymbol(cell, grid[cell]))
+                    break;
+            if (!p.isWin(pays))
+                continue;
+            ASSERT_LT(next, result.wins().size()) << "grid " << g << " line " << i;
+            const RCLineWin& w = result.wins()[next++];
+            ASSERT_EQ(w.line, static_cast<int>(i));
+            ASSERT_EQ(w.type, p.type);
+            ASSERT_EQ(w.count, p.count());
+            for (int j = 0; j < w.count; ++j)
+                ASSERT_EQ(evaluator.CellOf(result, w, j), p.symbols[static_cast<std::size_t>(j)]);
+        }
+        ASSERT_EQ(next, result.wins().size()) << "grid " << g;
+    }
 }
