@@ -138,6 +138,7 @@ void RCGameSettings::Load()
         return;
     case LoadStatus::Loaded:
     case LoadStatus::RecoveredFromBackup:
+    case LoadStatus::Unreadable: // played from memory: the store leaves the file alone this run
         data = std::move(result.data);
         Sanitise(data);
         engine::AudioListener::volume(data.volume);

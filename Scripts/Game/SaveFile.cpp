@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <random>
+
 #include <fcntl.h>
+#include <stdio.h> // renameat2
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -274,7 +279,7 @@ bool WriteAll(int fd, const uint8_t* data, size_t size)
     return true;
 }
 
-// Flushes the folder, so that the rename itself survives a power cut.
+// Flushes the folder, so that a rename or link itself survives a power cut.
 void SyncFolder(const fs::path& folder)
 {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -284,15 +289,114 @@ void SyncFolder(const fs::path& folder)
     ::close(fd);
 }
 
-// Writes a whole file and flushes it to disk. Returns the failed step ("" on success) and
-// sets `error`; a partly written file is removed.
-std::string WriteFlushed(const fs::path& path, std::span<const uint8_t> bytes, int& error)
+const char* TypeName(mode_t mode)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = errno;
-        return "cannot create";
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "not a regular file";
+}
+
+enum class FileRead { Ok, Missing, Unreadable, TooLarge };
+
+// Reads a whole regular file. What is not one (a folder, a FIFO, a device) is refused before it
+// is opened, and a link is opened without blocking and checked before anything is read, so a
+// FIFO can never stall the game.
+FileRead ReadRegularFile(const fs::path& path, std::vector<uint8_t>& bytes, std::string& problem)
+{
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0) {
+        if (errno == ENOENT)
+            return FileRead::Missing;
+        problem = ErrnoText(errno);
+        return FileRead::Unreadable;
     }
+    if (!S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) {
+        problem = std::string("it is ") + TypeName(entry.st_mode) + ", not a file";
+        return FileRead::Unreadable;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        std::error_code ignored;
+        if (S_ISLNK(entry.st_mode) && error == ENOENT)
+            problem = "it is a link to " + fs::read_symlink(path, ignored).string() + ", which is not there";
+        else
+            problem = ErrnoText(error);
+        return FileRead::Unreadable;
+    }
+    struct stat info {};
+    FileRead outcome = FileRead::Ok;
+    if (::fstat(fd, &info) != 0) {
+        problem = ErrnoText(errno);
+        outcome = FileRead::Unreadable;
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = std::string("it links to ") + TypeName(info.st_mode) + ", not a file";
+        outcome = FileRead::Unreadable;
+    } else if (static_cast<uint64_t>(info.st_size) > SaveStore::MaxFileSize) {
+        problem = std::to_string(info.st_size) + " bytes, larger than any save file";
+        outcome = FileRead::TooLarge;
+    }
+    if (outcome != FileRead::Ok) {
+        ::close(fd);
+        return outcome;
+    }
+    bytes.resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            problem = got < 0 ? ErrnoText(errno) : "the file shrank while it was read";
+            ::close(fd);
+            return FileRead::Unreadable;
+        }
+        done += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    return FileRead::Ok;
+}
+
+// "<prefix>" and twelve random hex digits.
+std::string RandomName(const std::string& prefix)
+{
+    thread_local std::mt19937_64 random(
+        std::random_device{}() ^ (static_cast<uint64_t>(::getpid()) << 32) ^
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%012llx", static_cast<unsigned long long>(random() & 0xffffffffffffULL));
+    return prefix + suffix;
+}
+
+constexpr int NameAttempts = 64;
+
+// A new file under a name nobody else uses: created exclusively, so no other writer shares it,
+// and never through a link planted at the name.
+int CreateExclusive(const fs::path& path)
+{
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+int CreateUnique(const std::string& prefix, fs::path& path)
+{
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        path = RandomName(prefix);
+        const int fd = CreateExclusive(path);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1; // errno is EEXIST
+}
+
+// Writes, flushes and closes `fd`. Returns the failed step ("" on success) and sets `error`.
+std::string WriteFlushedFd(int fd, std::span<const uint8_t> bytes, int& error)
+{
     std::string failed;
     if (!WriteAll(fd, bytes.data(), bytes.size()))
         failed = "cannot write";
@@ -303,10 +407,26 @@ std::string WriteFlushed(const fs::path& path, std::span<const uint8_t> bytes, i
         failed = "cannot close";
         error = errno;
     }
+    return failed;
+}
+
+// Writes a whole new temp file "<prefix><random>" and flushes it. Returns the failed step (""
+// on success) and sets `error`; a partly written file is removed.
+std::string WriteFlushedTemp(const std::string& prefix, std::span<const uint8_t> bytes, fs::path& path, int& error)
+{
+    const int fd = CreateUnique(prefix, path);
+    if (fd < 0) {
+        error = errno;
+        return "cannot create";
+    }
+    const std::string failed = WriteFlushedFd(fd, bytes, error);
     if (!failed.empty())
         ::unlink(path.c_str());
     return failed;
 }
+
+// File systems without hard links say so with these.
+bool NoHardLinks(int error) { return error == EPERM || error == EXDEV || error == ENOTSUP || error == ENOSYS; }
 
 std::string LocalStamp()
 {
@@ -318,7 +438,52 @@ std::string LocalStamp()
     return text;
 }
 
+// Keeps `path` under a new name "<path><tag><time>[-n]", never replacing anything already there.
+// With `copy`, a new file of those bytes and `path` stays as it is; else `path` is renamed.
+// False and `error` set when it could not.
+bool KeepAside(const fs::path& path, const std::string& tag, const std::vector<uint8_t>* copy, fs::path& aside,
+               int& error)
+{
+    const std::string stem = path.string() + tag + LocalStamp();
+    for (int n = 1; n <= NameAttempts; ++n) {
+        aside = n == 1 ? fs::path(stem) : fs::path(stem + "-" + std::to_string(n));
+        if (copy) {
+            const int fd = CreateExclusive(aside);
+            if (fd < 0 && errno == EEXIST)
+                continue;
+            if (fd < 0) {
+                error = errno;
+                return false;
+            }
+            if (!WriteFlushedFd(fd, *copy, error).empty()) {
+                ::unlink(aside.c_str());
+                return false;
+            }
+            return true;
+        }
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS) {
+            error = errno;
+            return false;
+        }
+        // No exclusive rename on this file system: check, then rename.
+        struct stat taken {};
+        if (::lstat(aside.c_str(), &taken) == 0)
+            continue;
+        if (::rename(path.c_str(), aside.c_str()) == 0)
+            return true;
+        error = errno;
+        return false;
+    }
+    error = EEXIST;
+    return false;
+}
+
 void LogError(const std::string& message) { engine::Log::Error("[SaveStore] " + message); }
+void LogWarning(const std::string& message) { engine::Log::Warning("[SaveStore] " + message); }
 
 } // namespace
 
@@ -436,39 +601,15 @@ RCGameData DeserializeGameData(std::span<const uint8_t> bytes)
 
 RCGameData ReadSaveFile(const fs::path& file)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw std::runtime_error(file.string() + ": " + ErrnoText(errno));
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
-        ::close(fd);
-        throw std::runtime_error(file.string() + ": " + ErrnoText(error));
+    std::vector<uint8_t> bytes;
+    std::string problem;
+    switch (ReadRegularFile(file, bytes, problem)) {
+    case FileRead::Ok: return DeserializeGameData(bytes);
+    case FileRead::Missing: throw SaveUnreadable(file.string() + ": " + ErrnoText(ENOENT));
+    case FileRead::Unreadable: throw SaveUnreadable(file.string() + ": " + problem);
+    case FileRead::TooLarge: break;
     }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        throw std::runtime_error(file.string() + ": not a file");
-    }
-    if (static_cast<uint64_t>(info.st_size) > SaveStore::MaxFileSize) {
-        ::close(fd);
-        throw std::runtime_error(file.string() + ": " + std::to_string(info.st_size) +
-                                 " bytes, larger than any save file");
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            const int error = got < 0 ? errno : 0;
-            ::close(fd);
-            throw std::runtime_error(file.string() + ": " + (got < 0 ? ErrnoText(error) : "file shrank while read"));
-        }
-        done += static_cast<size_t>(got);
-    }
-    ::close(fd);
-    return DeserializeGameData(bytes);
+    throw NrbfError(problem, SaveStore::MaxFileSize);
 }
 
 // ---- the store -----------------------------------------------------------------------------
@@ -480,84 +621,150 @@ const char* SaveErrorName(SaveError error)
     case SaveError::DiskFull: return "disk full";
     case SaveError::FolderNotWritable: return "folder not writable";
     case SaveError::DamagedFileInTheWay: return "damaged file in the way";
+    case SaveError::FileUnreadable: return "file unreadable";
+    case SaveError::RecordRefused: return "record refused";
     case SaveError::IoError: return "input/output error";
     }
     return "?";
 }
 
-SaveStore::SaveStore(fs::path file)
-    : _file(std::move(file)), _backup(_file.string() + ".bak"), _temp(_file.string() + ".tmp")
+SaveStore::SaveStore(fs::path file) : _file(std::move(file)), _backup(_file.string() + ".bak") {}
+
+bool SaveStore::IsTempFile(const fs::path& path) const
 {
+    return path.filename().string().starts_with(_file.filename().string() + ".tmp-");
 }
 
 SaveStore::ReadOutcome SaveStore::TryRead(const fs::path& path, RCGameData& data, std::string& problem) const
 {
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (status.type() == fs::file_type::not_found)
-        return ReadOutcome::Missing;
+    std::vector<uint8_t> bytes;
+    switch (ReadRegularFile(path, bytes, problem)) {
+    case FileRead::Missing: return ReadOutcome::Missing;
+    case FileRead::Unreadable: return ReadOutcome::Unreadable;
+    case FileRead::TooLarge: return ReadOutcome::Damaged;
+    case FileRead::Ok: break;
+    }
     try {
-        data = ReadSaveFile(path);
+        data = DeserializeGameData(bytes);
         return ReadOutcome::Ok;
-    } catch (const std::exception& e) {
+    } catch (const NrbfError& e) {
         problem = e.what();
         return ReadOutcome::Damaged;
     }
 }
 
-bool SaveStore::MoveAside(const fs::path& path, const std::string& problem, std::vector<std::string>& messages)
+bool SaveStore::KeepDamagedCopy(const fs::path& path, const std::string& problem, std::vector<std::string>& messages)
 {
-    const std::string stem = path.string() + ".damaged-" + LocalStamp();
-    fs::path aside = stem;
-    std::error_code error;
-    for (int n = 2; fs::exists(fs::symlink_status(aside, error)) && n < 1000; ++n)
-        aside = stem + "-" + std::to_string(n);
-    if (::rename(path.c_str(), aside.c_str()) == 0) {
+    // A copy of its own, so that nothing written to the damaged file later changes it; a file
+    // too large for a save is moved instead (the next save puts a whole one in its place).
+    std::vector<uint8_t> bytes;
+    std::string readProblem;
+    const FileRead read = ReadRegularFile(path, bytes, readProblem);
+    fs::path aside;
+    int error = EIO;
+    const std::vector<uint8_t>* copy = read == FileRead::Ok ? &bytes : nullptr;
+    if (read != FileRead::Unreadable && KeepAside(path, ".damaged-", copy, aside, error)) {
         SyncFolder(path.parent_path());
         messages.push_back(path.filename().string() + " is damaged (" + problem + "); kept it as " +
                            aside.filename().string());
         return true;
     }
-    messages.push_back(path.filename().string() + " is damaged (" + problem + ") and could not be moved aside (" +
-                       ErrnoText(errno) + "); it is left in place and not overwritten");
+    messages.push_back(path.filename().string() + " is damaged (" + problem + ") and could not be kept aside (" +
+                       (read == FileRead::Unreadable ? readProblem : ErrnoText(error)) +
+                       "); it is left in place and not overwritten");
     return false;
+}
+
+void SaveStore::RemoveLeftoverTemps() const
+{
+    std::error_code error;
+    const fs::path folder = _file.parent_path().empty() ? fs::path(".") : _file.parent_path();
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        // unlink removes a link itself, never what it points to.
+        if (IsTempFile(it->path()))
+            ::unlink(it->path().c_str());
+    }
 }
 
 LoadResult SaveStore::Load()
 {
     LoadResult result;
+    _damagedInTheWay.clear();
+    _fileDamaged = false;
+    _unreadable.clear();
+    RemoveLeftoverTemps();
+
     std::string problem;
-    _damagedProblem.clear();
     const ReadOutcome main = TryRead(_file, result.data, problem);
     if (main == ReadOutcome::Ok) {
         result.status = LoadStatus::Loaded;
         return result;
     }
-    if (main == ReadOutcome::Damaged) {
-        if (!MoveAside(_file, problem, result.messages))
-            _damagedProblem = problem;
+    if (main == ReadOutcome::Unreadable) {
+        // Perhaps a folder not mounted yet, or a permission the player will mend: the file may
+        // hold the player's progress, so it is neither moved nor written this run.
+        _unreadable = problem;
+        std::string backupProblem;
+        const bool fromBackup = TryRead(_backup, result.data, backupProblem) == ReadOutcome::Ok;
+        if (!fromBackup)
+            result.data = RCGameData();
+        result.status = LoadStatus::Unreadable;
+        result.messages.push_back(_file.filename().string() + " cannot be read (" + problem + "); playing from " +
+                                  (fromBackup ? "its backup" : "a new record") +
+                                  " in memory, and nothing is saved this run so the file stays as it is");
         LogError(result.messages.back());
+        return result;
     }
+    if (main == ReadOutcome::Missing) {
+        // A save never leaves the file missing, so the player removed it: a new record. A backup
+        // still there belongs to the removed record and is kept aside, out of the way.
+        result.data = RCGameData();
+        result.status = LoadStatus::Missing;
+        struct stat entry {};
+        if (::lstat(_backup.c_str(), &entry) == 0) {
+            fs::path aside;
+            int error = 0;
+            if (KeepAside(_backup, ".orphan-", nullptr, aside, error)) {
+                SyncFolder(_file.parent_path());
+                result.messages.push_back(_file.filename().string() + " was removed; starting a new record and keeping "
+                                          "the old backup as " + aside.filename().string());
+                LogWarning(result.messages.back());
+            } else {
+                result.messages.push_back(_file.filename().string() + " was removed; starting a new record, but the "
+                                          "old backup could not be moved out of the way (" + ErrnoText(error) + ")");
+                LogError(result.messages.back());
+            }
+        }
+        return result;
+    }
+
+    // Damaged: a copy is kept aside, and the file stays where it is until a save replaces it.
+    _fileDamaged = true;
+    if (!KeepDamagedCopy(_file, problem, result.messages))
+        _damagedInTheWay = problem;
+    LogError(result.messages.back());
 
     std::string backupProblem;
     const ReadOutcome backup = TryRead(_backup, result.data, backupProblem);
     if (backup == ReadOutcome::Ok) {
         result.status = LoadStatus::RecoveredFromBackup;
-        result.messages.push_back(std::string(main == ReadOutcome::Missing ? "the save file is missing" :
-                                                                             "the save file is damaged") +
-                                  "; loaded the backup " + _backup.filename().string());
-        engine::Log::Warning("[SaveStore] " + result.messages.back());
+        result.messages.push_back("loaded the backup " + _backup.filename().string());
+        LogWarning(result.messages.back());
+        return result;
+    }
+    result.data = RCGameData();
+    if (backup == ReadOutcome::Unreadable) {
+        // The backup may be the only copy of the player's progress: nothing is written over it.
+        _unreadable = backupProblem;
+        result.status = LoadStatus::Unreadable;
+        result.messages.push_back(_backup.filename().string() + " cannot be read (" + backupProblem +
+                                  "); playing from a new record in memory, and nothing is saved this run");
+        LogError(result.messages.back());
         return result;
     }
     if (backup == ReadOutcome::Damaged) {
-        MoveAside(_backup, backupProblem, result.messages);
+        KeepDamagedCopy(_backup, backupProblem, result.messages);
         LogError(result.messages.back());
-    }
-
-    result.data = RCGameData();
-    if (main == ReadOutcome::Missing && backup == ReadOutcome::Missing) {
-        result.status = LoadStatus::Missing;
-        return result;
     }
     result.status = LoadStatus::DamagedAndFresh;
     result.messages.push_back("nothing could be recovered; starting with a new record");
@@ -567,8 +774,6 @@ LoadResult SaveStore::Load()
 
 SaveResult SaveStore::Fail(SaveError error, std::string message)
 {
-    message = "could not save " + _file.filename().string() + ": " + message +
-              "; the last good file is kept and the next change retries";
     if (_reported.insert(error).second)
         LogError(message);
     return SaveResult{error, std::move(message)};
@@ -578,65 +783,113 @@ void SaveStore::RefreshBackup()
 {
     // The file about to be replaced becomes the backup: a second name for it, put in place by a
     // rename so that the backup too is always whole.
-    const fs::path linkTemp = _backup.string() + ".tmp";
-    ::unlink(linkTemp.c_str());
-    if (::link(_file.c_str(), linkTemp.c_str()) == 0) {
-        if (::rename(linkTemp.c_str(), _backup.c_str()) != 0)
-            ::unlink(linkTemp.c_str());
-        return;
+    const std::string prefix = _file.string() + ".tmp-";
+    fs::path linkTemp;
+    int error = 0;
+    bool made = false;
+    for (int attempt = 0; attempt < NameAttempts && !made; ++attempt) {
+        linkTemp = RandomName(prefix);
+        made = ::link(_file.c_str(), linkTemp.c_str()) == 0;
+        error = made ? 0 : errno;
+        if (!made && error != EEXIST)
+            break;
     }
-    if (errno == ENOENT)
+    if (!made && error == ENOENT)
         return; // nothing to keep yet
-    // No hard links on this file system: copy it.
-    std::error_code error;
-    const auto size = fs::file_size(_file, error);
-    if (error || size > MaxFileSize)
-        return;
-    std::vector<uint8_t> bytes(size);
-    const int fd = ::open(_file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    const bool read = ::read(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    ::close(fd);
-    int writeError = 0;
-    if (read && WriteFlushed(linkTemp, bytes, writeError).empty() && ::rename(linkTemp.c_str(), _backup.c_str()) != 0)
+    std::string failed;
+    if (!made && NoHardLinks(error)) {
+        // No hard links on this file system: a copy.
+        std::vector<uint8_t> bytes;
+        std::string problem;
+        if (ReadRegularFile(_file, bytes, problem) != FileRead::Ok)
+            failed = "cannot read " + _file.filename().string() + (problem.empty() ? "" : " (" + problem + ")");
+        else if (const std::string step = WriteFlushedTemp(prefix, bytes, linkTemp, error); !step.empty())
+            failed = step + " a copy (" + ErrnoText(error) + ")";
+        made = failed.empty();
+    } else if (!made) {
+        failed = "cannot link " + _file.filename().string() + " (" + ErrnoText(error) + ")";
+    }
+    if (made && ::rename(linkTemp.c_str(), _backup.c_str()) != 0)
+        failed = "cannot rename to it (" + ErrnoText(errno) + ")";
+    // A rename between two names of one file does nothing, and leaves the temp name behind.
+    if (made)
         ::unlink(linkTemp.c_str());
+    if (!failed.empty()) {
+        if (!_backupReported)
+            LogWarning("could not refresh the backup " + _backup.filename().string() + ": " + failed +
+                       "; saving goes on without it");
+        _backupReported = true;
+    } else if (_backupReported) {
+        _backupReported = false;
+        engine::Log::Info("[SaveStore] the backup " + _backup.filename().string() + " is kept again");
+    }
 }
 
-SaveResult SaveStore::Save(const RCGameData& data)
+SaveResult SaveStore::Save(const RCGameData& data) { return SaveBytes(SerializeGameData(data)); }
+
+SaveResult SaveStore::SaveBytes(std::span<const uint8_t> bytes)
 {
-    if (!_damagedProblem.empty()) {
+    const std::string name = _file.filename().string();
+    if (!_unreadable.empty())
+        return Fail(SaveError::FileUnreadable, "not saving " + name + ": it could not be read at start (" +
+                                                   _unreadable + "), so it is left as it is for this run");
+    // What the reader would refuse is never written: the next start would take it for damage.
+    if (bytes.size() > MaxFileSize)
+        return Fail(SaveError::RecordRefused, "could not save " + name + ": the record takes " +
+                                                  std::to_string(bytes.size()) + " bytes, more than the " +
+                                                  std::to_string(MaxFileSize) +
+                                                  " a save file may hold; the last good file is kept");
+    try {
+        DeserializeGameData(bytes);
+    } catch (const NrbfError& e) {
+        return Fail(SaveError::RecordRefused, "could not save " + name + ": the record would not read back (" +
+                                                  e.what() + "); the last good file is kept");
+    }
+    const std::string retry = "; the last good file is kept and the next change retries";
+    if (!_damagedInTheWay.empty()) {
         std::vector<std::string> messages;
-        if (!MoveAside(_file, _damagedProblem, messages))
+        if (!KeepDamagedCopy(_file, _damagedInTheWay, messages))
             return Fail(SaveError::DamagedFileInTheWay,
-                        "the damaged " + _file.filename().string() + " could not be moved aside");
-        _damagedProblem.clear();
+                        "could not save " + name + ": no copy of the damaged file could be kept" + retry);
+        _damagedInTheWay.clear();
     }
 
     // Write the new file completely before touching the old one.
-    const std::vector<uint8_t> bytes = SerializeGameData(data);
+    fs::path temp;
     int error = 0;
-    const std::string failed = WriteFlushed(_temp, bytes, error);
+    const std::string failed = WriteFlushedTemp(_file.string() + ".tmp-", bytes, temp, error);
     if (!failed.empty())
-        return Fail(KindOf(error), failed + " " + _temp.filename().string() + " (" + ErrnoText(error) + ")");
+        return Fail(KindOf(error), "could not save " + name + ": " + failed + " the temp file " +
+                                       temp.filename().string() + " (" + ErrnoText(error) + ")" + retry);
 
-    RefreshBackup();
-    if (::rename(_temp.c_str(), _file.c_str()) != 0) {
+    // A damaged file does not become the backup: the backup is what it was recovered from.
+    if (!_fileDamaged)
+        RefreshBackup();
+    if (::rename(temp.c_str(), _file.c_str()) != 0) {
         error = errno;
-        ::unlink(_temp.c_str());
-        return Fail(KindOf(error), "cannot rename " + _temp.filename().string() + " to " +
-                                       _file.filename().string() + " (" + ErrnoText(error) + ")");
+        ::unlink(temp.c_str());
+        return Fail(KindOf(error), "could not save " + name + ": cannot rename " + temp.filename().string() +
+                                       " to " + name + " (" + ErrnoText(error) + ")" + retry);
     }
     SyncFolder(_file.parent_path());
+    _fileDamaged = false;
 
     if (!_reported.empty()) {
         _reported.clear();
-        engine::Log::Info("[SaveStore] saving " + _file.filename().string() + " works again");
+        engine::Log::Info("[SaveStore] saving " + name + " works again");
     }
     return SaveResult{};
 }
 
 void SaveStore::Delete()
 {
+    // The file goes first: from the moment it is gone the next start makes a new record, whether
+    // or not the backup goes too.
     ::unlink(_file.c_str());
+    SyncFolder(_file.parent_path());
+    ::unlink(_backup.c_str());
+    RemoveLeftoverTemps();
+    _unreadable.clear();
+    _damagedInTheWay.clear();
+    _fileDamaged = false;
 }

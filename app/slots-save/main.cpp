@@ -4,9 +4,11 @@
 #include "Game/SaveJson.h"
 
 #include "engine/core/Log.h"
+#include "engine/device/DataFolderLock.h"
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -31,7 +33,9 @@ constexpr const char* WriteHelp =
     "usage: slots-save write FILE < record.json\n"
     "Reads a player record as JSON (the form `show` prints; every member required) and writes\n"
     "it to FILE the way the game saves: a whole new file renamed over the old one, which is kept\n"
-    "as FILE.bak. Exits 1 on bad JSON, naming the field, or when the file cannot be written.\n";
+    "as FILE.bak. Refuses, and exits 1, while the game runs on FILE's folder, on bad JSON\n"
+    "(naming the field), on a record larger than a save file may be, and when the file cannot\n"
+    "be written.\n";
 
 constexpr const char* CheckHelp =
     "usage: slots-save check FILE\n"
@@ -78,6 +82,11 @@ int Write(const std::string& file)
     } catch (const SaveJsonError& e) {
         return Fail(std::string("standard input: ") + e.what());
     }
+    // The game holds its data folder's lock while it runs; a write beside it would race its saves.
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    const engine::DataFolderLock lock = engine::DataFolderLock::Acquire(folder.empty() ? "." : folder);
+    if (lock.state() == engine::DataFolderLock::State::Busy)
+        return Fail(lock.problem() + ", likely the game; close it before writing its save");
     SaveStore store(file);
     const SaveResult result = store.Save(data);
     if (!result)

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Application.h"
+#include "engine/device/DataFolderLock.h"
 #include "engine/device/PlayerPrefs.h"
 #include "engine/device/ScreenCapture.h"
 #include "engine/media/Texture.h"
@@ -193,6 +194,21 @@ int main(int argc, char** argv)
     engine::Application::productName("Slots");
     engine::Application::version(SLOTS_VERSION);
     Config::isDebug = options.debug;
+
+    // One copy per data folder, held until the process ends: a second copy would save over the
+    // first one's progress, so it does not start.
+    const auto folderLock = engine::DataFolderLock::Acquire(engine::Application::persistentDataPath());
+    if (folderLock.state() == engine::DataFolderLock::State::Busy) {
+        const std::string by = folderLock.holder() ? " (process " + std::to_string(folderLock.holder()) + ")" : "";
+        std::fprintf(stderr,
+                     "slots: the game is already running on the data folder %s%s; close it first, or give "
+                     "this copy another folder with --data-dir\n",
+                     folderLock.folder().c_str(), by.c_str());
+        return 1;
+    }
+    if (!folderLock.held())
+        std::fprintf(stderr, "slots: %s; playing on, but do not start a second copy on this folder\n",
+                     folderLock.problem().c_str());
 
     int code = 0;
     try {

@@ -28,6 +28,7 @@ constexpr const char* DefaultProductName = "Game";
 struct ApplicationState {
     std::string dataPathOverride;
     std::string createdPath; // last folder known to exist, to skip the mkdir on every read
+    std::string failedPath;  // last folder that could not be made, reported once
     std::string productName = DefaultProductName;
     std::string identifier;
     std::string version = "0.0.0";
@@ -185,10 +186,14 @@ std::string Application::persistentDataPath()
     if (path != state.createdPath) {
         std::error_code error;
         std::filesystem::create_directories(path, error);
-        if (error)
-            Log::Warning("Cannot create the data folder " + path + ": " + error.message());
-        else
+        if (!error) {
             state.createdPath = path;
+            state.failedPath.clear();
+        } else if (path != state.failedPath) {
+            // Every save asks for the folder; one report is enough until it can be made.
+            Log::Warning("Cannot create the data folder " + path + ": " + error.message());
+            state.failedPath = path;
+        }
     }
     return path;
 }

@@ -3,9 +3,11 @@
 #include "Game/RCGameSettings.h"
 #include "Game/RCTimer.h"
 #include "Game/SaveFile.h"
+#include "support/FailingWrites.h"
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sys/inotify.h>
 
 namespace {
@@ -303,9 +305,8 @@ TEST_F(RCGameSettingsTest, AFailedSaveKeepsTheRecordAndTheLastGoodFileAndRetries
 {
     auto* s = Start();
     s->coins(100);
-    // A folder where the temp file must go makes every write fail.
-    const auto blocker = dataDir / (std::string(RCGameSettings::FileName) + ".tmp");
-    std::filesystem::create_directory(blocker);
+    // Every write fails, as on a full disk.
+    std::optional<FailingWrites> blocker(std::in_place);
     log.Clear();
 
     s->coins(200);
@@ -315,7 +316,7 @@ TEST_F(RCGameSettingsTest, AFailedSaveKeepsTheRecordAndTheLastGoodFileAndRetries
     EXPECT_EQ(ReadSaveFile(File()).coins, 100);
     EXPECT_EQ(log.Lines(engine::LogType::Error).size(), 1u) << "one report per kind of failure";
 
-    std::filesystem::remove(blocker);
+    blocker.reset();
     s->xp(5);
     EXPECT_TRUE(s->lastSave().ok());
     const RCGameData onDisk = ReadSaveFile(File());
@@ -327,11 +328,10 @@ TEST_F(RCGameSettingsTest, AChangeWhoseSaveFailedIsWrittenWhenTheHolderGoes)
 {
     auto* s = Start();
     s->coins(100);
-    const auto blocker = dataDir / (std::string(RCGameSettings::FileName) + ".tmp");
-    std::filesystem::create_directory(blocker);
+    std::optional<FailingWrites> blocker(std::in_place);
     s->coins(400);
     ASSERT_FALSE(s->lastSave().ok());
-    std::filesystem::remove(blocker);
+    blocker.reset();
 
     engine::Engine::Reset(); // the app ends: no further change comes to retry the save
     EXPECT_EQ(ReadSaveFile(File()).coins, 400);

@@ -67,6 +67,24 @@ TEST_F(ApplicationTest, DataFolderFollowsXdgThenHomeThenOverride)
     EXPECT_EQ(Application::persistentDataPath(), home + "/.local/share/Lucky Test");
 }
 
+TEST_F(ApplicationTest, ADataFolderThatCannotBeMadeIsReportedOnceUntilItCanBe)
+{
+    // Every save asks for the folder; a file in the way must not flood the log.
+    WriteFile(temp / "blocked", "a file, not a folder");
+    const std::string chosen = temp / "blocked/data";
+    Application::persistentDataPath(chosen);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Application::persistentDataPath(), chosen);
+    ASSERT_EQ(log.Lines(LogType::Warning).size(), 1u);
+    EXPECT_NE(log.Lines(LogType::Warning)[0].message.find("Cannot create the data folder " + chosen),
+              std::string::npos);
+
+    std::filesystem::remove(temp / "blocked");
+    EXPECT_EQ(Application::persistentDataPath(), chosen);
+    EXPECT_TRUE(std::filesystem::is_directory(chosen));
+    EXPECT_EQ(log.Lines(LogType::Warning).size(), 1u);
+}
+
 TEST_F(ApplicationTest, ProductNameNeverEscapesTheDataHome)
 {
     env.Set("XDG_DATA_HOME", temp.path().string());

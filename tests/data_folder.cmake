@@ -1,0 +1,16 @@
+# The data folder's lock from the command line: a second game on a folder in use does not
+# start, and the save tool does not write under a running game. flock(1) plays the running game.
+set(lock_work ${CMAKE_CURRENT_BINARY_DIR}/data_folder)
+set(lock_slots $<TARGET_FILE:slots>)
+set(lock_save $<TARGET_FILE:slots-save>)
+set(lock_corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/save_reader)
+
+add_test(NAME slots.second_copy_refused
+         COMMAND sh -c "rm -rf ${lock_work}/game && mkdir -p ${lock_work}/game && flock ${lock_work}/game/instance.lock ${lock_slots} --headless --frames 1 --data-dir ${lock_work}/game; echo exit=$?; test ! -e ${lock_work}/game/settings.dat && echo untouched")
+set_tests_properties(slots.second_copy_refused PROPERTIES
+    PASS_REGULAR_EXPRESSION "already running on the data folder .*/game; close it first.*--data-dir.*exit=1.*untouched")
+
+add_test(NAME slots_save.write_waits_for_the_game
+         COMMAND sh -c "rm -rf ${lock_work}/tool && mkdir -p ${lock_work}/tool && ${lock_save} show ${lock_corpus}/one.bin > ${lock_work}/one.json && flock ${lock_work}/tool/instance.lock ${lock_save} write ${lock_work}/tool/settings.dat < ${lock_work}/one.json; echo exit=$?; test ! -e ${lock_work}/tool/settings.dat && echo untouched; ${lock_save} write ${lock_work}/tool/settings.dat < ${lock_work}/one.json && cmp ${lock_corpus}/one.bin ${lock_work}/tool/settings.dat && echo written")
+set_tests_properties(slots_save.write_waits_for_the_game PROPERTIES
+    PASS_REGULAR_EXPRESSION "in use by another process, likely the game; close it before writing its save.*exit=1.*untouched.*written")
