@@ -1,0 +1,115 @@
+#pragma once
+// The animated alert every win, bonus, level-up, gamble and lobby alert builds on. Opening dims
+// the screen, grows the ribbon and slides the title and the board in; closing fades the whole
+// alert out and lets input through again. The title and board are hidden again at each opening.
+//
+// RCAlertRewardAnim adds a coin reward: the label counts up once the ribbon has grown, collect
+// credits it to the bank with a 1 s count-up, and one rewarded video doubles it once.
+//
+// Scene data: fireworks (optional), ribbon, title (its child "Title" slides), board (its first
+// child slides), canvas, innerCanvas; an image on the alert's own object dims the screen. The
+// reward alert adds coinPanel and rewardLabel, and may hold "Layout/Share" and "Layout/Double"
+// under its board.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+
+#include <functional>
+
+namespace engine {
+class CanvasGroup;
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+class Transform;
+} // namespace engine
+
+class RCBankCoinPanel;
+class RCGlowAnimation;
+
+class RCAlert : public engine::Behaviour {
+public:
+    using Action = std::function<void()>;
+
+    engine::Prefab fireworks;
+    engine::Ref<engine::RectTransform> ribbon;
+    engine::Ref<engine::Transform> title;
+    engine::Ref<engine::Transform> board;
+    engine::Ref<engine::CanvasGroup> canvas;
+    engine::Ref<engine::CanvasGroup> innerCanvas;
+
+    bool active() const { return _active; }
+    void active(bool value);
+    // Input, visibility and the title's glow on or off.
+    void CanvasStatus(bool on);
+
+    // Opens the alert; `completion` runs when the ribbon has grown.
+    virtual void Appear(Action completion);
+    // Slides the title and the board in.
+    virtual void ScaleActionCompleted();
+    // Fades the alert out; `completion` runs once it is closed.
+    virtual void Disappear(Action completion);
+    // Collapses the ribbon and hides the title and the board.
+    virtual void Init();
+    // The collect button.
+    virtual void OnCollect();
+    // The share button. There is no share facility on this platform yet: it only logs.
+    virtual void OnShare();
+
+    void HideBoards();
+    void ScaleAction(Action completion);
+    void MoveAction(engine::GameObject* object, engine::Vector3 position, Action completion);
+    void AddPaticle();
+    void DestroyPaticle();
+
+protected:
+    // The alert's set-up; subclasses that find more parts do so first, then call this.
+    void Awake() override;
+
+    engine::Ref<engine::GameObject> _title;
+    engine::Ref<engine::GameObject> _board;
+    float _ribbonWidth = 0;
+    engine::Ref<engine::Image> _image;
+    engine::Ref<engine::GameObject> _particle;
+    engine::Ref<RCGlowAnimation> _glowScript;
+    engine::Vector3 _titleShowPosition;
+    engine::Vector3 _boardShowPosition;
+    bool _active = false;
+
+private:
+    int _fadeId = 0;
+};
+
+class RCAlertRewardAnim : public RCAlert {
+public:
+    // Shows a rewarded video and reports whether it was watched to the end. Set by the ads
+    // facade; while it is unset the double button only logs.
+    using RewardedVideo = std::function<void(std::function<void(bool completed)>)>;
+    static inline RewardedVideo showRewardedVideo;
+
+    engine::Ref<RCBankCoinPanel> coinPanel;
+    engine::Ref<engine::Text> rewardLabel;
+
+    float reward() const { return _reward; }
+
+    void AppearWithReward(float reward, Action completion);
+    void Appear(Action completion) override;
+    void ScaleActionCompleted() override;
+    void AnimateRewardCoins(float from, float to);
+    // Credits the reward to the bank with the 1 s count-up.
+    void AddCoins();
+    void OnCollect() override;
+    // The double button: one watched video doubles the reward and swaps in the share button.
+    virtual void OnDouble();
+    // Shows the share button (true) or the double button (false), when both exist.
+    void EnableShareButton(bool value);
+
+protected:
+    float _reward = 0;
+
+private:
+    int _labelId = 0;
+};

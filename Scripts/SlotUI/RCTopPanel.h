@@ -1,0 +1,54 @@
+#pragma once
+// The top bar of a machine screen: back to the lobby, buy coins, and the theme's info or
+// settings panel.
+//
+// Scene data: store (may be absent until the scene has a coin store), xpPanel, coinPanel, and
+// the theme's info or settings panel.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+#include <string>
+
+class RCBankCoinPanel;
+class RCExperiencePanel;
+class RCGameStore;
+class RCInfo;
+class RCLFInfo;
+class RCSettingsPanel;
+
+class RCTopPanel : public engine::Behaviour {
+public:
+    engine::Ref<RCGameStore> store;
+    engine::Ref<RCExperiencePanel> xpPanel;
+    engine::Ref<RCBankCoinPanel> coinPanel;
+
+    // The lobby button, given the scene to go to: loads it and stops the reel sound.
+    virtual void OnLobby(std::string sceneName);
+    // Opens the coin store, when the scene has one.
+    void OnBuyCoins();
+    void AddXPValue(float value);
+    void AddCoins(float coins);
+};
+
+class RCRCTopPanel final : public RCTopPanel {
+public:
+    engine::Ref<RCInfo> info;
+
+    // Opens the paytable over a 0.75 dimmed background.
+    void OnInfo();
+};
+
+class RCLFTopPanel : public RCTopPanel {
+public:
+    engine::Ref<RCLFInfo> info;
+
+    void OnInfo();
+};
+
+class RCZLTopPanel final : public RCLFTopPanel {
+public:
+    engine::Ref<RCSettingsPanel> settings;
+
+    void OnSettings();
+};
