@@ -37,7 +37,7 @@ void BM_ValueTweensWithUpdateAction(benchmark::State& state)
     Engine::Reset();
     float sink = 0;
     for (int i = 0; i < tweenCount; ++i)
-        Tween::Value(nullptr, 0.0f, 1.0f, 1.0f + i % 7 * 0.1f)
+        Tween::ValueUnowned(0.0f, 1.0f, 1.0f + i % 7 * 0.1f)
             .SetEase(Ease::InOutSine)
             .SetLoopPingPong()
             .SetOnUpdate([&sink](float v) { sink += v; });

@@ -2,6 +2,7 @@
 
 #include "Game/FloatText.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/device/PlayerPrefs.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,9 +24,31 @@ std::mutex& LiveMutex()
 
 DConsole* live = nullptr; // guarded by LiveMutex
 
-// Set while LogException writes its own engine-log line, so that the exception hook does not
-// add the same exception a second time.
-thread_local bool writingException = false;
+// Messages of the exceptions LogException has put in already, guarded by LiveMutex. The hook
+// hears of them later when they were logged on another thread, so a flag set around the write
+// would not do: each is struck off when the hook sees it.
+std::vector<std::string>& OwnExceptions()
+{
+    static std::vector<std::string> messages;
+    return messages;
+}
+
+bool TakeOwnException(const std::string& message)
+{
+    std::lock_guard lock(LiveMutex());
+    auto& own = OwnExceptions();
+    const auto it = std::find(own.begin(), own.end(), message);
+    if (it == own.end())
+        return false;
+    own.erase(it);
+    return true;
+}
+
+// A reset engine drops the log messages not yet raised, and with them these.
+[[maybe_unused]] const bool ownExceptionsReset = engine::Engine::JoinReset([] {
+    std::lock_guard lock(LiveMutex());
+    OwnExceptions().clear();
+});
 
 } // namespace
 
@@ -90,9 +114,11 @@ void DConsole::LogException(const std::exception& exception, const engine::Objec
     if (!Config::isDebug)
         return;
     Append(Kind::Error, exception.what());
-    writingException = true;
+    {
+        std::lock_guard lock(LiveMutex());
+        OwnExceptions().emplace_back(exception.what());
+    }
     engine::Log::Exception(exception, context);
-    writingException = false;
 }
 
 void DConsole::SetupExceptionHandling()
@@ -105,7 +131,7 @@ void DConsole::SetupExceptionHandling()
 
 void DConsole::HandleException(const std::string& condition, const std::string& stackTrace, engine::LogType type)
 {
-    if (type != engine::LogType::Exception || writingException)
+    if (type != engine::LogType::Exception || TakeOwnException(condition))
         return;
     LogError(condition + "\n" + stackTrace);
 }
@@ -229,18 +255,15 @@ void DConsole::ShowTimeScale()
 
 void DConsole::WireControls()
 {
-    // The controls may outlive the console (they need not sit under it): hold it by reference.
-    engine::Ref<DConsole> self(this);
+    // The controls may outlive the console (they need not sit under it): the console owns its
+    // handlers, which go with it.
     if (auto* b = _buttonClearConsole.get()) {
         b->onClick.Clear();
-        b->onClick.Subscribe([self] {
-            if (auto* c = self.get())
-                c->ClearConsole();
-        });
+        b->onClick.Subscribe(this, [this] { ClearConsole(); });
     }
     if (auto* b = _buttonClearPrefs.get()) {
         b->onClick.Clear();
-        b->onClick.Subscribe([] {
+        b->onClick.Subscribe(this, [] {
             engine::PlayerPrefs::DeleteAll();
             engine::PlayerPrefs::Save();
         });
@@ -248,9 +271,6 @@ void DConsole::WireControls()
     if (auto* s = _sliderTimeScale.get()) {
         s->value(1);
         s->onValueChanged.Clear();
-        s->onValueChanged.Subscribe([self](float value) {
-            if (auto* c = self.get())
-                c->ChangeTimeScale(value);
-        });
+        s->onValueChanged.Subscribe(this, [this](float value) { ChangeTimeScale(value); });
     }
 }

@@ -5,8 +5,9 @@
 // console text (warnings orange, errors and exceptions red), warnings and errors open the
 // panel, and the message goes to the engine log at the matching level.
 //
-// The facade may be called from any thread: the engine log is written at once, the console
-// text of a call from another thread is appended by the console's next Update.
+// The facade may be called from any thread: the engine log echoes the message at once and
+// raises it on the main thread, the console text of a call from another thread is appended by
+// the console's next Update.
 //
 // Scene data (set before the object is activated): the panel, its text label, the two clear
 // buttons, the time-scale slider and its label, the frame rate and the toggle key.

@@ -2,6 +2,7 @@
 
 #include "Console/DConsole.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
 
@@ -256,6 +257,8 @@ void Config::ResetDefaults()
             settings[i].field);
     UpdateCoins.Clear();
 }
+
+[[maybe_unused]] const bool configResets = engine::Engine::JoinReset([] { Config::ResetDefaults(); });
 
 void Config::Awake()
 {

@@ -1,5 +1,7 @@
 #include "Game/CurrencyCulture.h"
 
+#include "engine/core/Engine.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -204,6 +206,9 @@ void CurrencyCulture::SetCurrent(std::optional<CurrencyCulture> culture)
     std::lock_guard lock(CultureMutex());
     Pinned() = std::move(culture);
 }
+
+// A reset engine follows the system's culture again.
+[[maybe_unused]] const bool cultureResets = engine::Engine::JoinReset([] { CurrencyCulture::SetCurrent(std::nullopt); });
 
 std::string CurrencyCulture::Format(double value, int decimals) const
 {

@@ -1,5 +1,7 @@
 #include "Game/RCTime.h"
 
+#include "engine/core/Engine.h"
+
 namespace {
 std::function<DateTime()>& Clock()
 {
@@ -15,3 +17,6 @@ DateTime RCTime::Now()
 }
 
 void RCTime::SetClock(std::function<DateTime()> clock) { Clock() = std::move(clock); }
+
+// A reset engine reads the system clock again.
+[[maybe_unused]] const bool clockResets = engine::Engine::JoinReset([] { RCTime::SetClock({}); });

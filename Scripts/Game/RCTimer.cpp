@@ -2,6 +2,7 @@
 
 #include "Game/RCTime.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
 #include <algorithm>
@@ -11,18 +12,9 @@ namespace {
 
 TimeSpan Seconds(double seconds) { return TimeSpan::FromSeconds(seconds); }
 
-// A subscriber that is a scene component may be destroyed without unsubscribing; its
-// callbacks are skipped from then on instead of reaching freed memory.
-template <typename F> auto Guarded(IRCTimer* sender, F call)
-{
-    const auto* object = dynamic_cast<const engine::Object*>(sender);
-    const engine::ObjectId id = object ? object->id() : engine::ObjectId{};
-    return [sender, object, id, call](RCTimer& timer, double seconds) {
-        if (object && !engine::Object::Resolve(id))
-            return;
-        call(sender, timer, seconds);
-    };
-}
+// Listeners are scene components, and own their callbacks: one destroyed without
+// unsubscribing is skipped from then on instead of being reached after it is freed.
+const engine::Object* OwnerOf(IRCTimer* sender) { return dynamic_cast<const engine::Object*>(sender); }
 
 } // namespace
 
@@ -49,8 +41,13 @@ void RCTimer::Subscribe(IRCTimer* sender)
 {
     if (!sender)
         return;
-    timerTickEvent.Subscribe(Guarded(sender, [](IRCTimer* s, RCTimer& t, double sec) { s->TimerTick(t, sec); }), sender);
-    timerStopEvent.Subscribe(Guarded(sender, [](IRCTimer* s, RCTimer& t, double sec) { s->TimerStop(t, sec); }), sender);
+    const engine::Object* owner = OwnerOf(sender);
+    if (!owner) {
+        engine::Log::Error("A listener of the timer " + key + " must be a scene component; it is not subscribed");
+        return;
+    }
+    timerTickEvent.Subscribe(owner, [sender](RCTimer& t, double sec) { sender->TimerTick(t, sec); });
+    timerStopEvent.Subscribe(owner, [sender](RCTimer& t, double sec) { sender->TimerStop(t, sec); });
     _running = true;
 }
 
@@ -58,8 +55,9 @@ void RCTimer::Unsubscribe(IRCTimer* sender)
 {
     if (!sender || timerTickEvent.empty())
         return;
-    timerTickEvent.Unsubscribe(static_cast<const void*>(sender));
-    timerStopEvent.Unsubscribe(static_cast<const void*>(sender));
+    const engine::Object* owner = OwnerOf(sender);
+    timerTickEvent.Unsubscribe(owner);
+    timerStopEvent.Unsubscribe(owner);
     if (timerTickEvent.empty())
         _running = false;
 }
@@ -82,6 +80,9 @@ void RCTimer::Tick()
     percent = std::isnan(fraction) ? 1.0f : std::clamp(1.0f - fraction, 0.0f, 1.0f);
     if (remaining > 0) {
         timerTickEvent.Raise(*this, remaining);
+        // Every listener may have been freed since: nobody is left to tick for.
+        if (timerTickEvent.empty())
+            _running = false;
     } else {
         timerStopEvent.Raise(*this, 0.0);
         UnsubscribeAll();

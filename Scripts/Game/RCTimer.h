@@ -36,6 +36,7 @@ public:
     TimeSpan Delta(DateTime date) const;
     double TotalSeconds() const;
 
+    // The sender must be a scene component: its callbacks go with it when it is freed.
     void Subscribe(IRCTimer* sender);
     // Removes the sender's most recent tick and stop callbacks.
     void Unsubscribe(IRCTimer* sender);

@@ -76,11 +76,12 @@ private:
 // stored settings. Run on every way out once the game has started.
 void SaveEverything()
 {
+    // Stored settings are written on the way out, like the platform does, and before the reset:
+    // it returns every service to its state at start, the settings in memory included.
+    engine::PlayerPrefs::Save();
     // Objects go before the backend whose audio and fonts they may still use; the settings
     // holder flushes its writer as it goes.
     engine::Engine::Reset();
-    // Stored settings are written on the way out, like the platform does.
-    engine::PlayerPrefs::Save();
 }
 
 // Digits only: no sign, no spaces, nothing after.

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -10,11 +11,28 @@
 
 namespace engine {
 
+namespace {
+
+Event<>& ServiceResets()
+{
+    static Event<> actions;
+    return actions;
+}
+
+Event<>& AfterReset()
+{
+    static Event<> event;
+    return event;
+}
+
+} // namespace
+
 void Engine::Frame(double unscaledDelta)
 {
     World& w = World::Get();
     Time::Advance(unscaledDelta);
     w.StepScenes();
+    Log::RaiseQueued();
     w.RunSystems(FramePhase::Early);
     w.RunStarts();
     w.RunUpdates(false);
@@ -40,14 +58,24 @@ void Engine::RequestQuit() { World::Get().quitRequested = true; }
 
 bool Engine::quitRequested() { return World::Get().quitRequested; }
 
-Event<>& Engine::reset() { return World::Get().resetEvent; }
+bool Engine::JoinReset(std::function<void()> action)
+{
+    ServiceResets().Subscribe(std::move(action));
+    return true;
+}
+
+Event<>& Engine::reset() { return AfterReset(); }
 
 void Engine::Reset()
 {
-    World& w = World::Get();
-    w.ResetAll();
+    // Objects go first: components still save, play sounds and log while they are destroyed.
+    World::Get().ResetAll();
+    SceneManager::ClearScenes();
+    SceneManager::loadFrames(5); // as at start
     Time::Reset();
-    w.resetEvent.Raise();
+    Log::DropQueued();
+    ServiceResets().Raise();
+    AfterReset().Raise();
 }
 
 int RunMainLoop(Backend& backend, const MainLoopOptions& options)

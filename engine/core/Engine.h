@@ -3,7 +3,8 @@
 //
 //   1. time       frameCount, time and deltaTime advance by the clock's delta
 //   2. scenes     a pending scene load steps its progress, or builds its scene and activates it
-//   3. early      systems of FramePhase::Early (pointer events, job queues)
+//   3. early      messages other threads logged, then systems of FramePhase::Early (pointer
+//                 events, job queues)
 //   4. Start      of every behaviour enabled since the last frame, before its first Update
 //   5. Update     of every active and enabled behaviour
 //   6. routines   whose waits are over (seconds, real time, frames, conditions)
@@ -43,9 +44,18 @@ public:
     static void RequestQuit();
     static bool quitRequested();
 
-    // Destroys every object of every scene at once and resets time; registered scenes and
-    // systems stay. Raises `reset` so that services drop their state. Used by tests and at exit.
+    // A fresh start: destroys every object of every scene at once, forgets the registered
+    // scenes, resets time, then returns every process-wide service to its state at start, and
+    // last raises `reset`. Systems stay. Used by tests and at exit; whatever the player's data
+    // still needs (stored settings) is saved before.
     static void Reset();
+    // Every service with process-wide state joins the reset once, at static initialisation or
+    // on first use, so that none can be missed:
+    //     const bool joined = Engine::JoinReset([] { Input::Reset(); });
+    // Returns true. Actions run in the order they joined.
+    static bool JoinReset(std::function<void()> action);
+    // Raised after the services are reset, for those that set the engine up again (a test's
+    // data folder and clock).
     static Event<>& reset();
 };
 

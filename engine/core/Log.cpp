@@ -3,15 +3,24 @@
 #include "engine/core/Object.h"
 
 #include <cstdio>
+#include <deque>
 #include <mutex>
+#include <thread>
 
 namespace engine {
 
 namespace {
 
-std::recursive_mutex& LogMutex()
+struct Queued {
+    std::string text;
+    std::string trace;
+    LogType type;
+};
+
+// Guards the echo flag, standard error and the queue; never held while listeners run.
+std::mutex& LogMutex()
 {
-    static std::recursive_mutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -19,6 +28,28 @@ bool& EchoFlag()
 {
     static bool echo = true;
     return echo;
+}
+
+std::deque<Queued>& Queue()
+{
+    static std::deque<Queued> queue;
+    return queue;
+}
+
+// Static initialisation runs on the thread that starts the program.
+const std::thread::id mainThread = std::this_thread::get_id();
+
+void RaiseNow(const Queued& m)
+{
+    // A listener that throws must not turn the report of one failure into another one that
+    // escapes the frame loop's guards.
+    try {
+        Log::messageReceived().Raise(m.text, m.trace, m.type);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "[Exception] a log listener threw: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "[Exception] a log listener threw\n");
+    }
 }
 
 } // namespace
@@ -41,6 +72,8 @@ Log::MessageEvent& Log::messageReceived()
     return event;
 }
 
+bool Log::OnMainThread() { return std::this_thread::get_id() == mainThread; }
+
 void Log::SetEcho(bool echo)
 {
     std::lock_guard lock(LogMutex());
@@ -55,24 +88,43 @@ bool Log::echo()
 
 void Log::Write(LogType type, std::string_view message, const Object* context, std::string_view stackTrace)
 {
-    std::string text(message);
-    std::string trace(stackTrace);
+    Queued m{std::string(message), std::string(stackTrace), type};
+    // The context's name is read here, on the thread that logs: by the time a queued message
+    // is raised, the object may be gone.
+    const std::string where = context ? " (" + context->name() + ")" : std::string();
+    const bool main = OnMainThread();
+    {
+        std::lock_guard lock(LogMutex());
+        if (EchoFlag())
+            std::fprintf(stderr, "[%s] %s%s\n", LogTypeName(type), m.text.c_str(), where.c_str());
+        if (!main) {
+            Queue().push_back(std::move(m));
+            return;
+        }
+    }
+    RaiseQueued();
+    RaiseNow(m);
+}
+
+void Log::RaiseQueued()
+{
+    for (;;) {
+        Queued m;
+        {
+            std::lock_guard lock(LogMutex());
+            if (Queue().empty())
+                return;
+            m = std::move(Queue().front());
+            Queue().pop_front();
+        }
+        RaiseNow(m);
+    }
+}
+
+void Log::DropQueued()
+{
     std::lock_guard lock(LogMutex());
-    if (EchoFlag()) {
-        if (context)
-            std::fprintf(stderr, "[%s] %s (%s)\n", LogTypeName(type), text.c_str(), context->name().c_str());
-        else
-            std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), text.c_str());
-    }
-    // A listener that throws must not turn the report of one failure into another one that
-    // escapes the frame loop's guards.
-    try {
-        messageReceived().Raise(text, trace, type);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "[Exception] a log listener threw: %s\n", e.what());
-    } catch (...) {
-        std::fprintf(stderr, "[Exception] a log listener threw\n");
-    }
+    Queue().clear();
 }
 
 void Log::Info(std::string_view message, const Object* context) { Write(LogType::Log, message, context); }

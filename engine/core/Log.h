@@ -1,7 +1,13 @@
 #pragma once
 // The engine log: information, warnings, errors and exceptions, with an optional context
-// object. Every message is echoed to standard error (unless echo is off) and raised on
-// `messageReceived`, from whichever thread logged it.
+// object. Any thread may log. Every message is echoed to standard error at once (unless echo
+// is off) and raised on `messageReceived` on the main thread: at once when the main thread
+// logged it, else early in the next frame. Messages from other threads wait in a queue, and a
+// message the main thread logs first raises those still waiting, so listeners hear every
+// message in the order it was logged. A reset engine drops messages not yet raised.
+//
+// Listeners subscribe and unsubscribe on the main thread, like any event's. The main thread is
+// the one that started the program.
 
 #include "engine/core/Event.h"
 
@@ -34,6 +40,14 @@ public:
     // Echo to standard error; tests turn it off to keep their output readable.
     static void SetEcho(bool echo);
     static bool echo();
+
+    static bool OnMainThread();
+
+private:
+    friend class Engine;
+    // Raises the messages other threads logged; the frame calls it on the main thread.
+    static void RaiseQueued();
+    static void DropQueued();
 };
 
 } // namespace engine

@@ -312,5 +312,6 @@ void Application::Reset()
     auto& state = State();
     state = ApplicationState{};
 }
+[[maybe_unused]] const bool applicationResets = Engine::JoinReset([] { Application::Reset(); });
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/device/Input.h"
 
+#include "engine/core/Engine.h"
+
 #include <bitset>
 
 namespace engine {
@@ -81,5 +83,6 @@ void Input::OnScroll(float x, float y) { State().scrollDelta += Vector2(x, y); }
 void Input::OnTextInput(std::string_view text) { State().text += text; }
 
 void Input::Reset() { State() = InputState{}; }
+[[maybe_unused]] const bool inputResets = Engine::JoinReset([] { Input::Reset(); });
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/device/Screen.h"
 
+#include "engine/core/Engine.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -48,5 +50,6 @@ Rect Screen::safeArea()
 void Screen::safeArea(Rect area) { State().safeArea = area; }
 void Screen::ClearSafeArea() { State().safeArea.reset(); }
 void Screen::Reset() { State() = ScreenState{}; }
+[[maybe_unused]] const bool screenResets = Engine::JoinReset([] { Screen::Reset(); });
 
 } // namespace engine

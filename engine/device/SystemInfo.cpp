@@ -1,5 +1,7 @@
 #include "engine/device/SystemInfo.h"
 
+#include "engine/core/Engine.h"
+
 #include <fstream>
 #include <optional>
 
@@ -90,5 +92,6 @@ const std::string& SystemInfo::operatingSystem()
 }
 
 void SystemInfo::Reset() { State() = SystemInfoState{}; }
+[[maybe_unused]] const bool systemInfoResets = Engine::JoinReset([] { SystemInfo::Reset(); });
 
 } // namespace engine

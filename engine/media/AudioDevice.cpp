@@ -23,7 +23,7 @@ float listenerVolume = 1;
 void HookReset()
 {
     static const bool hooked = [] {
-        Engine::reset().Subscribe([] {
+        Engine::JoinReset([] {
             listenerVolume = 1;
             if (currentDevice())
                 currentDevice()->SetMasterVolume(1);

@@ -187,7 +187,7 @@ private:
     TweenSystem()
     {
         Engine::AddSystem(FramePhase::Tweens, [] { Get().Step(); });
-        Engine::reset().Subscribe([] { Get().Clear(); });
+        Engine::JoinReset([] { Get().Clear(); });
     }
 
     int NextId()
@@ -295,6 +295,21 @@ template <typename T> ValueTrack<T>* TrackOf(int id)
     return r ? dynamic_cast<ValueTrack<T>*>(r->track.get()) : nullptr;
 }
 
+// The owner a tween must have; only the ...Unowned forms start without one.
+GameObject* Owner(GameObject* owner)
+{
+    if (!owner)
+        throw std::invalid_argument("tween without an owner");
+    return owner;
+}
+
+Tween StartDelayedCall(GameObject* owner, float seconds, std::function<void()> action)
+{
+    Record& r = TweenSystem::Get().Start(owner, nullptr, seconds, nullptr);
+    r.onComplete = std::move(action);
+    return Tween(r.id);
+}
+
 template <typename T> ValueTween<T> StartValue(GameObject* owner, T from, T to, float seconds)
 {
     auto track = std::make_unique<ValueTrack<T>>();
@@ -313,8 +328,7 @@ template <typename T>
 ValueTween<T> Tween::Property(GameObject* owner, Object* target, T (*get)(Object*), void (*set)(Object*, T), T to,
                               float seconds)
 {
-    if (!owner)
-        throw std::invalid_argument("tween of a null object");
+    Owner(owner);
     auto track = std::make_unique<ValueTrack<T>>();
     track->to = to;
     track->fromGiven = false;
@@ -331,18 +345,23 @@ template ValueTween<Color> Tween::Property(GameObject*, Object*, engine::Color (
 
 // --- value tweens and delayed calls ------------------------------------------------------------
 
-ValueTween<float> Tween::Value(GameObject* owner, float from, float to, float seconds) { return StartValue(owner, from, to, seconds); }
-ValueTween<Vector2> Tween::Value(GameObject* owner, Vector2 from, Vector2 to, float seconds) { return StartValue(owner, from, to, seconds); }
-ValueTween<Vector3> Tween::Value(GameObject* owner, Vector3 from, Vector3 to, float seconds) { return StartValue(owner, from, to, seconds); }
-ValueTween<Color> Tween::Value(GameObject* owner, engine::Color from, engine::Color to, float seconds) { return StartValue(owner, from, to, seconds); }
-
-Tween Tween::DelayedCall(float seconds, std::function<void()> action) { return DelayedCall(nullptr, seconds, std::move(action)); }
+ValueTween<float> Tween::Value(GameObject* owner, float from, float to, float seconds) { return StartValue(Owner(owner), from, to, seconds); }
+ValueTween<Vector2> Tween::Value(GameObject* owner, Vector2 from, Vector2 to, float seconds) { return StartValue(Owner(owner), from, to, seconds); }
+ValueTween<Vector3> Tween::Value(GameObject* owner, Vector3 from, Vector3 to, float seconds) { return StartValue(Owner(owner), from, to, seconds); }
+ValueTween<Color> Tween::Value(GameObject* owner, engine::Color from, engine::Color to, float seconds) { return StartValue(Owner(owner), from, to, seconds); }
+ValueTween<float> Tween::ValueUnowned(float from, float to, float seconds) { return StartValue(nullptr, from, to, seconds); }
+ValueTween<Vector2> Tween::ValueUnowned(Vector2 from, Vector2 to, float seconds) { return StartValue(nullptr, from, to, seconds); }
+ValueTween<Vector3> Tween::ValueUnowned(Vector3 from, Vector3 to, float seconds) { return StartValue(nullptr, from, to, seconds); }
+ValueTween<Color> Tween::ValueUnowned(engine::Color from, engine::Color to, float seconds) { return StartValue(nullptr, from, to, seconds); }
 
 Tween Tween::DelayedCall(GameObject* owner, float seconds, std::function<void()> action)
 {
-    Record& r = TweenSystem::Get().Start(owner, nullptr, seconds, nullptr);
-    r.onComplete = std::move(action);
-    return Tween(r.id);
+    return StartDelayedCall(Owner(owner), seconds, std::move(action));
+}
+
+Tween Tween::DelayedCallUnowned(float seconds, std::function<void()> action)
+{
+    return StartDelayedCall(nullptr, seconds, std::move(action));
 }
 
 // --- transform tweens ---------------------------------------------------------------------------

@@ -24,9 +24,12 @@
 //
 // Owners. Every tween has a unique id (never 0) and an owner game object; component tweens are
 // owned by the component's game object. Once the owner, or the component a tween writes to, is
-// destroyed or asked to be destroyed, its tweens stop without running any further action.
-// Tweens without an owner (null) run until they end or are cancelled by id. Tweens keep running
-// on inactive objects.
+// destroyed or asked to be destroyed, its tweens stop without running any further action, so an
+// action never reaches an object that is gone. A null owner is a programming error (the call
+// throws std::invalid_argument). The few tweens that belong to no object say so by their name,
+// ValueUnowned and DelayedCallUnowned: they run until they end or are cancelled by id, and
+// their actions must hold nothing that can be freed before them. Tweens keep running on
+// inactive objects.
 //
 // Actions may cancel any tween, their own included, and start new ones. An action that throws
 // is logged and its tween cancelled. Engine::Reset() cancels every tween. Main thread only.
@@ -80,11 +83,15 @@ public:
     static ValueTween<Vector2> Value(GameObject* owner, Vector2 from, Vector2 to, float seconds);
     static ValueTween<Vector3> Value(GameObject* owner, Vector3 from, Vector3 to, float seconds);
     static ValueTween<engine::Color> Value(GameObject* owner, engine::Color from, engine::Color to, float seconds);
+    static ValueTween<float> ValueUnowned(float from, float to, float seconds);
+    static ValueTween<Vector2> ValueUnowned(Vector2 from, Vector2 to, float seconds);
+    static ValueTween<Vector3> ValueUnowned(Vector3 from, Vector3 to, float seconds);
+    static ValueTween<engine::Color> ValueUnowned(engine::Color from, engine::Color to, float seconds);
 
-    // Runs `action` after `seconds`, as the tween's completion action. With an owner it is
-    // dropped if the owner goes first.
-    static Tween DelayedCall(float seconds, std::function<void()> action);
+    // Runs `action` after `seconds`, as the tween's completion action; dropped if the owner
+    // goes first.
     static Tween DelayedCall(GameObject* owner, float seconds, std::function<void()> action);
+    static Tween DelayedCallUnowned(float seconds, std::function<void()> action);
 
     // Transform tweens. Move is in world space; the rest act on the local values. Rotations
     // tween Euler angles in degrees as numbers: a turn of -1800 spins five times.

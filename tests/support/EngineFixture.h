@@ -1,5 +1,6 @@
 #pragma once
-// A clean engine per test: no objects, time at zero, a fixed seed, quiet log.
+// A clean engine per test: no objects, every service as at start, a fixed seed, quiet log.
+// Services join Engine::Reset themselves, so a fixture resets nothing by hand.
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,14 +16,11 @@ protected:
     {
         engine::Log::SetEcho(false);
         engine::Engine::Reset();
-        engine::SceneManager::ClearScenes();
-        engine::SceneManager::loadFrames(5);
         engine::Random::InitState(1234);
     }
     void TearDown() override
     {
         engine::Engine::Reset();
-        engine::SceneManager::ClearScenes();
         engine::Log::SetEcho(true);
     }
 

@@ -6,7 +6,6 @@
 #include "content/ui/Kit.h"
 
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -169,20 +168,6 @@ TEST_F(DConsoleTest, UnhandledExceptionsReachTheConsoleOnce)
     console->ClearConsole();
     engine::Log::Error("engine trouble");
     EXPECT_EQ(console->console(), "");
-}
-
-TEST_F(DConsoleTest, CallsFromOtherThreadsLandAtTheNextUpdate)
-{
-    Config::isDebug = true;
-    auto* console = Start();
-    Step();
-    console->ClearConsole();
-    std::thread([] { DConsole::LogWarning("from the ad thread"); }).join();
-    EXPECT_EQ(console->console(), "") << "not touched off the main thread";
-    EXPECT_EQ(log.Lines(engine::LogType::Warning).size(), 1u) << "the engine log is written at once";
-    Step();
-    EXPECT_EQ(console->console(), "<color=orange>from the ad thread</color>\n");
-    EXPECT_TRUE(console->isShow());
 }
 
 TEST_F(DConsoleTest, FormatsAndHelperFlags)

@@ -1,6 +1,7 @@
 #pragma once
 // A clean engine and a fresh data folder per test, a hand-driven wall clock, the invariant
-// culture, a headless audio device and the engine log captured.
+// culture, a headless audio device and the engine log captured. A reset engine (a test's
+// restart of the game) keeps the folder, the clock, the culture and the device.
 
 #include "support/EngineFixture.h"
 #include "support/Files.h"
@@ -29,32 +30,19 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        engine::Input::Reset();
-        engine::Time::timeScale(1);
-
-        engine::Application::persistentDataPath(dataDir.string());
-        engine::PlayerPrefs::Unload();
-
-        Config::ResetDefaults();
         now = DateTime::FromTicks(StartTicks);
-        RCTime::SetClock([this] { return now; });
-        CurrencyCulture::SetCurrent(CurrencyCulture::Invariant());
         device = std::make_shared<engine::HeadlessAudioDevice>();
-        engine::AudioDevice::current(device);
-        engine::AudioListener::volume(1);
+        // The machine the game runs on: it outlives a reset, as it outlives a restart of the game.
+        _machine = engine::Engine::reset().Subscribe([this] { InstallMachine(); });
+        InstallMachine();
     }
 
     void TearDown() override
     {
+        engine::Engine::reset().Unsubscribe(_machine);
         // The engine goes first: components still save and play sounds while they are destroyed.
         EngineTest::TearDown();
-        engine::PlayerPrefs::Unload();
-        engine::Application::persistentDataPath("");
-        RCTime::SetClock({});
-        CurrencyCulture::SetCurrent(std::nullopt);
-        Config::ResetDefaults();
-        engine::AudioDevice::current(nullptr);
-        engine::Time::timeScale(1);
+        engine::AudioDevice::current(nullptr); // the backend's to install, not a service's
     }
 
     void Advance(double seconds) { now = now + TimeSpan::FromSeconds(seconds); }
@@ -71,7 +59,17 @@ protected:
     }
 
 private:
+    // The data folder, the wall clock, the culture and the sound device of this test.
+    void InstallMachine()
+    {
+        engine::Application::persistentDataPath(dataDir.string());
+        RCTime::SetClock([this] { return now; });
+        CurrencyCulture::SetCurrent(CurrencyCulture::Invariant());
+        engine::AudioDevice::current(device);
+    }
+
     TempDir _dataFolder; // declared first: dataDir is its path
+    engine::EventToken _machine = 0;
 
 protected:
     const std::filesystem::path dataDir = _dataFolder.path();

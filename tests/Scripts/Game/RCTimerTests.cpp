@@ -241,9 +241,26 @@ TEST_F(RCTimerTest, ADestroyedSubscriberIsNotCalled)
     engine::Object::Destroy(listener->gameObject());
     Step(); // destroyed at the end of this frame
     Step();
+    EXPECT_FALSE(manager->GetWheelTimer()->running()) << "nobody left to tick for";
+    EXPECT_TRUE(manager->GetWheelTimer()->timerTickEvent.empty());
     Advance(25 * Hour);
     Step(); // must not reach the freed listener
     EXPECT_FALSE(manager->GetWheelTimer()->running());
+}
+
+TEST_F(RCTimerTest, AListenerThatIsNoSceneComponentIsRefused)
+{
+    struct Plain final : IRCTimer {
+        int calls = 0;
+        void TimerTick(RCTimer&, double) override { ++calls; }
+        void TimerStop(RCTimer&, double) override { ++calls; }
+    } plain;
+    RCTimer timer(now, TimeSpan::FromSeconds(10), "t");
+    timer.Subscribe(&plain);
+    EXPECT_FALSE(timer.running());
+    EXPECT_EQ(log.Messages(engine::LogType::Error).size(), 1u);
+    timer.Tick();
+    EXPECT_EQ(plain.calls, 0);
 }
 
 TEST_F(RCTimerTest, TheRegistryIsBuiltFromThePersistedRecordsAndASecondOneDestroysItself)

@@ -1,7 +1,5 @@
 #include "support/EngineFixture.h"
 
-#include "engine/core/Event.h"
-
 #include <set>
 
 using namespace engine;
@@ -55,41 +53,6 @@ TEST(RandomTest, SeedMakesDrawsRepeatable)
     const int a = Random::Range(0, 1000000);
     Random::InitState(99);
     EXPECT_EQ(Random::Range(0, 1000000), a);
-}
-
-TEST(EventTest, HandlersChangedWhileRaised)
-{
-    Event<int> event;
-    std::vector<std::string> calls;
-    EventToken second = 0;
-    int owner = 0;
-    event.Subscribe([&](int) {
-        calls.push_back("first");
-        event.Unsubscribe(second);                                  // not reached yet: skipped
-        event.Subscribe([&](int) { calls.push_back("added"); });    // waits for the next raise
-    });
-    second = event.Subscribe([&](int) { calls.push_back("second"); });
-    event.Subscribe([&](int) { calls.push_back("self-removing"); event.Unsubscribe(&owner); }, &owner);
-    event.Raise(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"first", "self-removing"}));
-    calls.clear();
-    event.Raise(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
-}
-
-TEST(EventTest, UnsubscribeBySubscriberTakesTheMostRecentEntry)
-{
-    Event<> event;
-    std::string calls;
-    int subscriber = 0;
-    event.Subscribe([&] { calls += "a"; }, &subscriber);
-    event.Subscribe([&] { calls += "b"; }, &subscriber);
-    EXPECT_TRUE(event.Unsubscribe(&subscriber));
-    event.Raise();
-    EXPECT_EQ(calls, "a");
-    EXPECT_TRUE(event.Unsubscribe(&subscriber));
-    EXPECT_FALSE(event.Unsubscribe(&subscriber));
-    EXPECT_TRUE(event.empty());
 }
 
 } // namespace

@@ -31,7 +31,7 @@ struct Probe {
 TEST_F(TweenTest, ReachesTheEndValueExactlyOnTheLastFrameAndCompletesOnce)
 {
     Probe probe;
-    const int id = probe.Watch(Tween::Value(nullptr, 0.0f, 10.0f, 1.0f)).id();
+    const int id = probe.Watch(Tween::ValueUnowned(0.0f, 10.0f, 1.0f)).id();
     EXPECT_TRUE(Tween::IsTweening(id));
 
     Frames(3);
@@ -59,7 +59,7 @@ TEST_F(TweenTest, FloatFrameTimesThatFallShortOfTheDurationStillEndOnTime)
         SCOPED_TRACE(testing::Message() << c.seconds << " s at " << c.dt);
         Engine::Reset();
         Probe probe;
-        probe.Watch(Tween::Value(nullptr, 0.3f, 0.9f, c.seconds));
+        probe.Watch(Tween::ValueUnowned(0.3f, 0.9f, c.seconds));
         Frames(c.frames - 1, c.dt);
         EXPECT_EQ(probe.completions, 0);
         EXPECT_LT(probe.values.back(), 0.9f);
@@ -84,7 +84,7 @@ TEST_F(TweenTest, ZeroAndInvalidDurationsFinishOnTheFirstStep)
 {
     for (float seconds : {0.0f, -1.0f, NAN}) {
         Probe probe;
-        probe.Watch(Tween::Value(nullptr, 1.0f, 2.0f, seconds));
+        probe.Watch(Tween::ValueUnowned(1.0f, 2.0f, seconds));
         Frames(1);
         EXPECT_EQ(probe.values, std::vector<float>{2.0f});
         EXPECT_EQ(probe.completions, 1);
@@ -94,7 +94,7 @@ TEST_F(TweenTest, ZeroAndInvalidDurationsFinishOnTheFirstStep)
 TEST_F(TweenTest, EaseShapesTheReportedValue)
 {
     Probe probe;
-    probe.Watch(Tween::Value(nullptr, 0.0f, 1.0f, 1.0f).SetEase(Ease::InOutSine));
+    probe.Watch(Tween::ValueUnowned(0.0f, 1.0f, 1.0f).SetEase(Ease::InOutSine));
     Frames(1);
     EXPECT_NEAR(probe.values[0], 0.1464466f, 1e-6);
 }
@@ -103,7 +103,7 @@ TEST_F(TweenTest, StartedDuringTheFrameStepsInThatFrameButStartedByATweenWaitsFo
 {
     GameObject* go = GameObject::Create("go");
     std::vector<float> second;
-    Tween::DelayedCall(0.25f, [&] {
+    Tween::DelayedCallUnowned(0.25f, [&] {
         Tween::Value(go, 0.0f, 1.0f, 1.0f).SetOnUpdate([&](float v) { second.push_back(v); });
     });
     Frames(1);
@@ -117,7 +117,7 @@ TEST_F(TweenTest, StartedDuringTheFrameStepsInThatFrameButStartedByATweenWaitsFo
 TEST_F(TweenTest, DelayHoldsTheStartAndHandsTheRestOfTheFrameToTheTween)
 {
     Probe probe;
-    probe.Watch(Tween::Value(nullptr, 0.0f, 1.0f, 1.0f).SetDelay(0.3f));
+    probe.Watch(Tween::ValueUnowned(0.0f, 1.0f, 1.0f).SetDelay(0.3f));
     Frames(1);
     EXPECT_TRUE(probe.values.empty());
     Frames(1);
@@ -146,7 +146,7 @@ TEST_F(TweenTest, PropertyTweenReadsItsStartWhenTheDelayEndsUnlessGivenOne)
 TEST_F(TweenTest, DelayedCallRunsOnceWhenItsTimeHasCome)
 {
     int calls = 0;
-    const int id = Tween::DelayedCall(1.0f, [&] { ++calls; }).id();
+    const int id = Tween::DelayedCallUnowned(1.0f, [&] { ++calls; }).id();
     Frames(3);
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(Tween::IsTweening(id));
@@ -184,7 +184,7 @@ TEST_F(TweenTest, RepeatCountsPassesAndPingPongCountsRoundTrips)
         SCOPED_TRACE(c.name);
         Engine::Reset();
         Probe probe;
-        auto tween = probe.Watch(Tween::Value(nullptr, 0.0f, 1.0f, 1.0f));
+        auto tween = probe.Watch(Tween::ValueUnowned(0.0f, 1.0f, 1.0f));
         c.loop(tween);
         Frames(static_cast<int>(c.values.size()) - 1);
         EXPECT_EQ(probe.completions, 0);
@@ -199,8 +199,8 @@ TEST_F(TweenTest, RepeatCountsPassesAndPingPongCountsRoundTrips)
 TEST_F(TweenTest, NegativeCountsLoopForeverAndNeverComplete)
 {
     Probe repeat, pingPong;
-    const int a = repeat.Watch(Tween::Value(nullptr, 0.0f, 1.0f, 1.0f).SetRepeat(-1)).id();
-    const int b = pingPong.Watch(Tween::Value(nullptr, 0.0f, 1.0f, 1.0f).SetLoopPingPong()).id();
+    const int a = repeat.Watch(Tween::ValueUnowned(0.0f, 1.0f, 1.0f).SetRepeat(-1)).id();
+    const int b = pingPong.Watch(Tween::ValueUnowned(0.0f, 1.0f, 1.0f).SetLoopPingPong()).id();
     Frames(401);
     EXPECT_TRUE(Tween::IsTweening(a));
     EXPECT_TRUE(Tween::IsTweening(b));
@@ -213,7 +213,7 @@ TEST_F(TweenTest, NegativeCountsLoopForeverAndNeverComplete)
 TEST_F(TweenTest, LoopsCarryTheOvershootOfAFrameIntoTheNextPass)
 {
     Probe probe;
-    probe.Watch(Tween::Value(nullptr, 0.0f, 10.0f, 1.0f).SetLoopPingPong(1));
+    probe.Watch(Tween::ValueUnowned(0.0f, 10.0f, 1.0f).SetLoopPingPong(1));
     Frames(7, 0.3); // 0.3 .. 2.1 s: the last frame overshoots the round trip's end
     const std::vector<float> expected{3, 6, 9, 8, 5, 2, 0};
     ASSERT_EQ(probe.values.size(), expected.size());
@@ -223,7 +223,7 @@ TEST_F(TweenTest, LoopsCarryTheOvershootOfAFrameIntoTheNextPass)
 
     // One long frame can cover several passes of a long loop and keeps its phase.
     Probe longFrame;
-    longFrame.Watch(Tween::Value(nullptr, 0.0f, 10.0f, 1.0f).SetLoopPingPong(-1));
+    longFrame.Watch(Tween::ValueUnowned(0.0f, 10.0f, 1.0f).SetLoopPingPong(-1));
     Frames(1, 5.5);
     EXPECT_NEAR(longFrame.values.back(), 5.0f, 1e-4);
     Frames(1, 0.25);
@@ -233,7 +233,7 @@ TEST_F(TweenTest, LoopsCarryTheOvershootOfAFrameIntoTheNextPass)
 TEST_F(TweenTest, TheWayBackOfAPingPongMirrorsTheEase)
 {
     Probe probe;
-    probe.Watch(Tween::Value(nullptr, 0.0f, 1.0f, 1.0f).SetEase(Ease::OutCubic).SetLoopPingPong(1));
+    probe.Watch(Tween::ValueUnowned(0.0f, 1.0f, 1.0f).SetEase(Ease::OutCubic).SetLoopPingPong(1));
     Frames(8);
     EXPECT_FLOAT_EQ(probe.values[4], probe.values[2]); // 1.25 s mirrors 0.75 s
     EXPECT_FLOAT_EQ(probe.values[6], probe.values[0]);
@@ -246,11 +246,11 @@ TEST_F(TweenTest, UnscaledTweensRunWhileTheGameIsPaused)
 {
     Time::timeScale(0);
     Probe scaled, unscaled;
-    scaled.Watch(Tween::Value(nullptr, 0.0f, 1.0f, 1.0f));
-    unscaled.Watch(Tween::Value(nullptr, 0.0f, 1.0f, 1.0f).SetIgnoreTimeScale(true));
+    scaled.Watch(Tween::ValueUnowned(0.0f, 1.0f, 1.0f));
+    unscaled.Watch(Tween::ValueUnowned(0.0f, 1.0f, 1.0f).SetIgnoreTimeScale(true));
     int delayedCalls = 0;
-    Tween::DelayedCall(0.5f, [&] { ++delayedCalls; }).SetIgnoreTimeScale(true);
-    Tween::DelayedCall(0.5f, [&] { ++delayedCalls; });
+    Tween::DelayedCallUnowned(0.5f, [&] { ++delayedCalls; }).SetIgnoreTimeScale(true);
+    Tween::DelayedCallUnowned(0.5f, [&] { ++delayedCalls; });
 
     Frames(4);
     EXPECT_EQ(unscaled.values, (std::vector<float>{0.25f, 0.5f, 0.75f, 1}));
@@ -271,8 +271,8 @@ TEST_F(TweenTest, IdsAreUniqueAndNeverZero)
 {
     std::set<int> ids;
     for (int i = 0; i < 100; ++i) {
-        ids.insert(Tween::Value(nullptr, 0.0f, 1.0f, 0.1f).id());
-        ids.insert(Tween::DelayedCall(0.1f, [] {}).id());
+        ids.insert(Tween::ValueUnowned(0.0f, 1.0f, 0.1f).id());
+        ids.insert(Tween::DelayedCallUnowned(0.1f, [] {}).id());
         if (i % 10 == 0)
             Frames(1);
     }
@@ -284,8 +284,8 @@ TEST_F(TweenTest, IdsAreUniqueAndNeverZero)
 TEST_F(TweenTest, CancelByIdStopsThatTweenOnlyAndIgnoresUnknownIds)
 {
     Probe cancelled, kept;
-    const int id = cancelled.Watch(Tween::Value(nullptr, 0.0f, 1.0f, 1.0f)).id();
-    kept.Watch(Tween::Value(nullptr, 0.0f, 1.0f, 1.0f));
+    const int id = cancelled.Watch(Tween::ValueUnowned(0.0f, 1.0f, 1.0f)).id();
+    kept.Watch(Tween::ValueUnowned(0.0f, 1.0f, 1.0f));
     Frames(1);
     Tween::Cancel(id);
     EXPECT_FALSE(Tween::IsTweening(id));
@@ -325,7 +325,7 @@ TEST_F(TweenTest, CancelByObjectStopsEveryTweenItOwnsAndNoOther)
 TEST_F(TweenTest, PausedTweenKeepsItsPlace)
 {
     Probe probe;
-    const int id = probe.Watch(Tween::Value(nullptr, 0.0f, 1.0f, 1.0f)).id();
+    const int id = probe.Watch(Tween::ValueUnowned(0.0f, 1.0f, 1.0f)).id();
     Frames(1);
     Tween::Pause(id);
     Frames(5);
@@ -361,7 +361,7 @@ TEST_F(TweenTest, AnOwnerDestroyedByAnActionGetsNoMoreActionsThatFrame)
 {
     GameObject* victim = GameObject::Create("victim");
     int victimActions = 0;
-    Tween::DelayedCall(0.25f, [&] { Object::Destroy(victim); });
+    Tween::DelayedCallUnowned(0.25f, [&] { Object::Destroy(victim); });
     Tween::Value(victim, 0.0f, 1.0f, 0.25f)
         .SetOnUpdate([&](float) { ++victimActions; })
         .SetOnComplete([&] { ++victimActions; });
@@ -380,22 +380,28 @@ TEST_F(TweenTest, OwnerlessTweensOutliveEveryObjectButNotAReset)
 {
     GameObject* go = GameObject::Create("go");
     int calls = 0;
-    Tween::DelayedCall(0.5f, [&] { ++calls; });
+    Tween::DelayedCallUnowned(0.5f, [&] { ++calls; });
     Object::Destroy(go);
     Frames(2);
     EXPECT_EQ(calls, 1);
 
-    const int id = Tween::DelayedCall(0.5f, [&] { ++calls; }).id();
+    const int id = Tween::DelayedCallUnowned(0.5f, [&] { ++calls; }).id();
     Engine::Reset();
     EXPECT_FALSE(Tween::IsTweening(id));
     Frames(4);
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(TweenTest, PropertyTweenOfANullObjectIsAnError)
+TEST_F(TweenTest, ATweenWithoutAnOwnerIsAnErrorUnlessItSaysUnowned)
 {
     EXPECT_THROW(Tween::Move(nullptr, {1, 1, 1}, 1.0f), std::invalid_argument);
     EXPECT_THROW(Tween::RotateZ(nullptr, 90, 1.0f), std::invalid_argument);
+    EXPECT_THROW(Tween::Value(nullptr, 0.0f, 1.0f, 1.0f), std::invalid_argument);
+    EXPECT_THROW(Tween::Value(nullptr, Color(), Color(), 1.0f), std::invalid_argument);
+    int calls = 0;
+    EXPECT_THROW(Tween::DelayedCall(nullptr, 0.25f, [&] { ++calls; }), std::invalid_argument);
+    Frames(2);
+    EXPECT_EQ(calls, 0) << "nothing was started";
 }
 
 // --- actions that change the tweens while they run --------------------------------------------
@@ -404,7 +410,7 @@ TEST_F(TweenTest, AnUpdateThatCancelsItsOwnTweenEndsItWithoutCompletion)
 {
     Probe probe;
     int id = 0;
-    id = Tween::Value(nullptr, 0.0f, 1.0f, 1.0f)
+    id = Tween::ValueUnowned(0.0f, 1.0f, 1.0f)
              .SetOnUpdate([&](float v) {
                  probe.values.push_back(v);
                  Tween::Cancel(id);
@@ -462,9 +468,9 @@ TEST_F(TweenTest, ACompletionMayRestartItsOwnKindOfTween)
 TEST_F(TweenTest, AResetFromInsideAnActionDropsEverythingSafely)
 {
     int after = 0;
-    Tween::DelayedCall(0.25f, [] { Engine::Reset(); });
-    Tween::DelayedCall(0.25f, [&] { ++after; });
-    Tween::Value(nullptr, 0.0f, 1.0f, 1.0f).SetOnUpdate([&](float) { ++after; });
+    Tween::DelayedCallUnowned(0.25f, [] { Engine::Reset(); });
+    Tween::DelayedCallUnowned(0.25f, [&] { ++after; });
+    Tween::ValueUnowned(0.0f, 1.0f, 1.0f).SetOnUpdate([&](float) { ++after; });
     Frames(3);
     EXPECT_EQ(after, 0);
 }
@@ -479,11 +485,11 @@ TEST_F(TweenTest, AThrowingActionIsLoggedAndOnlyItsTweenDropped)
     });
     int thrower = 0;
     Probe other;
-    Tween::Value(nullptr, 0.0f, 1.0f, 1.0f).SetOnUpdate([&](float) {
+    Tween::ValueUnowned(0.0f, 1.0f, 1.0f).SetOnUpdate([&](float) {
         ++thrower;
         throw std::runtime_error("boom");
     });
-    other.Watch(Tween::Value(nullptr, 0.0f, 1.0f, 1.0f));
+    other.Watch(Tween::ValueUnowned(0.0f, 1.0f, 1.0f));
     Frames(4);
     Log::messageReceived().Unsubscribe(token);
     Log::SetEcho(echo);
@@ -536,9 +542,9 @@ TEST_F(TweenTest, TypedValueTweensInterpolateEveryComponent)
     Vector2 v2;
     Vector3 v3;
     Color c;
-    Tween::Value(nullptr, Vector2(0, 10), Vector2(4, 20), 1.0f).SetOnUpdate([&](Vector2 v) { v2 = v; });
-    Tween::Value(nullptr, Vector3(0, 0, 0), Vector3(4, 8, -4), 1.0f).SetOnUpdate([&](Vector3 v) { v3 = v; });
-    Tween::Value(nullptr, Color(1, 0, 0, 0), Color(0, 1, 0, 1), 1.0f).SetOnUpdate([&](Color v) { c = v; });
+    Tween::ValueUnowned(Vector2(0, 10), Vector2(4, 20), 1.0f).SetOnUpdate([&](Vector2 v) { v2 = v; });
+    Tween::ValueUnowned(Vector3(0, 0, 0), Vector3(4, 8, -4), 1.0f).SetOnUpdate([&](Vector3 v) { v3 = v; });
+    Tween::ValueUnowned(Color(1, 0, 0, 0), Color(0, 1, 0, 1), 1.0f).SetOnUpdate([&](Color v) { c = v; });
     Frames(1);
     EXPECT_EQ(v2, Vector2(1, 12.5f));
     EXPECT_EQ(v3, Vector3(1, 2, -1));
