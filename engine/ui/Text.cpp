@@ -13,15 +13,26 @@ std::shared_ptr<const TextMeasurer>& InstalledMeasurer()
     return measurer;
 }
 
+// Counts measurer changes, so that cached layouts made with another one are not used.
+std::uint64_t& MeasurerGeneration()
+{
+    static std::uint64_t generation = 1;
+    return generation;
+}
+
 bool AllSpaces(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
 } // namespace
 
-void Text::SetMeasurer(std::shared_ptr<const TextMeasurer> measurer) { InstalledMeasurer() = std::move(measurer); }
+void Text::SetMeasurer(std::shared_ptr<const TextMeasurer> measurer)
+{
+    InstalledMeasurer() = std::move(measurer);
+    ++MeasurerGeneration();
+}
 
 const TextMeasurer& Text::measurer()
 {
-    static const MonospaceTextMeasurer fallback;
+    static const FontTextMeasurer fallback;
     const auto& installed = InstalledMeasurer();
     return installed ? *installed : fallback;
 }
@@ -43,6 +54,17 @@ std::vector<TextRun> Text::RunsAtSize(float size) const
 
 std::vector<TextRun> Text::Runs() const { return RunsAtSize(static_cast<float>(_fontSize)); }
 
+Text::CacheKey Text::KeyFor(Rect rect, bool withColor) const
+{
+    CacheKey key;
+    key.version = _version;
+    key.measurer = MeasurerGeneration();
+    if (withColor)
+        key.color = color();
+    key.rect = rect;
+    return key;
+}
+
 TextLayoutSettings Text::Settings(Rect rect) const
 {
     TextLayoutSettings s;
@@ -61,39 +83,64 @@ float Text::resolvedFontSize() const
     if (!_bestFit)
         return static_cast<float>(_fontSize);
     const Rect rect = rectTransform()->rect();
+    const CacheKey key = KeyFor(rect, false);
+    if (key == _fitKey)
+        return _fitSize;
     TextLayoutSettings s = Settings(rect);
     s.verticalOverflow = VerticalWrapMode::Overflow;
+    _fitSize = static_cast<float>(_bestFitMin);
     for (int size = std::max(_bestFitMax, _bestFitMin); size > _bestFitMin; --size) {
         s.fontSize = static_cast<float>(size);
         const TextLayout layout = LayoutText(RunsAtSize(s.fontSize), s, measurer(), _spriteSet.get());
         const bool widthFits = _horizontalOverflow == HorizontalWrapMode::Wrap || layout.size.x <= rect.width + 0.001f;
-        if (widthFits && layout.size.y <= rect.height + 0.001f)
-            return s.fontSize;
+        if (widthFits && layout.size.y <= rect.height + 0.001f) {
+            _fitSize = s.fontSize;
+            break;
+        }
     }
-    return static_cast<float>(_bestFitMin);
+    _fitKey = key;
+    return _fitSize;
 }
 
-TextLayout Text::Layout() const
+const TextLayout& Text::Layout() const
 {
+    const Rect rect = rectTransform()->rect();
+    const CacheKey key = KeyFor(rect, true);
+    if (key == _layoutKey)
+        return _layout;
     const float size = resolvedFontSize();
-    TextLayoutSettings s = Settings(rectTransform()->rect());
+    TextLayoutSettings s = Settings(rect);
     s.fontSize = size;
-    return LayoutText(RunsAtSize(size), s, measurer(), _spriteSet.get());
+    _layout = LayoutText(RunsAtSize(size), s, measurer(), _spriteSet.get());
+    _layoutKey = key;
+    return _layout;
 }
 
 float Text::preferredWidth() const
 {
+    const CacheKey key = KeyFor({}, false);
+    if (key == _widthKey)
+        return _preferredWidth;
     TextLayoutSettings s = Settings({});
     s.horizontalOverflow = HorizontalWrapMode::Overflow;
     s.verticalOverflow = VerticalWrapMode::Overflow;
-    return LayoutText(Runs(), s, measurer(), _spriteSet.get()).size.x;
+    _preferredWidth = LayoutText(Runs(), s, measurer(), _spriteSet.get()).size.x;
+    _widthKey = key;
+    return _preferredWidth;
 }
 
 float Text::preferredHeight() const
 {
-    TextLayoutSettings s = Settings(rectTransform()->rect());
+    const Rect rect = rectTransform()->rect();
+    // Only the width decides where lines wrap.
+    const CacheKey key = KeyFor({0, 0, rect.width, 0}, false);
+    if (key == _heightKey)
+        return _preferredHeight;
+    TextLayoutSettings s = Settings(rect);
     s.verticalOverflow = VerticalWrapMode::Overflow;
-    return LayoutText(Runs(), s, measurer(), _spriteSet.get()).size.y;
+    _preferredHeight = LayoutText(Runs(), s, measurer(), _spriteSet.get()).size.y;
+    _heightKey = key;
+    return _preferredHeight;
 }
 
 void Text::PopulateMesh(UIMesh& mesh) const
@@ -101,8 +148,12 @@ void Text::PopulateMesh(UIMesh& mesh) const
     for (const TextPiece& piece : Layout().pieces) {
         UIMeshPart part;
         if (piece.run.isSprite()) {
+            if (!_spriteSet)
+                continue;
             const auto sprite = piece.run.spriteIndex >= 0 ? _spriteSet->GetSprite(piece.run.spriteIndex)
                                                            : _spriteSet->Find(piece.run.spriteName);
+            if (!sprite)
+                continue; // gone from the set since the layout was made
             part.source = UIMeshPart::Source::Texture;
             part.texture = sprite->texture();
             part.AddQuad(piece.rect, piece.run.color, sprite->uv());

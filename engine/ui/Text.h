@@ -2,12 +2,17 @@
 // A text label: styled runs (RichText.h) laid out in its rectangle (TextLayout.h). Each piece of
 // text becomes a mesh part the renderer rasterises with its font; inline sprites come from the
 // label's sprite set.
+//
+// The layout, best fit and preferred sizes are kept until something they depend on changes: a
+// property of the label, its colour, its rectangle or the measurer. Sprites added to the label's
+// sprite set later are not noticed; set the set again.
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextLayout.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,41 +25,41 @@ enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 class Text : public Graphic, public ILayoutElement {
 public:
     const std::string& text() const { return _text; }
-    void text(std::string value) { _text = std::move(value); }
+    void text(std::string value) { Change(_text, std::move(value)); }
     // A font name the renderer resolves; empty is its default UI font.
     const std::string& font() const { return _font; }
-    void font(std::string value) { _font = std::move(value); }
+    void font(std::string value) { Change(_font, std::move(value)); }
     int fontSize() const { return _fontSize; }
-    void fontSize(int value) { _fontSize = std::max(value, 0); }
+    void fontSize(int value) { Change(_fontSize, std::max(value, 0)); }
     FontStyle fontStyle() const { return _fontStyle; }
-    void fontStyle(FontStyle value) { _fontStyle = value; }
+    void fontStyle(FontStyle value) { Change(_fontStyle, value); }
     TextAnchor alignment() const { return _alignment; }
-    void alignment(TextAnchor value) { _alignment = value; }
+    void alignment(TextAnchor value) { Change(_alignment, value); }
     float lineSpacing() const { return _lineSpacing; }
-    void lineSpacing(float value) { _lineSpacing = value; }
+    void lineSpacing(float value) { Change(_lineSpacing, value); }
     bool richText() const { return _richText; }
-    void richText(bool value) { _richText = value; }
+    void richText(bool value) { Change(_richText, value); }
     HorizontalWrapMode horizontalOverflow() const { return _horizontalOverflow; }
-    void horizontalOverflow(HorizontalWrapMode value) { _horizontalOverflow = value; }
+    void horizontalOverflow(HorizontalWrapMode value) { Change(_horizontalOverflow, value); }
     VerticalWrapMode verticalOverflow() const { return _verticalOverflow; }
-    void verticalOverflow(VerticalWrapMode value) { _verticalOverflow = value; }
+    void verticalOverflow(VerticalWrapMode value) { Change(_verticalOverflow, value); }
 
     // Best fit: the largest font size from max down to min at which the text fits the rectangle.
     bool resizeTextForBestFit() const { return _bestFit; }
-    void resizeTextForBestFit(bool value) { _bestFit = value; }
+    void resizeTextForBestFit(bool value) { Change(_bestFit, value); }
     int resizeTextMinSize() const { return _bestFitMin; }
-    void resizeTextMinSize(int value) { _bestFitMin = value; }
+    void resizeTextMinSize(int value) { Change(_bestFitMin, value); }
     int resizeTextMaxSize() const { return _bestFitMax; }
-    void resizeTextMaxSize(int value) { _bestFitMax = value; }
+    void resizeTextMaxSize(int value) { Change(_bestFitMax, value); }
 
     // Sprites for `<sprite=N>` and `<sprite name="…">`.
     const std::shared_ptr<SpriteSet>& spriteSet() const { return _spriteSet; }
-    void spriteSet(std::shared_ptr<SpriteSet> value) { _spriteSet = std::move(value); }
+    void spriteSet(std::shared_ptr<SpriteSet> value) { Change(_spriteSet, std::move(value)); }
 
     // The text as styled runs at the label's own size.
     std::vector<TextRun> Runs() const;
     // The runs laid out in the rectangle, best fit applied.
-    TextLayout Layout() const;
+    const TextLayout& Layout() const;
     // The font size the layout uses (best fit may shrink it).
     float resolvedFontSize() const;
     // Width of the longest line without wrapping; height of the text wrapped at the current width.
@@ -65,7 +70,7 @@ public:
     float LayoutPreferred(int axis) const override { return axis == 0 ? preferredWidth() : preferredHeight(); }
     float LayoutFlexible(int) const override { return -1; }
 
-    // What every label measures with; null puts the monospace estimate back.
+    // What every label measures with; null puts the fonts' own metrics (FontTextMeasurer) back.
     static void SetMeasurer(std::shared_ptr<const TextMeasurer> measurer);
     static const TextMeasurer& measurer();
 
@@ -73,6 +78,23 @@ protected:
     void PopulateMesh(UIMesh& mesh) const override;
 
 private:
+    template <typename T, typename V> void Change(T& field, V&& value)
+    {
+        if (field == value)
+            return;
+        field = std::forward<V>(value);
+        ++_version;
+    }
+    // What a cached result was computed from.
+    struct CacheKey {
+        std::uint64_t version = ~std::uint64_t{0};
+        std::uint64_t measurer = 0;
+        Color color;
+        Rect rect;
+        bool operator==(const CacheKey&) const = default;
+    };
+    CacheKey KeyFor(Rect rect, bool withColor) const;
+
     TextLayoutSettings Settings(Rect rect) const;
     std::vector<TextRun> RunsAtSize(float size) const;
 
@@ -89,6 +111,11 @@ private:
     int _bestFitMin = 10;
     int _bestFitMax = 40;
     std::shared_ptr<SpriteSet> _spriteSet;
+
+    std::uint64_t _version = 0;
+    mutable CacheKey _layoutKey, _fitKey, _widthKey, _heightKey;
+    mutable TextLayout _layout;
+    mutable float _fitSize = 0, _preferredWidth = 0, _preferredHeight = 0;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/TextLayout.h"
 
+#include "engine/media/FontSet.h"
 #include "engine/media/Sprite.h"
 
 #include <algorithm>
@@ -20,14 +21,6 @@ std::size_t CodePointLength(std::string_view s, std::size_t i)
     else if ((c & 0xF8) == 0xF0)
         n = 4;
     return std::min(n, s.size() - i);
-}
-
-std::size_t CodePointCount(std::string_view s)
-{
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < s.size(); i += CodePointLength(s, i))
-        ++count;
-    return count;
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
@@ -202,12 +195,15 @@ private:
 
 } // namespace
 
-float MonospaceTextMeasurer::Width(std::string_view text, const std::string&, float fontSize, bool, bool) const
+float FontTextMeasurer::Width(std::string_view text, const std::string& font, float fontSize, bool bold, bool italic) const
 {
-    return static_cast<float>(CodePointCount(text)) * 0.6f * fontSize;
+    return FontSet::Shared().Width(text, font, fontSize, bold, italic);
 }
 
-float MonospaceTextMeasurer::LineHeight(const std::string&, float fontSize, bool, bool) const { return 1.2f * fontSize; }
+float FontTextMeasurer::LineHeight(const std::string& font, float fontSize, bool bold, bool italic) const
+{
+    return FontSet::Shared().LineHeight(font, fontSize, bold, italic);
+}
 
 TextLayout LayoutText(const std::vector<TextRun>& runs, const TextLayoutSettings& settings, const TextMeasurer& measurer,
                       const SpriteSet* sprites)

@@ -1,8 +1,7 @@
 #pragma once
-// Lays styled runs out into lines inside a rectangle. Measuring text needs the renderer's fonts,
-// so it goes through a TextMeasurer: the SDL backend installs one with real font metrics
-// (Text::SetMeasurer); until then a monospace estimate stands in, which is also what the
-// headless tests measure with.
+// Lays styled runs out into lines inside a rectangle. Text is measured through a TextMeasurer:
+// labels use the fonts' own metrics (FontTextMeasurer), the same headless and in the window, so
+// a label breaks its lines alike in tests and in the game.
 
 #include "engine/core/Math.h"
 #include "engine/ui/RichText.h"
@@ -26,8 +25,8 @@ public:
     virtual float LineHeight(const std::string& font, float fontSize, bool bold, bool italic) const = 0;
 };
 
-// Every code point 0.6 em wide, lines 1.2 em high.
-class MonospaceTextMeasurer final : public TextMeasurer {
+// The fonts' own metrics (FontSet.h): what every label measures with unless a test sets another.
+class FontTextMeasurer final : public TextMeasurer {
 public:
     float Width(std::string_view text, const std::string& font, float fontSize, bool bold, bool italic) const override;
     float LineHeight(const std::string& font, float fontSize, bool bold, bool italic) const override;

@@ -8,9 +8,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -26,6 +30,37 @@ bool OpenMixer()
     return false;
 }
 
+// While SDL looks for a sound device, the sound libraries (ALSA above all) print their own
+// errors on standard error; our one line says what matters. Anything another thread writes to
+// standard error in that moment is lost with them.
+class QuietStandardError {
+public:
+    QuietStandardError()
+    {
+        std::fflush(stderr);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0)
+            return;
+        _saved = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
+        if (_saved >= 0)
+            ::dup2(null, 2);
+        ::close(null);
+    }
+    ~QuietStandardError()
+    {
+        if (_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(_saved, 2);
+        ::close(_saved);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int _saved = -1;
+};
+
 int MixVolume(float volume)
 {
     if (std::isnan(volume))
@@ -37,7 +72,21 @@ int MixVolume(float volume)
 
 SdlAudioDevice::SdlAudioDevice()
 {
-    if (!OpenMixer()) {
+    _openTried = true;
+    _masterVolume = AudioListener::volume();
+    OpenMixerOrDummy();
+}
+
+SdlAudioDevice::SdlAudioDevice(DeferTag) { _masterVolume = AudioListener::volume(); }
+
+void SdlAudioDevice::OpenMixerOrDummy()
+{
+    bool opened = false;
+    {
+        QuietStandardError quiet;
+        opened = OpenMixer();
+    }
+    if (!opened) {
         const std::string why = SDL_GetError();
         // Said once per run: a machine without sound stays without sound.
         static bool told = false;
@@ -46,26 +95,76 @@ SdlAudioDevice::SdlAudioDevice()
             told = true;
         }
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        const bool opened = OpenMixer();
+        opened = OpenMixer();
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (!opened)
             throw std::runtime_error(std::string("could not open the dummy audio driver: ") + SDL_GetError());
         _dummy = true;
     }
+    _mixerOpen = true;
     const char* driver = SDL_GetCurrentAudioDriver();
     _dummy = _dummy || (driver && std::strcmp(driver, "dummy") == 0);
     Mix_QuerySpec(&_frequency, &_format, &_channels);
     Mix_AllocateChannels(ChannelCount);
-    Mix_MasterVolume(MixVolume(AudioListener::volume()));
+    Mix_MasterVolume(MixVolume(_masterVolume));
+}
+
+bool SdlAudioDevice::Open()
+{
+    if (_openTried)
+        return _mixerOpen;
+    _openTried = true;
+    try {
+        OpenMixerOrDummy();
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("No sound: ") + e.what());
+        return false;
+    }
+    // The voices asked for meanwhile start now, from their beginning.
+    std::vector<Waiting> waiting = std::move(_waiting);
+    _waiting.clear();
+    for (Waiting& w : waiting) {
+        if (!w.loop && !w.paused && Position(w) >= w.clip->length())
+            continue; // over before there was sound
+        if (!Start(w.id, w.clip, w.loop, w.volume))
+            continue;
+        if (w.paused)
+            Pause(w.id);
+    }
+    return true;
 }
 
 SdlAudioDevice::~SdlAudioDevice()
 {
+    if (!_mixerOpen)
+        return;
     Mix_HaltChannel(-1);
     for (auto& [uid, c] : _chunks)
         Mix_FreeChunk(c.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+SdlAudioDevice::Waiting* SdlAudioDevice::FindWaiting(VoiceId voice)
+{
+    for (Waiting& w : _waiting)
+        if (voice != 0 && w.id == voice)
+            return &w;
+    return nullptr;
+}
+
+const SdlAudioDevice::Waiting* SdlAudioDevice::FindWaiting(VoiceId voice) const
+{
+    return const_cast<SdlAudioDevice*>(this)->FindWaiting(voice);
+}
+
+double SdlAudioDevice::Position(const Waiting& w) const
+{
+    const double elapsed = (w.paused ? w.pausedAt : Now()) - w.startedAt;
+    const double length = w.clip->length();
+    if (length <= 0)
+        return 0;
+    return w.loop ? std::fmod(std::max(elapsed, 0.0), length) : std::clamp(elapsed, 0.0, length);
 }
 
 const char* SdlAudioDevice::driverName() const
@@ -152,6 +251,21 @@ VoiceId SdlAudioDevice::Play(std::shared_ptr<const AudioClip> clip, bool loop, f
     // A one-shot clip without samples is over before it starts.
     if (clip->samples() == 0)
         return loop ? 0 : _nextVoice++;
+    if (!_mixerOpen) {
+        Waiting w;
+        w.id = _nextVoice++;
+        w.clip = std::move(clip);
+        w.loop = loop;
+        w.volume = volume;
+        w.startedAt = Now();
+        _waiting.push_back(std::move(w));
+        return _waiting.back().id;
+    }
+    return Start(_nextVoice++, std::move(clip), loop, volume);
+}
+
+VoiceId SdlAudioDevice::Start(VoiceId id, std::shared_ptr<const AudioClip> clip, bool loop, float volume)
+{
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk)
         return 0;
@@ -164,7 +278,7 @@ VoiceId SdlAudioDevice::Play(std::shared_ptr<const AudioClip> clip, bool loop, f
     Mix_Volume(channel, MixVolume(volume));
     Voice& v = _voices[static_cast<std::size_t>(channel)];
     v = Voice{};
-    v.id = _nextVoice++;
+    v.id = id;
     v.clip = std::move(clip);
     v.chunk = chunk;
     v.loop = loop;
@@ -174,6 +288,10 @@ VoiceId SdlAudioDevice::Play(std::shared_ptr<const AudioClip> clip, bool loop, f
 
 void SdlAudioDevice::Stop(VoiceId voice)
 {
+    if (!_mixerOpen) {
+        std::erase_if(_waiting, [&](const Waiting& w) { return w.id == voice; });
+        return;
+    }
     Voice* v = Find(voice);
     if (!v)
         return;
@@ -183,6 +301,13 @@ void SdlAudioDevice::Stop(VoiceId voice)
 
 void SdlAudioDevice::Pause(VoiceId voice)
 {
+    if (!_mixerOpen) {
+        if (Waiting* w = FindWaiting(voice); w && !w->paused && IsPlaying(voice)) {
+            w->paused = true;
+            w->pausedAt = Now();
+        }
+        return;
+    }
     Voice* v = Find(voice);
     if (!v || v->paused || !IsPlaying(voice))
         return;
@@ -193,6 +318,13 @@ void SdlAudioDevice::Pause(VoiceId voice)
 
 void SdlAudioDevice::Resume(VoiceId voice)
 {
+    if (!_mixerOpen) {
+        if (Waiting* w = FindWaiting(voice); w && w->paused) {
+            w->paused = false;
+            w->startedAt += Now() - w->pausedAt;
+        }
+        return;
+    }
     Voice* v = Find(voice);
     if (!v || !v->paused)
         return;
@@ -203,12 +335,26 @@ void SdlAudioDevice::Resume(VoiceId voice)
 
 void SdlAudioDevice::SetVolume(VoiceId voice, float volume)
 {
+    if (!_mixerOpen) {
+        if (Waiting* w = FindWaiting(voice))
+            w->volume = volume;
+        return;
+    }
     if (Voice* v = Find(voice))
         Mix_Volume(static_cast<int>(v - _voices.data()), MixVolume(volume));
 }
 
 void SdlAudioDevice::SetLoop(VoiceId voice, bool loop)
 {
+    if (!_mixerOpen) {
+        Waiting* w = FindWaiting(voice);
+        if (!w || w->loop == loop || (!w->paused && !IsPlaying(voice)))
+            return;
+        const double at = Position(*w);
+        w->startedAt = (w->paused ? w->pausedAt : Now()) - at; // from this pass on, as a one-shot or a loop
+        w->loop = loop;
+        return;
+    }
     Voice* v = Find(voice);
     if (!v || v->loop == loop)
         return;
@@ -230,6 +376,10 @@ void SdlAudioDevice::SetLoop(VoiceId voice, bool loop)
 
 bool SdlAudioDevice::IsPlaying(VoiceId voice) const
 {
+    if (!_mixerOpen) {
+        const Waiting* w = FindWaiting(voice);
+        return w && !w->paused && (w->loop || Now() - w->startedAt < w->clip->length());
+    }
     const Voice* v = Find(voice);
     if (!v || v->paused)
         return false;
@@ -239,6 +389,10 @@ bool SdlAudioDevice::IsPlaying(VoiceId voice) const
 
 double SdlAudioDevice::GetTime(VoiceId voice) const
 {
+    if (!_mixerOpen) {
+        const Waiting* w = FindWaiting(voice);
+        return w && (w->paused || IsPlaying(voice)) ? Position(*w) : 0;
+    }
     const Voice* v = Find(voice);
     if (!v)
         return 0;
@@ -248,10 +402,19 @@ double SdlAudioDevice::GetTime(VoiceId voice) const
     return Position(*v);
 }
 
-void SdlAudioDevice::SetMasterVolume(float volume) { Mix_MasterVolume(MixVolume(volume)); }
+void SdlAudioDevice::SetMasterVolume(float volume)
+{
+    _masterVolume = volume;
+    if (_mixerOpen)
+        Mix_MasterVolume(MixVolume(volume));
+}
 
 void SdlAudioDevice::Update()
 {
+    if (!_mixerOpen) {
+        std::erase_if(_waiting, [&](const Waiting& w) { return !w.paused && !IsPlaying(w.id); });
+        return;
+    }
     for (std::size_t i = 0; i < _voices.size(); ++i) {
         Voice& v = _voices[i];
         if (!v.id || v.paused || Mix_Playing(static_cast<int>(i)))

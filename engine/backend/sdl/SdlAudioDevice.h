@@ -4,7 +4,9 @@
 // sound device the mixer runs on SDL's dummy driver, which keeps time and plays nothing.
 //
 // The device opens SDL's audio subsystem itself, so it may outlive the backend that made it
-// (audio sources keep the device they started a voice on).
+// (audio sources keep the device they started a voice on). A deferred device opens only when
+// asked (the window opens it after its first frame); voices played before then keep time as
+// the headless device does and start on the mixer when it opens.
 
 #include "engine/media/AudioDevice.h"
 
@@ -24,6 +26,13 @@ public:
 
     // Opens the mixer; throws std::runtime_error when even the dummy driver fails.
     SdlAudioDevice();
+    enum DeferTag { Deferred };
+    explicit SdlAudioDevice(DeferTag);
+    // Opens the mixer of a deferred device and starts the voices asked for meanwhile. When even
+    // the dummy driver fails it logs why and goes on keeping time without sound; false then.
+    bool Open();
+    // True until Open has run.
+    bool pending() const { return !_openTried; }
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -46,6 +55,7 @@ public:
     // The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...).
     const char* driverName() const;
     bool usingDummyDriver() const { return _dummy; }
+    bool mixerOpen() const { return _mixerOpen; }
     int cachedChunkCount() const { return static_cast<int>(_chunks.size()); }
 
 private:
@@ -64,6 +74,10 @@ private:
         double pausedAt = 0;
     };
 
+    // Throws std::runtime_error when even the dummy driver fails.
+    void OpenMixerOrDummy();
+    // Starts a voice on a free channel; 0 when it could not.
+    VoiceId Start(VoiceId id, std::shared_ptr<const AudioClip> clip, bool loop, float volume);
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
     Voice* Find(VoiceId voice);
     const Voice* Find(VoiceId voice) const;
@@ -71,6 +85,24 @@ private:
     double Position(const Voice& v) const;
     static double Now();
 
+    // Voices asked for before the mixer opened.
+    struct Waiting {
+        VoiceId id = 0;
+        std::shared_ptr<const AudioClip> clip;
+        bool loop = false;
+        float volume = 1;
+        bool paused = false;
+        double startedAt = 0;
+        double pausedAt = 0;
+    };
+    Waiting* FindWaiting(VoiceId voice);
+    const Waiting* FindWaiting(VoiceId voice) const;
+    double Position(const Waiting& w) const;
+
+    bool _openTried = false;
+    bool _mixerOpen = false;
+    float _masterVolume = 1;
+    std::vector<Waiting> _waiting;
     bool _dummy = false;
     int _frequency = 0;
     std::uint16_t _format = 0;

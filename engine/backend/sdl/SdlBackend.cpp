@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
 #include "engine/backend/sdl/SdlAudioDevice.h"
-#include "engine/backend/sdl/SdlFonts.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -11,7 +10,6 @@
 #include "engine/device/Screen.h"
 #include "engine/media/AudioDevice.h"
 #include "engine/media/Texture.h"
-#include "engine/ui/Text.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -103,6 +101,16 @@ double Seconds()
 
 bool Set(const char* name) { return std::getenv(name) && *std::getenv(name); }
 
+// glGetString for the renderer's current context, without linking OpenGL.
+std::string GlRendererString()
+{
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned GL_RENDERER_NAME = 0x1F01;
+    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(GL_RENDERER_NAME) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 } // namespace
 
 PixelRect Letterbox(int windowWidth, int windowHeight, Vector2 aspect)
@@ -157,18 +165,12 @@ SdlBackend::SdlBackend(SdlBackendOptions options)
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
             if (!_window)
                 throw std::runtime_error(std::string("can not open the window: ") + SDL_GetError());
-            // No vsync: the main loop paces frames to the target frame rate itself.
-            _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_TARGETTEXTURE);
-            if (!_sdlRenderer)
-                _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-            if (!_sdlRenderer)
-                throw std::runtime_error(std::string("can not start a renderer: ") + SDL_GetError());
+            CreateWindowRenderer();
             SDL_DisplayMode mode;
             if (SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0)
                 _refreshRate = mode.refresh_rate;
         }
-        _fonts = std::make_shared<SdlFonts>();
-        _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, _fonts);
+        _renderer = std::make_unique<SdlRenderer>(_sdlRenderer);
     } catch (...) {
         if (_sdlRenderer)
             SDL_DestroyRenderer(_sdlRenderer);
@@ -181,17 +183,49 @@ SdlBackend::SdlBackend(SdlBackendOptions options)
     }
 
     Resized();
-    Text::SetMeasurer(std::make_shared<SdlTextMeasurer>(_fonts));
     ScreenCapture::SetProvider([this] { return CaptureFrame(); });
 
     if (_options.audio) {
-        try {
-            _audio = std::make_shared<SdlAudioDevice>();
-            AudioDevice::current(_audio);
-        } catch (const std::exception& e) {
-            Log::Warning(std::string("No sound: ") + e.what());
+        // Opened after the first frame; until then it takes the sounds asked for.
+        _audio = std::make_shared<SdlAudioDevice>(SdlAudioDevice::Deferred);
+        AudioDevice::current(_audio);
+    }
+}
+
+bool SdlBackend::IsSoftwareGl(std::string_view glRenderer)
+{
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (glRenderer.find(name) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+void SdlBackend::CreateWindowRenderer()
+{
+    using Choice = SdlBackendOptions::Renderer;
+    // No vsync: the main loop paces frames to the target frame rate itself.
+    if (_options.renderer != Choice::Software) {
+        _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_TARGETTEXTURE);
+        SDL_RendererInfo info{};
+        // SDL_RENDER_DRIVER names the driver by hand: then it is kept whatever runs it.
+        if (_sdlRenderer && _options.renderer == Choice::Auto && !Set(SDL_HINT_RENDER_DRIVER)
+            && SDL_GetRendererInfo(_sdlRenderer, &info) == 0 && info.name && std::string_view(info.name).starts_with("opengl")) {
+            if (IsSoftwareGl(GlRendererString())) {
+                SDL_DestroyRenderer(_sdlRenderer);
+                _sdlRenderer = nullptr;
+            }
         }
     }
+    if (!_sdlRenderer)
+        _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!_sdlRenderer)
+        throw std::runtime_error(std::string("can not start a renderer: ") + SDL_GetError());
+}
+
+std::string SdlBackend::rendererName() const
+{
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(_sdlRenderer, &info) == 0 && info.name ? info.name : "";
 }
 
 SdlBackend::~SdlBackend()
@@ -200,7 +234,6 @@ SdlBackend::~SdlBackend()
         AudioDevice::current(nullptr);
     _audio.reset();
     ScreenCapture::SetProvider(nullptr);
-    Text::SetMeasurer(nullptr);
     _renderer.reset();
     if (_frame)
         SDL_DestroyTexture(_frame);
@@ -209,7 +242,6 @@ SdlBackend::~SdlBackend()
         SDL_FreeSurface(_surface);
     if (_window)
         SDL_DestroyWindow(_window);
-    _fonts.reset();
     SDL_QuitSubSystem(_options.offscreen ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
         SDL_Quit();
@@ -333,6 +365,8 @@ void SdlBackend::Present()
         SDL_RenderFlush(_sdlRenderer);
     }
     ++_framesPresented;
+    if (_audio && _audio->pending())
+        _audio->Open();
 }
 
 void SdlBackend::PaceWindow()

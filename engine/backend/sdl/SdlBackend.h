@@ -9,6 +9,14 @@
 // lower-left corner, so the UI sees the same coordinates whatever the window's shape.
 //
 // SDL_VIDEODRIVER=dummy gives a window that is never shown; SDL_AUDIODRIVER=dummy a silent mixer.
+//
+// The window draws with SDL's accelerated renderer on a real GPU. When OpenGL runs in software
+// (llvmpipe, softpipe, swrast: virtual displays, machines without a GPU) SDL's own software
+// renderer is several times cheaper, so that one is used instead. SDL_RENDER_DRIVER, or the
+// `renderer` option, chooses by hand.
+//
+// Sound opens after the first frame is shown: finding the sound device can take a tenth of a
+// second. Sounds asked for before then start when it opens.
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -16,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -26,7 +35,6 @@ union SDL_Event;
 namespace engine {
 
 class SdlAudioDevice;
-class SdlFonts;
 class SdlRenderer;
 class Texture;
 
@@ -41,6 +49,9 @@ struct SdlBackendOptions {
     Vector2 aspect{1080, 1920};
     // Open the mixer and make it the current audio device.
     bool audio = true;
+    // Which SDL renderer draws the window (offscreen is always software).
+    enum class Renderer { Auto, Accelerated, Software };
+    Renderer renderer = Renderer::Auto;
     // Behind the UI, and in the letterbox bars.
     Color background = Color::black();
 };
@@ -58,8 +69,7 @@ PixelRect Letterbox(int windowWidth, int windowHeight, Vector2 aspect);
 class SdlBackend final : public Backend {
 public:
     // Starts SDL and opens the window or the offscreen surface; throws std::runtime_error when
-    // it can not. Sets Screen to the picture size, installs the real text measurer and provides
-    // ScreenCapture with the last frame.
+    // it can not. Sets Screen to the picture size and provides ScreenCapture with the last frame.
     explicit SdlBackend(SdlBackendOptions options = {});
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
@@ -68,7 +78,8 @@ public:
     // Starts the frame's input, then feeds every pending window event to Input.
     bool PollEvents() override;
     // Draws the UI of the loaded scenes and shows it; without a target frame rate a window is
-    // held to the display's refresh rate so it never spins a core.
+    // held to the display's refresh rate so it never spins a core. After the first frame the
+    // sound device opens.
     void Present() override;
 
     // The last presented frame as an RGBA texture (top row first); null before the first one.
@@ -82,14 +93,17 @@ public:
     // 0 offscreen.
     std::uint32_t windowId() const;
     SdlRenderer& renderer() { return *_renderer; }
-    const std::shared_ptr<SdlFonts>& fonts() const { return _fonts; }
-    // Null when the backend was made without audio.
+    // The SDL renderer drawing the frame ("software", "opengl", ...).
+    std::string rendererName() const;
+    // Null when the backend was made without audio; open only after the first frame.
     const std::shared_ptr<SdlAudioDevice>& audio() const { return _audio; }
     // Frames presented so far.
     std::int64_t framesPresented() const { return _framesPresented; }
 
     // Why a window can not open here ("" when it can): no display and no SDL video driver set.
     static std::string DisplayProblem();
+    // Whether an OpenGL renderer string names a driver that rasterises on the CPU.
+    static bool IsSoftwareGl(std::string_view glRenderer);
 
     // Handles one event as PollEvents does; false when it asks to quit. For tests that inject
     // events without a real window.
@@ -99,6 +113,7 @@ private:
     void Resized();
     Vector2 ToScreen(int windowX, int windowY) const;
     void PaceWindow();
+    void CreateWindowRenderer();
 
     SdlBackendOptions _options;
     SDL_Window* _window = nullptr;
@@ -106,7 +121,6 @@ private:
     SDL_Renderer* _sdlRenderer = nullptr;
     SDL_Texture* _frame = nullptr;   // window mode: the picture, copied into the letterbox
     PixelRect _viewport;
-    std::shared_ptr<SdlFonts> _fonts;
     std::unique_ptr<SdlRenderer> _renderer;
     std::shared_ptr<SdlAudioDevice> _audio;
     std::int64_t _framesPresented = 0;

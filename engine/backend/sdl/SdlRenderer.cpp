@@ -1,9 +1,9 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 
-#include "engine/backend/sdl/SdlFonts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/media/FontSet.h"
 #include "engine/media/Material.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/Shader.h"
@@ -161,9 +161,8 @@ std::vector<V> ClipPolygon(const std::vector<V>& poly, float limit, bool keepAbo
 
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<SdlFonts> fonts)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : _renderer(renderer)
-    , _fonts(std::move(fonts))
 {
     _purgeToken = Resources::unloadingUnusedAssets().Subscribe([this] { Evict(_frame); });
 }
@@ -338,17 +337,20 @@ void SdlRenderer::DrawPart(const UIMeshPart& part, std::vector<Vertex>& vertices
         const Color32 ink = Color32::FromColor(uniform ? first : Color::white());
         const TextKey key{part.glyphs.text,
                           part.glyphs.font,
-                          std::max(1, static_cast<int>(std::lround(part.glyphs.fontSize * pixelsPerUnit))),
+                          std::max(1, static_cast<int>(std::lround(part.glyphs.fontSize * pixelsPerUnit * 64))),
                           part.glyphs.bold,
                           part.glyphs.italic,
                           effectCopy || !uniform,
                           static_cast<std::uint32_t>(ink.r) << 16 | static_cast<std::uint32_t>(ink.g) << 8 | ink.b};
-        SDL_Texture* text = TextFor(key);
-        if (!text)
+        const Cached* line = TextFor(key);
+        if (!line || !line->texture)
             return;
+        // The texture is the line rounded up to whole pixels: stretched by less than a pixel
+        // into its box, it keeps the fast path of whole-texel copies.
         if (uniform)
             for (Vertex& v : vertices)
                 v.color = {1, 1, 1, v.color.a};
+        SDL_Texture* text = line->texture;
         Submit(text, vertices, indices);
         break;
     }
@@ -432,8 +434,16 @@ bool SdlRenderer::DrawRect(SDL_Texture* texture, const std::vector<Vertex>& vert
 
     const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     if (!texture) {
-        SDL_SetRenderDrawColor(_renderer, Byte(a.color.r), Byte(a.color.g), Byte(a.color.b), Byte(a.color.a));
-        return SDL_RenderFillRectF(_renderer, &dst) == 0;
+        const std::uint8_t alpha = Byte(a.color.a);
+        SDL_SetRenderDrawColor(_renderer, Byte(a.color.r), Byte(a.color.g), Byte(a.color.b), alpha);
+        // An opaque fill hides what is under it: the same picture without blending, several
+        // times faster in software.
+        if (alpha == 255)
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        const bool drawn = SDL_RenderFillRectF(_renderer, &dst) == 0;
+        if (alpha == 255)
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        return drawn;
     }
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
@@ -540,28 +550,23 @@ SDL_Texture* SdlRenderer::TextureFor(const Texture& texture, Variant variant, fl
     return c.texture;
 }
 
-SDL_Texture* SdlRenderer::TextFor(const TextKey& key)
+const SdlRenderer::Cached* SdlRenderer::TextFor(const TextKey& key)
 {
     auto it = _texts.find(key);
     if (it != _texts.end()) {
         it->second.lastUsed = _frame;
-        return it->second.texture;
+        return &it->second;
     }
     const Color32 ink{static_cast<std::uint8_t>(key.rgb >> 16), static_cast<std::uint8_t>(key.rgb >> 8),
                       static_cast<std::uint8_t>(key.rgb), 255};
-    SDL_Texture* texture = nullptr;
-    if (SDL_Surface* line = _fonts->Render(key.text, {key.font, static_cast<float>(key.pixels), key.bold, key.italic}, ink,
-                                           key.tintEmoji)) {
-        texture = SDL_CreateTextureFromSurface(_renderer, line);
-        SDL_FreeSurface(line);
-        if (texture) {
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        }
-    }
+    const FontSet::LineImage line = FontSet::Shared().Render(key.text, key.font, static_cast<float>(key.size64) / 64.0f,
+                                                             key.bold, key.italic, ink, key.tintEmoji);
+    Cached entry;
+    entry.lastUsed = _frame;
+    if (line.width > 0 && line.height > 0)
+        entry.texture = Upload(_renderer, nullptr, line.pixels.data(), line.width, line.height, SDL_BLENDMODE_BLEND);
     // Lines that drew nothing are remembered too, so they are not tried every frame.
-    _texts[key] = {texture, 0, _frame};
-    return texture;
+    return &(_texts[key] = entry);
 }
 
 SDL_Texture* SdlRenderer::WhitePixel()

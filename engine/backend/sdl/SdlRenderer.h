@@ -3,9 +3,11 @@
 // order, clipped by its masks, with the particle systems of each canvas over that canvas. A material's shader effect (Shader.h) is drawn here: Blur9
 // blurs the texture on the CPU, ShineBand adds a bright diagonal band across the image.
 //
-// Uploaded textures (by texture uid and version), blurred copies and rasterised text lines are
-// cached; entries not drawn for EvictAfterFrames frames are freed, and so is everything unused
-// when the game purges its unused assets.
+// Text lines are rasterised by the fonts the layout measured them with (FontSet.h) at the size
+// they have on screen, so the letters fill the boxes the layout gave them. Uploaded textures
+// (by texture uid and version), blurred copies and text lines are cached; entries not drawn
+// for EvictAfterFrames frames are freed, and so is everything unused when the game purges its
+// unused assets.
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -27,7 +29,6 @@ namespace engine {
 class Graphic;
 class Material;
 class ParticleSystem;
-class SdlFonts;
 class Texture;
 struct UIDrawItem;
 struct UIMeshPart;
@@ -36,7 +37,7 @@ class SdlRenderer {
 public:
     static constexpr int EvictAfterFrames = 120;
 
-    SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<SdlFonts> fonts);
+    explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -61,7 +62,7 @@ private:
     };
     struct TextKey {
         std::string text, font;
-        int pixels;
+        int size64; // pixels per em, in 1/64 pixel
         bool bold, italic, tintEmoji;
         std::uint32_t rgb;
         auto operator<=>(const TextKey&) const = default;
@@ -87,13 +88,12 @@ private:
 
     // Uploads (or refreshes) a texture, its blurred copy or its white silhouette.
     SDL_Texture* TextureFor(const Texture& texture, Variant variant = Variant::Plain, float blur = 0);
-    SDL_Texture* TextFor(const TextKey& key);
+    const Cached* TextFor(const TextKey& key);
     SDL_Texture* WhitePixel();
     SDL_Texture* ParticleDisc();
     void Evict(std::int64_t olderThan);
 
     SDL_Renderer* _renderer;
-    std::shared_ptr<SdlFonts> _fonts;
     std::map<EffectKey, Cached> _textures;
     std::map<TextKey, Cached> _texts;
     SDL_Texture* _white = nullptr;

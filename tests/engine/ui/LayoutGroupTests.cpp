@@ -1,5 +1,6 @@
 #include "UITestSupport.h"
 
+#include "engine/backend/headless/MonospaceTextMeasurer.h"
 #include "engine/ui/Layout.h"
 
 using namespace ui_test;
@@ -157,6 +158,7 @@ TEST_F(LayoutGroupTest, AChildMovedByOtherCodeStaysUntilItsPlacementChanges)
 
 TEST_F(LayoutGroupTest, ContentSizeFitterTakesThePreferredSizeOfNestedGroupsAndText)
 {
+    Text::SetMeasurer(std::make_shared<MonospaceTextMeasurer>()); // round numbers; the fixture puts the fonts back
     auto* group = AddGroup<VerticalLayoutGroup>();
     group->childForceExpandHeight(false);
     group->childControlHeight(true);

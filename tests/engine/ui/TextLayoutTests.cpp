@@ -1,5 +1,7 @@
 #include "UITestSupport.h"
 
+#include "engine/backend/headless/MonospaceTextMeasurer.h"
+#include "engine/media/FontSet.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture.h"
 #include "engine/ui/TextLayout.h"
@@ -22,7 +24,8 @@ TextLayout Lay(std::string_view text, float width, float height = 1000, TextAnch
     s.horizontalOverflow = wrap;
     s.verticalOverflow = vertical;
     s.lineSpacing = lineSpacing;
-    return LayoutText(ParseRichText(text, defaults), s, Text::measurer(), sprites);
+    static const MonospaceTextMeasurer monospace;
+    return LayoutText(ParseRichText(text, defaults), s, monospace, sprites);
 }
 
 std::vector<std::string> Lines(const TextLayout& layout)
@@ -34,8 +37,13 @@ std::vector<std::string> Lines(const TextLayout& layout)
 }
 
 struct FixedMeasurer final : TextMeasurer {
-    float Width(std::string_view text, const std::string&, float, bool, bool) const override { return float(text.size()); }
+    float Width(std::string_view text, const std::string&, float, bool, bool) const override
+    {
+        ++calls;
+        return float(text.size());
+    }
     float LineHeight(const std::string&, float, bool, bool) const override { return 2; }
+    mutable int calls = 0;
 };
 
 } // namespace
@@ -117,6 +125,7 @@ class TextTest : public UITest { };
 
 TEST_F(TextTest, PreferredSizesBestFitAndAnInstalledMeasurer)
 {
+    Text::SetMeasurer(std::make_shared<MonospaceTextMeasurer>());
     RectTransform* rt = MakeRect("Label", nullptr, {}, {60, 100});
     auto* text = rt->gameObject()->AddComponent<Text>();
     text->fontSize(10);
@@ -138,6 +147,47 @@ TEST_F(TextTest, PreferredSizesBestFitAndAnInstalledMeasurer)
     Text::SetMeasurer(std::make_shared<FixedMeasurer>());
     text->resizeTextForBestFit(false);
     EXPECT_EQ(text->preferredWidth(), 17);
+    // Without one, the fonts' own metrics.
     Text::SetMeasurer(nullptr);
-    EXPECT_NEAR(text->preferredWidth(), 17 * 6, 1e-3f);
+    EXPECT_FLOAT_EQ(text->preferredWidth(), FontSet::Shared().Width("hello world again", "", 10, false, false));
+}
+
+TEST_F(TextTest, TheLayoutIsKeptUntilWhatItDependsOnChanges)
+{
+    auto measurer = std::make_shared<FixedMeasurer>();
+    Text::SetMeasurer(measurer);
+    RectTransform* rt = MakeRect("Label", nullptr, {}, {8, 100});
+    auto* text = rt->gameObject()->AddComponent<Text>();
+    text->text("aaaa bbbb");
+    text->resizeTextForBestFit(true);
+    text->resizeTextMinSize(2);
+    text->resizeTextMaxSize(12);
+    const auto lines = [&] { return text->Layout().lineCount; };
+    EXPECT_EQ(lines(), 2);
+    text->preferredWidth();
+    text->preferredHeight();
+    const int measured = measurer->calls;
+    for (int frame = 0; frame < 3; ++frame) {
+        text->Layout();
+        text->preferredWidth();
+        text->preferredHeight();
+        text->resolvedFontSize();
+    }
+    EXPECT_EQ(measurer->calls, measured); // nothing changed, nothing measured again
+
+    // Each input the layout reads brings a new one.
+    text->text("aaaa bbbb cccc");
+    EXPECT_EQ(lines(), 3);
+    rt->sizeDelta({20, 100});
+    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(text->preferredHeight(), 2);
+    text->horizontalOverflow(HorizontalWrapMode::Overflow);
+    rt->sizeDelta({5, 100});
+    EXPECT_EQ(lines(), 1);
+    text->color({1, 0, 0, 1});
+    EXPECT_EQ(text->Layout().pieces.front().run.color, Color(1, 0, 0, 1));
+    text->text("a\nb");
+    EXPECT_EQ(lines(), 2);
+    Text::SetMeasurer(std::make_shared<MonospaceTextMeasurer>());
+    EXPECT_FLOAT_EQ(text->preferredWidth(), 14 * 0.6f);
 }

@@ -140,6 +140,23 @@ TEST_F(SdlAudioTest, TheBackendMakesTheMixerTheCurrentDeviceUntilItCloses)
         SdlBackend backend(options);
         ASSERT_TRUE(backend.audio());
         EXPECT_EQ(AudioDevice::current(), backend.audio());
+        // The mixer opens after the first frame; what was asked for before plays then.
+        EXPECT_TRUE(backend.audio()->pending());
+        const auto music = AudioDevice::current()->Play(Tone(10), true, 0.5f);
+        const auto stopped = AudioDevice::current()->Play(Tone(10), false, 1);
+        const auto paused = AudioDevice::current()->Play(Tone(10), false, 1);
+        AudioDevice::current()->Stop(stopped);
+        AudioDevice::current()->Pause(paused);
+        EXPECT_TRUE(AudioDevice::current()->IsPlaying(music));
+        EXPECT_FALSE(AudioDevice::current()->IsPlaying(paused));
+        backend.Present();
+        EXPECT_FALSE(backend.audio()->pending());
+        EXPECT_TRUE(backend.audio()->mixerOpen());
+        EXPECT_TRUE(AudioDevice::current()->IsPlaying(music));
+        EXPECT_FALSE(AudioDevice::current()->IsPlaying(stopped));
+        EXPECT_FALSE(AudioDevice::current()->IsPlaying(paused));
+        AudioDevice::current()->Resume(paused);
+        EXPECT_TRUE(AudioDevice::current()->IsPlaying(paused));
     }
     EXPECT_TRUE(std::dynamic_pointer_cast<HeadlessAudioDevice>(AudioDevice::current()));
 }

@@ -1,9 +1,8 @@
 // The SDL backend's window on the dummy video driver: letterboxing, events into Input and the
-// UI, the text measurer it installs, and the frame it captures.
+// UI, labels laid out as headless, and the frame it captures.
 
 #include "SdlTestSupport.h"
 
-#include "engine/backend/sdl/SdlFonts.h"
 #include "engine/device/ScreenCapture.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
@@ -180,42 +179,49 @@ TEST_F(SdlWindowTest, TheCapturedFrameIsThePictureWithoutTheBars)
     EXPECT_EQ(ScreenCapture::CaptureScreenshotAsTexture(), nullptr);
 }
 
-TEST(SdlMeasurerTest, LayoutsMeasureWithTheRealFontWhileTheBackendLives)
-{
-    Log::SetEcho(false);
-    {
-        SdlBackend backend(Offscreen());
-        const TextMeasurer& m = Text::measurer();
-        // A proportional font: wide letters are wider than narrow ones; bold is wider still.
-        EXPECT_GT(m.Width("WWWW", "", 20, false, false), 2 * m.Width("iiii", "", 20, false, false));
-        EXPECT_GT(m.Width("WWWW", "", 20, true, false), m.Width("WWWW", "", 20, false, false));
-        EXPECT_NEAR(m.Width("abc", "", 40, false, false), 2 * m.Width("abc", "", 20, false, false), 2.0f);
-        EXPECT_NEAR(m.LineHeight("", 20, false, false), 23.3f, 1.5f); // DejaVu's line is 1.16 em
-        // An emoji is about one em wide; a font that is not there falls back to DejaVu.
-        EXPECT_NEAR(m.Width("\xF0\x9F\x8D\x92", "", 40, false, false), 40 * 136.0f / 109, 2.0f);
-        EXPECT_FLOAT_EQ(m.Width("abc", "/no/such/font.ttf", 20, false, false), m.Width("abc", "", 20, false, false));
-        EXPECT_EQ(m.Width("", "", 20, false, false), 0);
-    }
-    // Back to the estimate once it is gone.
-    EXPECT_FLOAT_EQ(Text::measurer().Width("WWWW", "", 20, false, false),
-                    Text::measurer().Width("iiii", "", 20, false, false));
-    Log::SetEcho(true);
-}
+// A label lays out the same lines with no backend and in the window, and the window's letters
+// stay inside the boxes the layout gave them.
+class SameLinesTest : public SdlTest { };
 
-TEST(SdlFontsTest, RenderedLinesHaveTheMeasuredSize)
+TEST_F(SameLinesTest, HeadlessAndWindowBreakALabelAlike)
 {
-    SdlFonts fonts;
-    const SdlFonts::Style style{"", 30, false, false};
-    // Letters, emoji among letters, symbols DejaVu has, a keycap, a joined family emoji.
-    for (const char* line : {"Spin", "Win \xF0\x9F\x8D\x92\xF0\x9F\x8D\x8B x2", "\xE2\x98\x85 \xE2\x99\xA5",
-                             "1\xEF\xB8\x8F\xE2\x83\xA3", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"}) {
-        SDL_Surface* s = fonts.Render(line, style, {255, 255, 255, 255});
-        ASSERT_NE(s, nullptr) << line;
-        EXPECT_EQ(s->w, static_cast<int>(std::ceil(fonts.Width(line, style)))) << line;
-        EXPECT_EQ(s->h, static_cast<int>(std::ceil(fonts.LineHeight(style)))) << line;
-        SDL_FreeSurface(s);
+    Background({0, 0, 0, 1});
+    auto* label = Place("Label", {20, 600, 300, 300})->gameObject()->AddComponent<Text>();
+    label->text("Spin the reels and win <b>12,345</b> coins with wild \xF0\x9F\x8D\x92 cherries!");
+    label->fontSize(30);
+    label->color({1, 1, 1, 1});
+
+    const auto lines = [](const TextLayout& layout) {
+        std::vector<std::string> out(static_cast<std::size_t>(layout.lineCount));
+        for (const TextPiece& p : layout.pieces)
+            out[static_cast<std::size_t>(p.line)] += p.run.text;
+        return out;
+    };
+    const TextLayout window = label->Layout();
+    const auto frame = Render();
+    ASSERT_TRUE(frame);
+    backend.reset();
+    const TextLayout headless = label->Layout();
+    ASSERT_GE(window.lineCount, 3);
+    EXPECT_EQ(lines(window), lines(headless));
+    ASSERT_EQ(window.pieces.size(), headless.pieces.size());
+    for (std::size_t i = 0; i < window.pieces.size(); ++i)
+        EXPECT_EQ(window.pieces[i].rect, headless.pieces[i].rect) << window.pieces[i].run.text;
+
+    // Ink only inside the pieces (a pixel of slack for antialiasing), and every piece inked.
+    const auto lit = [](Color32 c) { return c.r > 60 || c.g > 60 || c.b > 60; };
+    const Rect local = label->rectTransform()->rect();
+    const float dx = 20 - local.x, dy = 600 - local.y;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const TextPiece& p : window.pieces) {
+        const Rect r{p.rect.x + dx, p.rect.y + dy, p.rect.width, p.rect.height};
+        if (p.run.text.find_first_not_of(' ') != std::string::npos) {
+            EXPECT_GT(Count(*frame, r, lit), 0) << p.run.text;
+        }
+        x0 = std::min(x0, r.xMin()), y0 = std::min(y0, r.yMin()), x1 = std::max(x1, r.xMax()), y1 = std::max(y1, r.yMax());
     }
-    EXPECT_EQ(fonts.Render("", style, {255, 255, 255, 255}), nullptr);
+    const Rect inked{x0 - 1, y0 - 1, x1 - x0 + 2, y1 - y0 + 2};
+    EXPECT_EQ(Count(*frame, {0, 0, 540, 960}, lit), Count(*frame, inked, lit));
 }
 
 } // namespace
