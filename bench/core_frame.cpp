@@ -1,8 +1,13 @@
-// One frame of a scene with 10,000 behaviours that do nothing: the cost of the frame loop
-// itself, reported per component update.
+// One headless frame. A scene with 10,000 behaviours that do nothing gives the cost of the frame
+// loop itself, reported per component update; the title screen (a canvas scaled to the screen, a
+// laid-out column of labels and a button) gives what a quiet UI frame costs, with and without
+// building the draw list the renderer asks for.
+
+#include "UIScenes.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/UIDrawList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,5 +36,31 @@ void BM_FrameOfIdleComponents(benchmark::State& state)
 }
 
 BENCHMARK(BM_FrameOfIdleComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_TitleFrame(benchmark::State& state)
+{
+    engine::Engine::Reset();
+    bench_ui::BuildTitle();
+    engine::Engine::Frame(1.0 / 60);
+    for (auto _ : state)
+        engine::Engine::Frame(1.0 / 60);
+    engine::Engine::Reset();
+}
+
+BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_TitleFrameAndDrawList(benchmark::State& state)
+{
+    engine::Engine::Reset();
+    bench_ui::BuildTitle();
+    engine::Engine::Frame(1.0 / 60);
+    for (auto _ : state) {
+        engine::Engine::Frame(1.0 / 60);
+        benchmark::DoNotOptimize(engine::BuildUIDrawList());
+    }
+    engine::Engine::Reset();
+}
+
+BENCHMARK(BM_TitleFrameAndDrawList)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -8,6 +8,19 @@
 
 namespace engine {
 
+namespace {
+std::uint64_t hierarchyChanges = 0;
+} // namespace
+
+void Transform::HierarchyChanged(Transform* changed)
+{
+    ++hierarchyChanges;
+    if (changed)
+        changed->OnHierarchyChanged();
+}
+
+std::uint64_t Transform::hierarchyVersion() { return hierarchyChanges; }
+
 void Transform::localPosition(Vector3 value) { _localPosition = value; }
 void Transform::localEulerAngles(Vector3 value) { _localEulerAngles = value; }
 void Transform::localScale(Vector3 value) { _localScale = value; }
@@ -162,6 +175,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
             _localScale = worldScale;
         }
     }
+    if (oldParentObject)
+        HierarchyChanged(oldParentObject->transform());
+    HierarchyChanged(this);
     World::Get().HierarchyActivationChanged(go);
 }
 
@@ -186,6 +202,7 @@ void Transform::SetSiblingIndex(int index)
     auto owned = std::move(list[static_cast<std::size_t>(current)]);
     list.erase(list.begin() + current);
     list.insert(list.begin() + index, std::move(owned));
+    HierarchyChanged(this);
 }
 
 void Transform::SetAsLastSibling()

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace engine {
@@ -51,7 +52,16 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
+    // A change of the tree's shape at this transform's object: it moved to another parent or
+    // place among its siblings, turned active or inactive in the hierarchy, or one of its
+    // behaviours was enabled, disabled, added or removed. Counted, so caches of the tree (the UI
+    // draw order) can tell they are stale, and passed on to the transform (the UI lays out again).
+    static void HierarchyChanged(Transform* changed);
+    static std::uint64_t hierarchyVersion();
+
 protected:
+    virtual void OnHierarchyChanged() { }
+
     // The local matrix; RectTransform derives its position from anchors here.
     virtual Matrix4x4 LocalMatrix() const;
 

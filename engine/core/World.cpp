@@ -68,6 +68,7 @@ void World::RefreshBehaviour(Behaviour* b)
     if (shouldBeEnabled == b->_enableNotified)
         return;
     b->_enableNotified = shouldBeEnabled;
+    Transform::HierarchyChanged(go->transform());
     if (shouldBeEnabled) {
         b->_updateIndex = static_cast<int>(_updateList.size());
         _updateList.push_back(b);
@@ -126,6 +127,7 @@ void World::HierarchyActivationChanged(GameObject* root)
             RefreshBehaviour(b);
         }
     }
+    Transform::HierarchyChanged(root->transform());
 }
 
 void World::ObjectCreated(GameObject* go)

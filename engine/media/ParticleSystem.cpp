@@ -214,14 +214,33 @@ void ParticleSystem::Finish()
     }
 }
 
+namespace {
+std::vector<Ref<ParticleSystem>>& Registry()
+{
+    static std::vector<Ref<ParticleSystem>> systems;
+    return systems;
+}
+} // namespace
+
+std::vector<ParticleSystem*> ParticleSystem::ActiveSystems()
+{
+    std::vector<ParticleSystem*> result;
+    for (auto& ref : Registry())
+        if (ParticleSystem* ps = ref.get(); ps && ps->isActiveAndEnabled())
+            result.push_back(ps);
+    return result;
+}
+
 void ParticleSystem::OnEnable()
 {
+    Registry().emplace_back(this);
     if (_playOnAwake)
         Play(false);
 }
 
 void ParticleSystem::OnDisable()
 {
+    std::erase_if(Registry(), [this](const Ref<ParticleSystem>& p) { return !p || p.get() == this; });
     // Switched off objects show nothing and start afresh when switched on again.
     _playing = false;
     _emitting = false;

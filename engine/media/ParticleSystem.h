@@ -122,6 +122,11 @@ public:
     float shapeRadius() const { return _shapeRadius; }
     void shapeRadius(float value) { _shapeRadius = value; }
 
+    // Enabled systems on active objects, in the order they were enabled. The UI draw order
+    // (Canvas.h) places each in the tree: drawn in sibling order among the graphics of its
+    // canvas, or under the whole UI when no canvas is above it.
+    static std::vector<ParticleSystem*> ActiveSystems();
+
     // Rendering.
     const std::shared_ptr<Sprite>& sprite() const { return _sprite; }
     void sprite(std::shared_ptr<Sprite> value) { _sprite = std::move(value); }

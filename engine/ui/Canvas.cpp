@@ -4,12 +4,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Screen.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace engine {
 
@@ -61,9 +64,152 @@ std::vector<int> HierarchyKey(const GameObject* o)
     return key;
 }
 
+struct KeptDrawOrder {
+    UIDrawOrder order;
+    bool valid = false;
+    std::uint64_t hierarchy = 0;
+    std::uint64_t sorting = 0;
+    std::uint64_t builds = 0;
+};
+
+KeptDrawOrder& Kept()
+{
+    static KeptDrawOrder kept;
+    return kept;
+}
+
+// Bumped by changes of sorting order or overriding, which reorder canvases without changing the tree.
+std::uint64_t sortingChanges = 0;
+
+// The draw order, from scratch: the one walk of the UI trees that looks at every component.
+class DrawOrderBuilder {
+public:
+    explicit DrawOrderBuilder(UIDrawOrder& order) : _order(order) { }
+
+    void Build()
+    {
+        _order = {};
+        struct Batch {
+            Canvas* canvas;
+            std::vector<int> key;
+        };
+        std::vector<Batch> batches;
+        for (Canvas* c : Canvas::ActiveCanvases())
+            if (c->isSortingRoot())
+                batches.push_back({c, HierarchyKey(c->gameObject())});
+        std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+            if (a.canvas->sortingOrder() != b.canvas->sortingOrder())
+                return a.canvas->sortingOrder() < b.canvas->sortingOrder();
+            return a.key < b.key;
+        });
+
+        // Particle systems under no canvas first: under the whole UI, in hierarchy order.
+        std::vector<std::pair<std::vector<int>, ParticleSystem*>> loose;
+        std::unordered_set<const ParticleSystem*> underCanvas;
+        for (const Batch& batch : batches)
+            Visit(batch.canvas->gameObject(), batch.canvas, Above(batch.canvas->gameObject()), true, &underCanvas);
+        for (ParticleSystem* ps : ParticleSystem::ActiveSystems())
+            if (!underCanvas.contains(ps))
+                loose.emplace_back(HierarchyKey(ps->gameObject()), ps);
+        std::stable_sort(loose.begin(), loose.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+
+        const std::vector<UIDrawOrder::Entry> inCanvases = std::move(_order.entries);
+        _order.entries.clear();
+        for (auto& [key, ps] : loose) {
+            const Nodes nodes = Above(ps->gameObject());
+            const Nodes own = Own(ps->gameObject(), nodes);
+            _order.entries.push_back({nullptr, ps, nullptr, own.group, own.mask});
+        }
+        _order.entries.insert(_order.entries.end(), inCanvases.begin(), inCanvases.end());
+    }
+
+private:
+    struct Nodes {
+        int group = -1;
+        int mask = -1;
+    };
+
+    // The group and mask nodes of an object's ancestors, root first.
+    Nodes Above(const GameObject* o)
+    {
+        std::vector<const GameObject*> chain;
+        for (const GameObject* a = ParentObject(o); a; a = ParentObject(a))
+            chain.push_back(a);
+        Nodes nodes;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            nodes = Own(*it, nodes);
+        return nodes;
+    }
+
+    // The nodes for `o` itself, given those above it.
+    Nodes Own(const GameObject* o, Nodes above)
+    {
+        UIDrawOrder::GroupNode group{{}, above.group};
+        RectMask2D* mask = nullptr;
+        for (auto& c : o->components()) {
+            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()))
+                group.groups.emplace_back(g);
+            else if (auto* m = dynamic_cast<RectMask2D*>(c.get()); m && !mask)
+                mask = m;
+        }
+        Nodes nodes = above;
+        if (!group.groups.empty()) {
+            nodes.group = static_cast<int>(_order.groups.size());
+            _order.groups.push_back(std::move(group));
+        }
+        if (mask) {
+            nodes.mask = static_cast<int>(_order.masks.size());
+            _order.masks.push_back({mask, above.mask});
+        }
+        return nodes;
+    }
+
+    void Visit(GameObject* o, Canvas* batch, Nodes above, bool isStart,
+               std::unordered_set<const ParticleSystem*>* underCanvas)
+    {
+        if (!o->activeInHierarchy())
+            return;
+        if (!isStart)
+            if (Canvas* c = EnabledCanvasOn(o); c && c->isSortingRoot())
+                return; // drawn as a batch of its own
+        const Nodes nodes = Own(o, above);
+        for (auto& c : o->components()) {
+            if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+                if (g->isActiveAndEnabled())
+                    _order.entries.push_back({g, nullptr, batch, nodes.group, nodes.mask});
+            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) {
+                if (ps->isActiveAndEnabled()) {
+                    _order.entries.push_back({nullptr, ps, batch, nodes.group, nodes.mask});
+                    underCanvas->insert(ps);
+                }
+            }
+        }
+        Transform* t = o->transform();
+        for (int i = 0; i < t->childCount(); ++i)
+            Visit(t->GetChild(i)->gameObject(), batch, nodes, false, underCanvas);
+    }
+
+    UIDrawOrder& _order;
+};
+
 } // namespace
 
 void Canvas::scaleFactor(float value) { _scaleFactor = value > 0 ? value : 1; }
+
+void Canvas::sortingOrder(int value)
+{
+    if (_sortingOrder != value)
+        ++sortingChanges;
+    _sortingOrder = value;
+}
+
+void Canvas::overrideSorting(bool value)
+{
+    if (_overrideSorting != value)
+        ++sortingChanges;
+    _overrideSorting = value;
+}
 
 bool Canvas::isRootCanvas() const { return ParentCanvas(this) == nullptr; }
 
@@ -91,6 +237,7 @@ void Canvas::OnEnable()
 {
     EnsureUpdateSystem();
     Registry().emplace_back(this);
+    _fitted.reset();
     if (isRootCanvas())
         FitToScreen();
 }
@@ -114,6 +261,11 @@ void Canvas::FitToScreen()
     const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
         _scaleFactor = scaler->ScaleFactorFor(screen);
+    const Fit fit{screen, _scaleFactor, Transform::hierarchyVersion()};
+    if (_fitted && _fitted->screen == fit.screen && _fitted->scaleFactor == fit.scaleFactor
+        && _fitted->hierarchy == fit.hierarchy)
+        return;
+    // Setters that change nothing mark no layout, so a refit for a tree change costs none.
     RectTransform* rt = rectTransform();
     rt->anchorMin({0, 0});
     rt->anchorMax({0, 0});
@@ -122,53 +274,40 @@ void Canvas::FitToScreen()
     rt->localScale({_scaleFactor, _scaleFactor, 1});
     rt->localEulerAngles({});
     rt->anchoredPosition3D(Vector3(screen * 0.5f));
+    _fitted = Fit{screen, _scaleFactor, Transform::hierarchyVersion()};
 }
 
 void Canvas::ForceUpdateCanvases()
 {
-    std::vector<Canvas*> roots;
     for (Canvas* c : ActiveCanvases())
         if (c->isRootCanvas())
-            roots.push_back(c);
-    for (Canvas* c : roots)
-        c->FitToScreen();
-    for (Canvas* c : roots)
-        LayoutRebuilder::Rebuild(c->rectTransform());
+            c->FitToScreen();
+    LayoutRebuilder::RebuildMarked();
 }
+
+const UIDrawOrder& Canvas::DrawOrder()
+{
+    KeptDrawOrder& kept = Kept();
+    const std::uint64_t hierarchy = Transform::hierarchyVersion();
+    if (!kept.valid || kept.hierarchy != hierarchy || kept.sorting != sortingChanges) {
+        DrawOrderBuilder(kept.order).Build();
+        kept.valid = true;
+        kept.hierarchy = hierarchy;
+        kept.sorting = sortingChanges;
+        ++kept.builds;
+    }
+    return kept.order;
+}
+
+std::uint64_t Canvas::drawOrderBuilds() { return Kept().builds; }
 
 std::vector<Canvas::DrawEntry> Canvas::GraphicsInDrawOrder()
 {
-    struct Batch {
-        Canvas* canvas;
-        std::vector<int> key;
-    };
-    std::vector<Batch> batches;
-    for (Canvas* c : ActiveCanvases())
-        if (c->isSortingRoot())
-            batches.push_back({c, HierarchyKey(c->gameObject())});
-    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
-        if (a.canvas->sortingOrder() != b.canvas->sortingOrder())
-            return a.canvas->sortingOrder() < b.canvas->sortingOrder();
-        return a.key < b.key;
-    });
-
     std::vector<DrawEntry> entries;
-    for (const Batch& batch : batches) {
-        auto visit = [&](auto&& self, GameObject* o, bool isStart) -> void {
-            if (!o->activeInHierarchy())
-                return;
-            if (!isStart)
-                if (Canvas* c = EnabledCanvasOn(o); c && c->isSortingRoot())
-                    return; // drawn as a batch of its own
-            for (Graphic* g : o->GetComponents<Graphic>())
-                if (g->isActiveAndEnabled())
-                    entries.push_back({g, batch.canvas});
-            Transform* t = o->transform();
-            for (int i = 0; i < t->childCount(); ++i)
-                self(self, t->GetChild(i)->gameObject(), false);
-        };
-        visit(visit, batch.canvas->gameObject(), true);
-    }
+    for (const UIDrawOrder::Entry& e : DrawOrder().entries)
+        if (Graphic* g = e.graphic.get(); g && g->isActiveAndEnabled())
+            if (Canvas* c = e.sortingCanvas.get())
+                entries.push_back({g, c});
     return entries;
 }
 

@@ -5,26 +5,63 @@
 // Canvases draw in the order of their sorting order, ties in hierarchy order; a nested canvas
 // draws with its parent unless it overrides sorting.
 //
-// The canvas update step (`ForceUpdateCanvases`) fits root canvases to the screen and then runs
-// the layout pass. It runs once per frame in FramePhase::Late, and on demand before the event
-// system hit-tests and before the renderer builds its draw list.
+// The canvas update step (`ForceUpdateCanvases`) fits root canvases to the screen when its size
+// changed and lays out what was marked since the last step (Layout.h). It runs once per frame in
+// FramePhase::Late, and on demand: before the event system hit-tests, before the renderer builds
+// its draw list, and wherever code reads positions the layout gives (a paged scroll view).
+//
+// What the UI draws, and in which order, is worked out once and kept (`DrawOrder`) until the
+// tree changes: objects moved, reordered, switched on or off, components enabled or disabled,
+// canvas sorting changed. Graphics and particle systems draw in that one order, each in its
+// place in the tree, so a panel above a particle system in sibling order covers it. Particle
+// systems under no canvas draw before (under) every canvas.
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/UIBehaviour.h"
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace engine {
 
+class Canvas;
+class CanvasGroup;
 class Graphic;
+class ParticleSystem;
+class RectMask2D;
+
+// The kept draw order (Canvas::DrawOrder). Entries refer to canvas groups and masks by index,
+// parents before children, so their alpha and clip are worked out once per frame for all.
+struct UIDrawOrder {
+    struct Entry {
+        Ref<Graphic> graphic;          // set for a graphic,
+        Ref<ParticleSystem> particles; // or for a particle system
+        Ref<Canvas> sortingCanvas;     // null for particles under no canvas
+        int group = -1;                // the nearest object at or above with canvas groups
+        int mask = -1;                 // the nearest object at or above with a mask
+    };
+    struct GroupNode {
+        std::vector<Ref<CanvasGroup>> groups; // the groups on one object
+        int parent = -1;
+    };
+    struct MaskNode {
+        Ref<RectMask2D> mask;
+        int parent = -1;
+    };
+    std::vector<Entry> entries;
+    std::vector<GroupNode> groups;
+    std::vector<MaskNode> masks;
+};
 
 class Canvas : public UIBehaviour {
 public:
     int sortingOrder() const { return _sortingOrder; }
-    void sortingOrder(int value) { _sortingOrder = value; }
+    void sortingOrder(int value);
     // A nested canvas that overrides sorting draws with its own sorting order.
     bool overrideSorting() const { return _overrideSorting; }
-    void overrideSorting(bool value) { _overrideSorting = value; }
+    void overrideSorting(bool value);
 
     // Screen pixels per canvas unit. A CanvasScaler on a root canvas sets it every update.
     float scaleFactor() const { return _scaleFactor; }
@@ -37,7 +74,7 @@ public:
     Canvas* sortingCanvas() const;
     bool isSortingRoot() const { return sortingCanvas() == this; }
 
-    // Fits root canvases to the screen and runs the layout pass.
+    // Fits root canvases to the screen and lays out what was marked.
     static void ForceUpdateCanvases();
 
     struct DrawEntry {
@@ -47,6 +84,10 @@ public:
     // Every active graphic under a canvas, in draw order: sorting order of the canvas it
     // draws with, then hierarchy order.
     static std::vector<DrawEntry> GraphicsInDrawOrder();
+    // Graphics and particle systems in draw order, worked out again only when the tree changed.
+    static const UIDrawOrder& DrawOrder();
+    // How often the draw order was worked out, for tests that a quiet frame keeps it.
+    static std::uint64_t drawOrderBuilds();
     // Enabled canvases in the loaded scenes, in the order they were enabled.
     static std::vector<Canvas*> ActiveCanvases();
 
@@ -60,6 +101,13 @@ private:
     int _sortingOrder = 0;
     bool _overrideSorting = false;
     float _scaleFactor = 1;
+    // What the rectangle was last fitted to: refitted when the screen or the tree changes.
+    struct Fit {
+        Vector2 screen;
+        float scaleFactor;
+        std::uint64_t hierarchy;
+    };
+    std::optional<Fit> _fitted;
 };
 
 // Sets the scale factor of the root canvas on its object.

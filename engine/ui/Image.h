@@ -22,10 +22,11 @@ public:
     enum class Origin360 { Bottom = 0, Right = 1, Top = 2, Left = 3 };
 
     const std::shared_ptr<Sprite>& sprite() const { return _sprite; }
-    void sprite(std::shared_ptr<Sprite> value) { _sprite = std::move(value); }
+    // The sprite's size is the image's preferred size: a new one marks the layout.
+    void sprite(std::shared_ptr<Sprite> value) { detail::SetLayoutProperty(*this, _sprite, value); }
     // Shown in place of `sprite` while set (buttons swap their state sprites here).
     const std::shared_ptr<Sprite>& overrideSprite() const { return _overrideSprite; }
-    void overrideSprite(std::shared_ptr<Sprite> value) { _overrideSprite = std::move(value); }
+    void overrideSprite(std::shared_ptr<Sprite> value) { detail::SetLayoutProperty(*this, _overrideSprite, value); }
     const std::shared_ptr<Sprite>& activeSprite() const { return _overrideSprite ? _overrideSprite : _sprite; }
 
     Type type() const { return _type; }

@@ -3,11 +3,28 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <climits>
+#include <unordered_set>
 
 namespace engine {
 
 namespace {
+
+struct MarkedLayouts {
+    std::vector<Ref<RectTransform>> rects;
+    int passDepth = 0; // a pass's own writes mark nothing
+    std::uint64_t passes = 0;
+};
+
+// Never freed: rectangles torn down at exit still mark their parents.
+MarkedLayouts& Marked()
+{
+    static auto* marked = new MarkedLayouts;
+    return *marked;
+}
+
+RectTransform* ParentRect(const RectTransform* rt) { return dynamic_cast<RectTransform*>(rt->parent()); }
 
 bool IsLive(const Component* c)
 {
@@ -59,7 +76,26 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis)
     return LayoutProperty(rect, [axis](const ILayoutElement& e) { return e.LayoutFlexible(axis); }, 0);
 }
 
+// --- LayoutElement -------------------------------------------------------------------------
+
+void LayoutElement::OnEnable() { LayoutRebuilder::MarkLayoutForRebuild(rectTransform()); }
+void LayoutElement::OnDisable() { LayoutRebuilder::MarkLayoutForRebuild(rectTransform()); }
+
 // --- LayoutGroup ---------------------------------------------------------------------------
+
+void LayoutGroup::OnEnable()
+{
+    RectTransform* rt = rectTransform();
+    rt->_groups.push_back(this);
+    LayoutRebuilder::MarkLayoutForRebuild(rt);
+}
+
+void LayoutGroup::OnDisable()
+{
+    RectTransform* rt = rectTransform();
+    std::erase(rt->_groups, this);
+    LayoutRebuilder::MarkLayoutForRebuild(rt);
+}
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const
 {
@@ -223,6 +259,22 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis)
 
 // --- ContentSizeFitter ---------------------------------------------------------------------
 
+void ContentSizeFitter::OnEnable()
+{
+    RectTransform* rt = rectTransform();
+    rt->_fitters.push_back(this);
+    LayoutRebuilder::MarkLayoutForRebuild(rt);
+}
+
+void ContentSizeFitter::OnDisable()
+{
+    RectTransform* rt = rectTransform();
+    std::erase(rt->_fitters, this);
+    _applied[0].reset();
+    _applied[1].reset();
+    LayoutRebuilder::MarkLayoutForRebuild(rt);
+}
+
 void ContentSizeFitter::SetLayout(int axis)
 {
     if (_fit[axis] == FitMode::Unconstrained) {
@@ -244,6 +296,8 @@ void LayoutRebuilder::Rebuild(RectTransform* root)
 {
     if (!root)
         return;
+    MarkedLayouts& marked = Marked();
+    ++marked.passes;
     // Controllers in hierarchy order; on one object the fitter sizes it before its group
     // places the children. Exactly one of the two is set.
     struct Controller {
@@ -255,20 +309,23 @@ void LayoutRebuilder::Rebuild(RectTransform* root)
     auto collect = [&](auto&& self, GameObject* o) -> void {
         if (!o->activeInHierarchy())
             return;
-        for (ContentSizeFitter* f : o->GetComponents<ContentSizeFitter>())
-            if (f->isActiveAndEnabled())
+        if (auto* rt = dynamic_cast<RectTransform*>(o->transform())) {
+            for (ContentSizeFitter* f : rt->_fitters)
                 controllers.push_back({f, nullptr});
-        for (LayoutGroup* g : o->GetComponents<LayoutGroup>())
-            if (g->isActiveAndEnabled()) {
+            for (LayoutGroup* g : rt->_groups) {
                 controllers.push_back({nullptr, g});
                 groups.push_back(g);
             }
+        }
         Transform* t = o->transform();
         for (int i = 0; i < t->childCount(); ++i)
             self(self, t->GetChild(i)->gameObject());
     };
     collect(collect, root->gameObject());
+    if (controllers.empty())
+        return;
 
+    ++marked.passDepth;
     for (int axis = 0; axis < 2; ++axis) {
         for (auto it = groups.rbegin(); it != groups.rend(); ++it)
             (*it)->CalculateLayoutInput(axis);
@@ -279,6 +336,53 @@ void LayoutRebuilder::Rebuild(RectTransform* root)
                 c.group->SetLayout(axis);
         }
     }
+    --marked.passDepth;
 }
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect)
+{
+    MarkedLayouts& marked = Marked();
+    if (!rect || rect->_layoutQueued || marked.passDepth > 0)
+        return;
+    rect->_layoutQueued = true;
+    marked.rects.emplace_back(rect);
+}
+
+void LayoutRebuilder::RebuildMarked()
+{
+    MarkedLayouts& marked = Marked();
+    if (marked.rects.empty() || marked.passDepth > 0)
+        return;
+    std::vector<Ref<RectTransform>> pending;
+    pending.swap(marked.rects);
+
+    // The topmost group each marked rectangle is laid out by, found now rather than when
+    // marked: the tree may have changed in between.
+    std::vector<RectTransform*> roots;
+    std::unordered_set<const RectTransform*> rootSet;
+    for (const Ref<RectTransform>& ref : pending) {
+        RectTransform* rt = ref.get();
+        if (!rt)
+            continue;
+        rt->_layoutQueued = false;
+        if (!rt->gameObject()->activeInHierarchy())
+            continue; // marked again when switched on
+        RectTransform* root = rt;
+        for (RectTransform* p = ParentRect(root); p && !p->_groups.empty(); p = ParentRect(p))
+            root = p;
+        if (rootSet.insert(root).second)
+            roots.push_back(root);
+    }
+    for (RectTransform* root : roots) {
+        bool nested = false;
+        for (const RectTransform* p = ParentRect(root); p && !nested; p = ParentRect(p))
+            nested = rootSet.contains(p);
+        // An ancestor's pass lays this subtree out too.
+        if (!nested)
+            Rebuild(root);
+    }
+}
+
+std::uint64_t LayoutRebuilder::rebuildCount() { return Marked().passes; }
 
 } // namespace engine

@@ -1,13 +1,13 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/ui/Layout.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace engine {
 
 RectTransform* RectTransform::Create(std::string name, Transform* parent)
 {
-    GameObject* go = GameObject::Create(std::move(name), parent);
-    return go->AddComponent<RectTransform>();
+    return Of(GameObject::Create(std::move(name), parent));
 }
 
 RectTransform* RectTransform::Of(GameObject* object)
@@ -16,7 +16,34 @@ RectTransform* RectTransform::Of(GameObject* object)
         return nullptr;
     if (auto* rt = dynamic_cast<RectTransform*>(object->transform()))
         return rt;
-    return object->AddComponent<RectTransform>();
+    auto* rt = object->AddComponent<RectTransform>();
+    // A new rectangle among its siblings: the group above places it.
+    HierarchyChanged(rt);
+    return rt;
+}
+
+RectTransform::~RectTransform()
+{
+    // A child that goes with its object frees room in the group above; a parent that goes
+    // too needs no layout.
+    Transform* p = gameObject() ? parent() : nullptr;
+    if (p && !p->gameObject()->destroyRequested())
+        LayoutRebuilder::MarkLayoutForRebuild(dynamic_cast<RectTransform*>(p));
+}
+
+void RectTransform::Change(Vector2& field, Vector2 value)
+{
+    if (field == value)
+        return;
+    field = value;
+    LayoutRebuilder::MarkLayoutForRebuild(this);
+}
+
+void RectTransform::OnHierarchyChanged()
+{
+    // Marking the parent covers this subtree too and the group the parent may be.
+    auto* parentRect = dynamic_cast<RectTransform*>(parent());
+    LayoutRebuilder::MarkLayoutForRebuild(parentRect ? parentRect : this);
 }
 
 void RectTransform::anchoredPosition(Vector2 value)
@@ -29,7 +56,7 @@ Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::
 void RectTransform::offsetMin(Vector2 value)
 {
     const Vector2 change = value - offsetMin();
-    _sizeDelta -= change;
+    sizeDelta(_sizeDelta - change);
     anchoredPosition(anchoredPosition() + Vector2::Scale(change, Vector2::one() - _pivot));
 }
 
@@ -41,7 +68,7 @@ Vector2 RectTransform::offsetMax() const
 void RectTransform::offsetMax(Vector2 value)
 {
     const Vector2 change = value - offsetMax();
-    _sizeDelta += change;
+    sizeDelta(_sizeDelta + change);
     anchoredPosition(anchoredPosition() + Vector2::Scale(change, _pivot));
 }
 
@@ -88,10 +115,12 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size)
 {
     const int i = static_cast<int>(axis);
     const Vector2 parentSize = parentRect().size();
+    Vector2 delta = _sizeDelta;
     if (i == 0)
-        _sizeDelta.x = size - parentSize.x * (_anchorMax.x - _anchorMin.x);
+        delta.x = size - parentSize.x * (_anchorMax.x - _anchorMin.x);
     else
-        _sizeDelta.y = size - parentSize.y * (_anchorMax.y - _anchorMin.y);
+        delta.y = size - parentSize.y * (_anchorMax.y - _anchorMin.y);
+    sizeDelta(delta);
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size)
@@ -100,23 +129,27 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     const bool fromEnd = edge == Edge::Right || edge == Edge::Top;
     const float anchor = fromEnd ? 1.0f : 0.0f;
     Vector2 position = anchoredPosition();
+    Vector2 min = _anchorMin, max = _anchorMax, delta = _sizeDelta;
     if (horizontal) {
-        _anchorMin.x = _anchorMax.x = anchor;
-        _sizeDelta.x = size;
+        min.x = max.x = anchor;
+        delta.x = size;
         position.x = fromEnd ? -inset - size * (1 - _pivot.x) : inset + size * _pivot.x;
     } else {
-        _anchorMin.y = _anchorMax.y = anchor;
-        _sizeDelta.y = size;
+        min.y = max.y = anchor;
+        delta.y = size;
         position.y = fromEnd ? -inset - size * (1 - _pivot.y) : inset + size * _pivot.y;
     }
+    anchorMin(min);
+    anchorMax(max);
+    sizeDelta(delta);
     anchoredPosition(position);
 }
 
 void RectTransform::Stretch()
 {
-    _anchorMin = {0, 0};
-    _anchorMax = {1, 1};
-    _sizeDelta = {0, 0};
+    anchorMin({0, 0});
+    anchorMax({1, 1});
+    sizeDelta({0, 0});
     anchoredPosition({0, 0});
 }
 
@@ -131,10 +164,10 @@ void RectTransform::CopyFrom(const Transform& other)
 {
     Transform::CopyFrom(other);
     if (auto* rt = dynamic_cast<const RectTransform*>(&other)) {
-        _anchorMin = rt->_anchorMin;
-        _anchorMax = rt->_anchorMax;
-        _pivot = rt->_pivot;
-        _sizeDelta = rt->_sizeDelta;
+        anchorMin(rt->_anchorMin);
+        anchorMax(rt->_anchorMax);
+        pivot(rt->_pivot);
+        sizeDelta(rt->_sizeDelta);
     }
 }
 

@@ -9,14 +9,22 @@
 // worked out from the parent's current rectangle, so a child follows its parent's size without
 // any bookkeeping. A parent that is not a RectTransform counts as an empty rectangle at its
 // origin.
+//
+// Changes that can move the layout (anchors, pivot, size, and the object's place in the tree)
+// mark it for the next layout pass (Layout.h); the anchored position does not, so tweens that
+// move laid-out children cost no layout.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace engine {
+
+class ContentSizeFitter;
+class LayoutGroup;
 
 class RectTransform : public Transform {
 public:
@@ -24,6 +32,7 @@ public:
     enum class Edge { Left, Right, Top, Bottom };
 
     RectTransform() = default;
+    ~RectTransform() override;
 
     // A new active game object carrying a RectTransform.
     static RectTransform* Create(std::string name, Transform* parent = nullptr);
@@ -31,14 +40,14 @@ public:
     static RectTransform* Of(GameObject* object);
 
     Vector2 anchorMin() const { return _anchorMin; }
-    void anchorMin(Vector2 value) { _anchorMin = value; }
+    void anchorMin(Vector2 value) { Change(_anchorMin, value); }
     Vector2 anchorMax() const { return _anchorMax; }
-    void anchorMax(Vector2 value) { _anchorMax = value; }
+    void anchorMax(Vector2 value) { Change(_anchorMax, value); }
     Vector2 pivot() const { return _pivot; }
     // Moves the rectangle around the pivot point, which stays where it is.
-    void pivot(Vector2 value) { _pivot = value; }
+    void pivot(Vector2 value) { Change(_pivot, value); }
     Vector2 sizeDelta() const { return _sizeDelta; }
-    void sizeDelta(Vector2 value) { _sizeDelta = value; }
+    void sizeDelta(Vector2 value) { Change(_sizeDelta, value); }
 
     Vector2 anchoredPosition() const { return Vector2(localPosition()); }
     void anchoredPosition(Vector2 value);
@@ -73,8 +82,20 @@ public:
 protected:
     Matrix4x4 LocalMatrix() const override;
     void CopyFrom(const Transform& other) override;
+    void OnHierarchyChanged() override;
 
 private:
+    friend class LayoutRebuilder;
+    friend class LayoutGroup;
+    friend class ContentSizeFitter;
+
+    void Change(Vector2& field, Vector2 value);
+
+    // The enabled layout controllers on this object, kept by the controllers themselves so the
+    // layout pass needs no search of the components.
+    std::vector<ContentSizeFitter*> _fitters;
+    std::vector<LayoutGroup*> _groups;
+    bool _layoutQueued = false;
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
     Vector2 _pivot{0.5f, 0.5f};

@@ -1,7 +1,9 @@
 #pragma once
-// What the renderer draws of the UI: every visible graphic in draw order (canvas sorting order,
-// then hierarchy order), its mesh already in screen space (pixels, origin lower-left, y up) with
-// mesh effects, tint and canvas-group alpha applied to the vertex colours.
+// What the renderer draws of the UI: every visible graphic and particle system in draw order
+// (canvas sorting order, then hierarchy order; particle systems under no canvas first), a
+// graphic's mesh already in screen space (pixels, origin lower-left, y up) with mesh effects,
+// tint and canvas-group alpha applied to the vertex colours. The renderer draws the items in
+// this order and nothing else, so what covers what is decided here.
 
 #include "engine/ui/Graphic.h"
 
@@ -12,9 +14,12 @@
 
 namespace engine {
 
+class ParticleSystem;
+
 struct UIDrawItem {
-    const Graphic* graphic = nullptr;
-    const Canvas* canvas = nullptr; // the canvas it draws with
+    const Graphic* graphic = nullptr;          // a graphic, with its mesh,
+    const ParticleSystem* particles = nullptr; // or a particle system: its particles, clip, alpha and scale
+    const Canvas* canvas = nullptr; // the canvas it draws with; null for particles under no canvas
     int sortingOrder = 0;
     std::array<Vector3, 4> worldCorners; // bottom-left, top-left, top-right, bottom-right
     Color color;                         // the graphic's colour times its tint
@@ -22,11 +27,13 @@ struct UIDrawItem {
     std::shared_ptr<Material> material;  // null: the default UI material
     std::optional<Rect> clip;            // screen-space clip of the masks above
     float scale = 1;                     // screen pixels per unit of the graphic (text rasterises at fontSize × scale)
+                                         // or of the particle system
     UIMesh mesh;
 };
 
-// Runs the canvas update step, then collects the items. Graphics under fully transparent canvas
-// groups or clipped away entirely are left out.
+// Runs the canvas update step, then collects the items. Graphics and particle systems under
+// fully transparent canvas groups or clipped away entirely are left out, and so are particle
+// systems showing no particles.
 std::vector<UIDrawItem> BuildUIDrawList();
 
 } // namespace engine

@@ -30,19 +30,6 @@ constexpr float ShinePeak = 0.65f;
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); }
 
-// The canvas whose sorting order an object draws with, or null outside canvases.
-Canvas* SortingCanvasOf(const GameObject* object)
-{
-    for (const GameObject* o = object; o;) {
-        for (Canvas* c : o->GetComponents<Canvas>())
-            if (c->isActiveAndEnabled())
-                return c->sortingCanvas();
-        Transform* parent = o->transform()->parent();
-        o = parent ? parent->gameObject() : nullptr;
-    }
-    return nullptr;
-}
-
 bool SetClip(SDL_Renderer* renderer, const std::optional<Rect>& clip, int height)
 {
     if (!clip) {
@@ -232,28 +219,13 @@ void SdlRenderer::Draw(int width, int height, Color background)
         _toldDrawListFailure = true;
     }
 
-    // Particles draw over the canvas they sit in; those outside any canvas go under the UI.
-    std::map<const Canvas*, std::vector<ParticleSystem*>> particles;
-    for (ParticleSystem* ps : Object::FindObjectsOfType<ParticleSystem>())
-        if (ps->isActiveAndEnabled() && ps->particleCount() > 0)
-            particles[SortingCanvasOf(ps->gameObject())].push_back(ps);
-    const auto drawParticlesOf = [&](const Canvas* canvas) {
-        auto it = particles.find(canvas);
-        if (it == particles.end())
-            return;
-        for (ParticleSystem* ps : it->second)
-            DrawParticles(*ps);
-        particles.erase(it);
-    };
-
-    drawParticlesOf(nullptr);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        DrawItem(items[i]);
-        if (i + 1 == items.size() || items[i + 1].canvas != items[i].canvas)
-            drawParticlesOf(items[i].canvas);
+    // The draw list holds particle systems in their place among the graphics.
+    for (const UIDrawItem& item : items) {
+        if (item.particles)
+            DrawParticles(item);
+        else
+            DrawItem(item);
     }
-    while (!particles.empty())
-        drawParticlesOf(particles.begin()->first);
     SDL_RenderSetClipRect(_renderer, nullptr);
 
     if (_frame % 30 == 0)
@@ -481,13 +453,12 @@ void SdlRenderer::Submit(SDL_Texture* texture, const std::vector<Vertex>& vertic
         ++_drawCalls;
 }
 
-void SdlRenderer::DrawParticles(ParticleSystem& system)
+void SdlRenderer::DrawParticles(const UIDrawItem& item)
 {
-    if (!SetClip(_renderer, RectMask2D::Resolve(system.gameObject()), _height))
+    if (!SetClip(_renderer, item.clip, _height))
         return;
-    const float groupAlpha = CanvasGroup::Resolve(system.gameObject()).alpha;
-    if (groupAlpha <= 0)
-        return;
+    const ParticleSystem& system = *item.particles;
+    const float groupAlpha = item.alpha;
     SDL_Texture* texture = nullptr;
     Rect uv{0, 0, 1, 1};
     if (system.material() && system.material()->mainTexture()) {
@@ -502,7 +473,7 @@ void SdlRenderer::DrawParticles(ParticleSystem& system)
     // effects keep their size against the UI at any window size.
     const Transform* t = system.transform();
     const Vector3 origin = t->position();
-    const float scale = std::fabs(t->lossyScale().x);
+    const float scale = item.scale;
     std::vector<Vertex> vertices;
     const std::vector<int> indices{0, 1, 2, 2, 3, 0};
     for (const Particle& p : system.particles()) {

@@ -78,7 +78,7 @@ private:
     };
 
     void DrawItem(const UIDrawItem& item);
-    void DrawParticles(ParticleSystem& system);
+    void DrawParticles(const UIDrawItem& item);
     void DrawPart(const UIMeshPart& part, std::vector<Vertex>& vertices, const std::vector<int>& indices,
                   const Material* material, const Graphic& graphic, float pixelsPerUnit);
     void DrawShine(SDL_Texture* white, const std::vector<Vertex>& vertices, const std::vector<int>& indices,

@@ -1,7 +1,10 @@
 #include "UITestSupport.h"
 
+#include "engine/media/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIDrawList.h"
+
+#include <functional>
 
 using namespace ui_test;
 
@@ -19,8 +22,19 @@ protected:
     {
         std::vector<std::string> names;
         for (const UIDrawItem& i : items)
-            names.push_back(i.graphic->name().empty() ? i.graphic->gameObject()->name() : i.graphic->name());
+            names.push_back(i.particles ? i.particles->gameObject()->name()
+                            : i.graphic->name().empty() ? i.graphic->gameObject()->name()
+                                                         : i.graphic->name());
         return names;
+    }
+
+    // An emitter showing a few particles now.
+    static ParticleSystem* MakeSparkles(const std::string& name, Transform* parent)
+    {
+        auto* ps = GameObject::Create(name, parent)->AddComponent<ParticleSystem>();
+        ps->rateOverTime(0);
+        ps->Emit(3);
+        return ps;
     }
 
     // The positions of a part's vertices, in order.
@@ -83,6 +97,86 @@ TEST_F(DrawListTest, ItemsComeInSortingThenHierarchyOrderWithGroupAlphaAndTint)
     EXPECT_EQ(BuildUIDrawList()[0].clip, (Rect{100, 200, 300, 300}));
     panel->sizeDelta({0, 300});
     EXPECT_EQ(Names(BuildUIDrawList()), (std::vector<std::string>{"Last", "OnTop"}));
+}
+
+TEST_F(DrawListTest, ParticlesDrawInTheirPlaceInTheTreeSoAModalPanelCoversThem)
+{
+    // Win sparkles on a symbol, and a modal panel opened above the reels on the same canvas.
+    RectTransform* reels = MakeRect("Reels", canvas->transform(), {}, {500, 500});
+    Image* symbol = MakeImage("Symbol", reels, {100, 100}, {50, 50});
+    MakeSparkles("Sparkles", symbol->transform());
+    MakeImage("Modal", canvas->transform(), {0, 0}, {1080, 1920});
+    MakeSparkles("Loose", nullptr); // under no canvas: under the whole UI
+    Canvas* top = MakeCanvas("Top", 1);
+    MakeSparkles("OnTop", top->transform());
+
+    auto items = BuildUIDrawList();
+    ASSERT_EQ(Names(items), (std::vector<std::string>{"Loose", "Symbol", "Sparkles", "Modal", "OnTop"}));
+    EXPECT_EQ(items[0].canvas, nullptr);
+    EXPECT_EQ(items[2].canvas, canvas);
+    EXPECT_EQ(items[4].sortingOrder, 1);
+
+    // Groups and masks above apply to particles as to graphics; an emitter with nothing to
+    // show is left out.
+    reels->gameObject()->AddComponent<CanvasGroup>()->alpha(0.5f);
+    reels->gameObject()->AddComponent<RectMask2D>();
+    GameObject::Find("OnTop")->GetComponent<ParticleSystem>()->Clear();
+    items = BuildUIDrawList();
+    ASSERT_EQ(Names(items), (std::vector<std::string>{"Loose", "Symbol", "Sparkles", "Modal"}));
+    EXPECT_EQ(items[2].alpha, 0.5f);
+    EXPECT_EQ(items[2].clip, items[1].clip);
+    EXPECT_TRUE(items[2].clip.has_value());
+    EXPECT_EQ(items[0].alpha, 1);
+}
+
+TEST_F(DrawListTest, TheDrawOrderIsKeptUntilTheTreeChanges)
+{
+    Image* a = MakeImage("A", canvas->transform(), {0, 0}, {10, 10});
+    Image* b = MakeImage("B", canvas->transform(), {0, 0}, {10, 10});
+    auto* group = a->gameObject()->AddComponent<CanvasGroup>();
+    BuildUIDrawList();
+    const auto builds = Canvas::drawOrderBuilds();
+    group->alpha(0.5f); // alpha, colours and positions are read every frame
+    b->rectTransform()->anchoredPosition({5, 5});
+    Step();
+    auto items = BuildUIDrawList();
+    EXPECT_EQ(items[0].alpha, 0.5f);
+    EXPECT_EQ(items[1].worldCorners[0], Vector3(5, 5, 0));
+    EXPECT_EQ(Canvas::drawOrderBuilds(), builds);
+
+    // Each change of the tree is seen by the next draw list.
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        std::vector<std::string> names;
+    };
+    Canvas* top = nullptr;
+    const std::vector<Case> cases{
+        {"moved first", [&] { b->transform()->SetAsFirstSibling(); }, {"B", "A"}},
+        {"switched off", [&] { a->gameObject()->SetActive(false); }, {"B"}},
+        {"switched on", [&] { a->gameObject()->SetActive(true); }, {"B", "A"}},
+        {"disabled", [&] { b->enabled(false); }, {"A"}},
+        {"enabled", [&] { b->enabled(true); }, {"B", "A"}},
+        {"added", [&] { MakeImage("C", a->transform(), {0, 0}, {1, 1}); }, {"B", "A", "C"}},
+        {"a canvas added", [&] { top = MakeCanvas("Top", 1); MakeImage("T", top->transform(), {}, {1, 1}); },
+         {"B", "A", "C", "T"}},
+        {"its sorting changed", [&] { top->sortingOrder(-1); }, {"T", "B", "A", "C"}},
+        {"moved to another parent", [&] { a->transform()->SetParent(top->transform()); }, {"T", "A", "C", "B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        EXPECT_EQ(Names(BuildUIDrawList()), c.names);
+    }
+    const auto rebuilt = Canvas::drawOrderBuilds();
+    Step();
+    BuildUIDrawList();
+    EXPECT_EQ(Canvas::drawOrderBuilds(), rebuilt);
+
+    // A destroyed graphic is gone after the frame that frees it.
+    Object::Destroy(b->gameObject());
+    Step();
+    EXPECT_EQ(Names(BuildUIDrawList()), (std::vector<std::string>{"T", "A", "C"}));
 }
 
 TEST_F(DrawListTest, ImageMeshesForSimpleSlicedAndFilledTypes)
