@@ -1,8 +1,11 @@
 // One save and one load of a player record with two timers, through the real file handling
 // (whole file, flushed, renamed into place, backup kept). The in-memory conversions alone and a
 // plain unflushed overwrite of the file (how the game saved before) are the baselines.
+// SaveAsTheFrameSeesIt is what a change costs the frame: the record serialised and handed to
+// the background writer, which does the same durable save on its own thread.
 
 #include "Game/SaveFile.h"
+#include "Game/SaveWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +51,20 @@ void Save(benchmark::State& state)
         if (!store.Save(data))
             state.SkipWithError("save failed");
     }
+}
+
+void SaveAsTheFrameSeesIt(benchmark::State& state)
+{
+    Folder folder;
+    SaveStore store(folder.path / "settings.dat");
+    SaveWriter writer([&store](std::span<const std::uint8_t> record) { return store.SaveBytes(record); });
+    RCGameData data = TwoTimers();
+    for (auto _ : state) {
+        data.coins += 1;
+        writer.Submit(SerializeGameData(data));
+    }
+    if (!writer.Flush())
+        state.SkipWithError("save failed");
 }
 
 void Load(benchmark::State& state)
@@ -97,6 +114,7 @@ void PlainOverwrite(benchmark::State& state)
 constexpr int Repetitions = 9;
 
 BENCHMARK(Save)->Unit(benchmark::kMicrosecond)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+BENCHMARK(SaveAsTheFrameSeesIt)->Unit(benchmark::kMicrosecond)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
 BENCHMARK(Load)->Unit(benchmark::kMicrosecond)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
 BENCHMARK(Serialize)->Unit(benchmark::kMicrosecond)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
 BENCHMARK(Deserialize)->Unit(benchmark::kMicrosecond)->Repetitions(Repetitions)->ReportAggregatesOnly(true);

@@ -48,11 +48,22 @@ void RCGameSettings::Awake()
     Load();
 }
 
+void RCGameSettings::Update()
+{
+    if (_writer) {
+        if (auto finished = _writer->TakeFinished())
+            _lastSave = std::move(*finished);
+    }
+}
+
 void RCGameSettings::OnDestroy()
 {
-    // The way out: one more try for a change whose save failed, so it is not lost with the app.
-    if (!_lastSave.ok())
+    // The way out: whatever waits is written, and a change whose save failed gets one more try,
+    // so it is not lost with the app.
+    if (!Flush().ok()) {
         Save();
+        Flush();
+    }
 }
 
 std::filesystem::path RCGameSettings::filePath() const
@@ -64,8 +75,11 @@ SaveStore& RCGameSettings::Store()
 {
     // Follows the data folder, which tests and --data-dir may move.
     const auto path = filePath();
-    if (!_store || _store->file() != path)
+    if (!_store || _storePath != path) {
+        Flush(); // the writer may be using the old store
         _store.emplace(path);
+        _storePath = path;
+    }
     return *_store;
 }
 
@@ -121,21 +135,39 @@ void RCGameSettings::highscore(float value)
 
 // --- file ----------------------------------------------------------------------------------
 
-void RCGameSettings::Save() { _lastSave = Store().Save(data); }
+void RCGameSettings::Save()
+{
+    Store();
+    if (!_writer) {
+        // Runs on the writer's thread; the main thread touches the store only while the writer
+        // is idle (it flushes before loading, deleting or moving to another folder).
+        _writer = std::make_unique<SaveWriter>(
+            [this](std::span<const std::uint8_t> record) { return _store->SaveBytes(record); });
+    }
+    _writer->Submit(SerializeGameData(data));
+}
+
+SaveResult RCGameSettings::Flush()
+{
+    if (_writer)
+        _lastSave = _writer->Flush();
+    return _lastSave;
+}
 
 void RCGameSettings::Load()
 {
+    Flush(); // the store is the main thread's only while the writer is idle
     LoadResult result = Store().Load();
     switch (result.status) {
     case LoadStatus::Missing:
         // A first start: a new record, saved at once; the master volume keeps its default.
         Reset();
-        return;
+        break;
     case LoadStatus::DamagedAndFresh:
         // The damaged file is kept aside (or in place, never overwritten); start over.
         data = std::move(result.data);
         Save();
-        return;
+        break;
     case LoadStatus::Loaded:
     case LoadStatus::RecoveredFromBackup:
     case LoadStatus::Unreadable: // played from memory: the store leaves the file alone this run
@@ -144,8 +176,10 @@ void RCGameSettings::Load()
         engine::AudioListener::volume(data.volume);
         if (result.status == LoadStatus::RecoveredFromBackup)
             Save(); // puts the main file back
-        return;
+        break;
     }
+    // Whatever start-up saved is on disk before the game goes on.
+    Flush();
 }
 
 void RCGameSettings::Reset()
@@ -155,7 +189,11 @@ void RCGameSettings::Reset()
     Save();
 }
 
-void RCGameSettings::Delete() { Store().Delete(); }
+void RCGameSettings::Delete()
+{
+    Flush(); // a save still on its way must not bring the file back
+    Store().Delete();
+}
 
 // --- timers --------------------------------------------------------------------------------
 

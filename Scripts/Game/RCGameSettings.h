@@ -1,18 +1,21 @@
 #pragma once
 // The holder of the player record: kept across scene loads, it loads "settings.dat" when it is
-// created and saves the whole record after every change. Flags, the play count and the theme
-// save only when they change; coins, experience, level, bet steps and volume save on every
-// write. A save that fails keeps the record in memory and the last good file on disk; the next
-// change, or the holder going away, tries again. A loaded non-finite coin or experience amount
+// created and saves the whole record after every change. The change is serialised at once and
+// written by a background writer, so the frame never waits for the disk; `Flush` waits for it.
+// Flags, the play count and the theme save only when they change; coins, experience, level,
+// bet steps and volume save on every write. A save that fails keeps the record in memory and
+// the last good file on disk; the next change, or the holder going away, tries again. A loaded non-finite coin or experience amount
 // reads as the new record's, and the volume as 0 to 1.
 
 #include "Game/RCGameData.h"
 #include "Game/SaveFile.h"
+#include "Game/SaveWriter.h"
 
 #include "engine/core/Component.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -56,7 +59,11 @@ public:
     float highscore() const { return data.highscore; }
     void highscore(float value);
 
+    // Hands the record to the writer; `lastSave` tells the outcome once it is known.
     void Save();
+    // Waits until every save handed over is on disk and gives the outcome of the last one. For
+    // the way out and for whatever must not be confirmed before it would survive a crash.
+    SaveResult Flush();
     void Load();
     void Reset();
     void Delete();
@@ -72,11 +79,12 @@ public:
     int RewardDay(int rewardDayCount) const;
 
     std::filesystem::path filePath() const;
-    // The outcome of the latest save.
+    // The outcome of the latest save the writer finished (learnt each frame and by Flush).
     const SaveResult& lastSave() const { return _lastSave; }
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -86,5 +94,8 @@ private:
     template <typename T> void WriteIfChanged(T& field, const T& value);
 
     std::optional<SaveStore> _store;
+    std::filesystem::path _storePath;
+    // Declared after the store it writes through, so it stops first.
+    std::unique_ptr<SaveWriter> _writer;
     SaveResult _lastSave;
 };

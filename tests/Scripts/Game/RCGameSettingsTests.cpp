@@ -53,6 +53,13 @@ class RCGameSettingsTest : public GameTest {
 protected:
     RCGameSettings* Start() { return Spawn<RCGameSettings>("Settings"); }
     std::filesystem::path File() const { return dataDir / RCGameSettings::FileName; }
+    // The file once the writer has written everything handed to it.
+    RCGameData OnDisk() const
+    {
+        if (RCGameSettings::instance)
+            RCGameSettings::instance->Flush();
+        return ReadSaveFile(File());
+    }
 };
 
 TEST_F(RCGameSettingsTest, FirstStartWritesANewRecordWithTheDefaults)
@@ -62,7 +69,7 @@ TEST_F(RCGameSettingsTest, FirstStartWritesANewRecordWithTheDefaults)
     ASSERT_EQ(RCGameSettings::instance.get(), settings);
     ASSERT_TRUE(std::filesystem::exists(File()));
 
-    const RCGameData onDisk = ReadSaveFile(File());
+    const RCGameData onDisk = OnDisk();
     EXPECT_EQ(onDisk.coins, 2500);
     EXPECT_EQ(onDisk.level, 1);
     EXPECT_EQ(onDisk.xp, 0);
@@ -149,7 +156,7 @@ TEST_F(RCGameSettingsTest, DailyRewardComesBackAtTheNextInstallDay)
         if (s.collect) {
             settings->DailyRewardCollected();
             EXPECT_FALSE(settings->AvalibleDailyReward());
-            EXPECT_EQ(ReadSaveFile(File()).installDays, settings->TotalInstallDays());
+            EXPECT_EQ(OnDisk().installDays, settings->TotalInstallDays());
         }
     }
 }
@@ -211,11 +218,13 @@ TEST_F(RCGameSettingsTest, EqualWritesSaveOnlyForTheAlwaysSavedProperties)
     writes.Take();
     for (const auto& c : cases) {
         c.writeSame(*s);
+        s->Flush();
         EXPECT_EQ(writes.Take(), c.savesWhenEqual ? 1 : 0) << c.name << " set to its current value";
         c.writeOther(*s);
+        s->Flush();
         EXPECT_EQ(writes.Take(), 1) << c.name << " changed";
     }
-    const RCGameData onDisk = ReadSaveFile(File());
+    const RCGameData onDisk = OnDisk();
     EXPECT_EQ(onDisk, s->data);
 }
 
@@ -229,6 +238,8 @@ TEST_F(RCGameSettingsTest, HighscoreCountsEveryReportAndKeepsTheBest)
         unsigned playcount;
         int writes;
     } steps[] = {
+        // Saves handed to the writer; one still waiting is replaced by the next, so the disk
+        // sees one or both.
         {50, 50, 1, 2}, // play count saved, then the new best
         {20, 50, 2, 1}, // lower: only the play count
         {50, 50, 3, 1}, // equal is not greater
@@ -240,9 +251,13 @@ TEST_F(RCGameSettingsTest, HighscoreCountsEveryReportAndKeepsTheBest)
         s->highscore(step.report);
         EXPECT_EQ(s->highscore(), step.best) << step.report;
         EXPECT_EQ(s->playcount(), step.playcount) << step.report;
-        EXPECT_EQ(writes.Take(), step.writes) << step.report;
+        s->Flush();
+        const int written = writes.Take();
+        EXPECT_GE(written, 1) << step.report;
+        EXPECT_LE(written, step.writes) << step.report;
+        EXPECT_EQ(ReadSaveFile(File()), s->data) << step.report;
     }
-    EXPECT_EQ(ReadSaveFile(File()).highscore, 80);
+    EXPECT_EQ(OnDisk().highscore, 80);
 }
 
 TEST_F(RCGameSettingsTest, TimersArePersistedAndNullOrUnknownOnesChangeNothing)
@@ -253,19 +268,22 @@ TEST_F(RCGameSettingsTest, TimersArePersistedAndNullOrUnknownOnesChangeNothing)
     s->AddTimer(nullptr);
     s->RemoveTimer(static_cast<const RCTimer*>(nullptr));
     s->RemoveTimer("wheel");
+    s->Flush();
     EXPECT_EQ(writes.Take(), 0);
 
     RCTimer wheel(now, 24, "wheel");
     s->AddTimer(&wheel);
+    s->Flush();
     EXPECT_EQ(writes.Take(), 1);
-    const RCGameData onDisk = ReadSaveFile(File());
+    const RCGameData onDisk = OnDisk();
     ASSERT_NE(onDisk.timers.Find("wheel"), nullptr);
     EXPECT_EQ(onDisk.timers.Find("wheel")->startDate, now);
     EXPECT_EQ(onDisk.timers.Find("wheel")->time.TotalSeconds(), 24 * Hour);
 
     s->RemoveTimer(&wheel);
+    s->Flush();
     EXPECT_EQ(writes.Take(), 1);
-    EXPECT_TRUE(ReadSaveFile(File()).timers.empty());
+    EXPECT_TRUE(OnDisk().timers.empty());
 }
 
 TEST_F(RCGameSettingsTest, NonFiniteAmountsAreRefusedSoTheBankSurvives)
@@ -280,7 +298,7 @@ TEST_F(RCGameSettingsTest, NonFiniteAmountsAreRefusedSoTheBankSurvives)
     EXPECT_EQ(s->coins(), 900);
     EXPECT_EQ(s->xp(), 0);
     EXPECT_EQ(s->volume(), 1);
-    EXPECT_EQ(ReadSaveFile(File()).coins, 900);
+    EXPECT_EQ(OnDisk().coins, 900);
 }
 
 TEST_F(RCGameSettingsTest, NonFiniteAmountsInTheFileLoadAsANewBank)
@@ -305,21 +323,24 @@ TEST_F(RCGameSettingsTest, AFailedSaveKeepsTheRecordAndTheLastGoodFileAndRetries
 {
     auto* s = Start();
     s->coins(100);
+    s->Flush();
     // Every write fails, as on a full disk.
     std::optional<FailingWrites> blocker(std::in_place);
     log.Clear();
 
     s->coins(200);
     s->coins(300);
+    EXPECT_FALSE(s->Flush().ok());
     EXPECT_FALSE(s->lastSave().ok());
     EXPECT_EQ(s->coins(), 300);
-    EXPECT_EQ(ReadSaveFile(File()).coins, 100);
+    EXPECT_EQ(OnDisk().coins, 100);
+    Step(); // the writer's log lines reach the listeners in the next frame
     EXPECT_EQ(log.Lines(engine::LogType::Error).size(), 1u) << "one report per kind of failure";
 
     blocker.reset();
     s->xp(5);
-    EXPECT_TRUE(s->lastSave().ok());
-    const RCGameData onDisk = ReadSaveFile(File());
+    EXPECT_TRUE(s->Flush().ok());
+    const RCGameData onDisk = OnDisk();
     EXPECT_EQ(onDisk.coins, 300);
     EXPECT_EQ(onDisk.xp, 5);
 }
@@ -328,13 +349,14 @@ TEST_F(RCGameSettingsTest, AChangeWhoseSaveFailedIsWrittenWhenTheHolderGoes)
 {
     auto* s = Start();
     s->coins(100);
+    s->Flush();
     std::optional<FailingWrites> blocker(std::in_place);
     s->coins(400);
-    ASSERT_FALSE(s->lastSave().ok());
+    ASSERT_FALSE(s->Flush().ok());
     blocker.reset();
 
     engine::Engine::Reset(); // the app ends: no further change comes to retry the save
-    EXPECT_EQ(ReadSaveFile(File()).coins, 400);
+    EXPECT_EQ(OnDisk().coins, 400);
 }
 
 TEST_F(RCGameSettingsTest, ADamagedFileIsKeptAsideAndTheBackupLoaded)
@@ -342,7 +364,8 @@ TEST_F(RCGameSettingsTest, ADamagedFileIsKeptAsideAndTheBackupLoaded)
     {
         auto* s = Start();
         s->coins(700);
-        s->coins(800); // the 700 save is now the backup
+        s->Flush(); // written on its own, so that it becomes the backup
+        s->coins(800);
     }
     engine::Engine::Reset();
     {
@@ -355,7 +378,7 @@ TEST_F(RCGameSettingsTest, ADamagedFileIsKeptAsideAndTheBackupLoaded)
     for (auto& entry : std::filesystem::directory_iterator(dataDir))
         keptAside |= entry.path().filename().string().starts_with("settings.dat.damaged-");
     EXPECT_TRUE(keptAside);
-    EXPECT_EQ(ReadSaveFile(File()).coins, 700) << "the main file is whole again";
+    EXPECT_EQ(OnDisk().coins, 700) << "the main file is whole again";
 }
 
 TEST_F(RCGameSettingsTest, ResetStartsANewInstallAndASecondHolderDestroysItself)

@@ -58,7 +58,12 @@ protected:
         listener = Spawn<Listener>("Listener");
         Step(); // Start runs; Updates begin
     }
-    RCGameData OnDisk() const { return ReadSaveFile(dataDir / RCGameSettings::FileName); }
+    RCGameData OnDisk() const
+    {
+        if (RCGameSettings::instance)
+            RCGameSettings::instance->Flush(); // saves are written in the background
+        return ReadSaveFile(dataDir / RCGameSettings::FileName);
+    }
 
     RCGameSettings* settings = nullptr;
     RCTimerManager* manager = nullptr;

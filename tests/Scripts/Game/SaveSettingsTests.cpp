@@ -19,46 +19,49 @@ protected:
     fs::path File() const { return dataDir / RCGameSettings::FileName; }
     fs::path Backup() const { return dataDir / (std::string(RCGameSettings::FileName) + ".bak"); }
 
-    // A player of three days with 800 coins, whose previous save (700) is the backup.
-    DateTime PlayThreeDays()
+    // A player installed three days ago with 800 coins, whose previous save (700) is the backup.
+    void PlayedThreeDays()
     {
-        auto* s = Start();
-        const DateTime installed = s->data.installDate;
-        s->coins(700);
-        Advance(3 * 24 * 3600);
-        s->coins(800);
-        return installed;
+        RCGameData data;
+        data.installDate = now + TimeSpan::FromSeconds(-3 * 24 * 3600);
+        SaveStore store(File());
+        data.coins = 700;
+        ASSERT_TRUE(store.Save(data));
+        data.coins = 800;
+        ASSERT_TRUE(store.Save(data));
     }
 
+    // A new record, in memory and, once the holder is gone, on disk.
     void ExpectNewRecord(RCGameSettings* s)
     {
         EXPECT_EQ(s->coins(), 2500);
         EXPECT_EQ(s->data.installDate, now);
         EXPECT_EQ(s->TotalInstallDays(), 0);
-        EXPECT_EQ(ReadSaveFile(File()).coins, 2500);
+        engine::Engine::Reset();
+        const RCGameData onDisk = ReadSaveFile(File());
+        EXPECT_EQ(onDisk.coins, 2500);
+        EXPECT_EQ(onDisk.installDate, now);
     }
 };
 
 TEST_F(SaveSettingsTest, DeleteThenAStartGivesANewRecord)
 {
-    PlayThreeDays();
-    RCGameSettings::instance->Delete();
+    PlayedThreeDays();
+    Start()->Delete();
     EXPECT_FALSE(fs::exists(File()));
     EXPECT_FALSE(fs::exists(Backup()));
     engine::Engine::Reset();
 
-    Advance(3600);
     ExpectNewRecord(Start());
 }
 
 TEST_F(SaveSettingsTest, AFileRemovedByHandGivesANewRecordAndKeepsItsOldBackupAside)
 {
-    PlayThreeDays();
-    engine::Engine::Reset();
+    PlayedThreeDays();
     fs::remove(File());
 
-    Advance(3600);
-    ExpectNewRecord(Start());
+    auto* s = Start();
+    EXPECT_FALSE(fs::exists(Backup())) << "the removed record's backup is not the new one's";
     int orphans = 0;
     for (const auto& entry : fs::directory_iterator(dataDir)) {
         if (entry.path().filename().string().starts_with("settings.dat.bak.orphan-")) {
@@ -67,35 +70,32 @@ TEST_F(SaveSettingsTest, AFileRemovedByHandGivesANewRecordAndKeepsItsOldBackupAs
         }
     }
     EXPECT_EQ(orphans, 1);
-    RCGameSettings::instance->coins(10);
-    EXPECT_EQ(ReadSaveFile(Backup()).coins, 2500) << "the backup is the new record's";
+    ExpectNewRecord(s);
 }
 
 TEST_F(SaveSettingsTest, AnUnreadableFileIsPlayedFromMemoryAndFoundUntouchedLater)
 {
     // The save lives in a synced folder, linked into the data folder.
+    PlayedThreeDays();
     const fs::path synced = dataDir / "synced";
     fs::create_directories(synced);
-    {
-        auto* s = Start();
-        s->coins(700);
-        s->coins(800);
-    }
-    engine::Engine::Reset();
     fs::rename(File(), synced / "settings.dat");
     fs::create_symlink(synced / "settings.dat", File());
     ASSERT_EQ(ReadSaveFile(File()).coins, 800);
 
     // The synced folder is not mounted at this start.
     fs::rename(synced, dataDir / "unmounted");
-    log.Clear();
     auto* s = Start();
     EXPECT_EQ(s->coins(), 700) << "played from the backup, in memory";
     s->coins(5);
     s->xp(9);
-    EXPECT_FALSE(s->lastSave().ok());
     engine::Engine::Reset();
-    EXPECT_EQ(log.Lines(engine::LogType::Error).size(), 2u) << "one line for the start, one for the refused saves";
+    std::string said;
+    for (const std::string& line : log.Messages())
+        said += line + "\n";
+    EXPECT_EQ(log.Lines(engine::LogType::Error).size(), 2u) << "one line for the start, one for the refused saves\n"
+                                                            << said;
+    EXPECT_TRUE(fs::is_symlink(File()));
     EXPECT_EQ(ReadSaveFile(Backup()).coins, 700);
 
     // Mounted again: the progress is all there.
