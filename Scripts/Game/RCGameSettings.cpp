@@ -62,7 +62,10 @@ void RCGameSettings::OnDestroy()
     // so it is not lost with the app.
     if (!Flush().ok()) {
         Save();
-        Flush();
+        // Said on this thread, which also passes on what the writer logged before the engine
+        // goes and would drop it.
+        if (const SaveResult last = Flush(); !last.ok())
+            engine::Log::Warning("[RCGameSettings] closing with changes that could not be saved: " + last.message);
     }
 }
 
