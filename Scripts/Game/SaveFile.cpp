@@ -366,9 +366,14 @@ FileRead ReadRegularFile(const fs::path& path, std::vector<uint8_t>& bytes, std:
 // "<prefix>" and twelve random hex digits.
 std::string RandomName(const std::string& prefix)
 {
-    thread_local std::mt19937_64 random(
-        std::random_device{}() ^ (static_cast<uint64_t>(::getpid()) << 32) ^
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    // Seeded again in a forked child, which would otherwise pick its parent's next names.
+    thread_local pid_t seededFor = 0;
+    thread_local std::mt19937_64 random;
+    if (seededFor != ::getpid()) {
+        seededFor = ::getpid();
+        random.seed(std::random_device{}() ^ (static_cast<uint64_t>(seededFor) << 32) ^
+                    static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    }
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "%012llx", static_cast<unsigned long long>(random() & 0xffffffffffffULL));
     return prefix + suffix;
@@ -809,11 +814,21 @@ void SaveStore::RefreshBackup()
     } else if (!made) {
         failed = "cannot link " + _file.filename().string() + " (" + ErrnoText(error) + ")";
     }
-    if (made && ::rename(linkTemp.c_str(), _backup.c_str()) != 0)
+    struct stat ours {};
+    if (made && ::lstat(linkTemp.c_str(), &ours) != 0) {
+        made = false;
+        failed = "lost its temp name (" + ErrnoText(errno) + ")";
+    }
+    if (made && ::rename(linkTemp.c_str(), _backup.c_str()) != 0) {
         failed = "cannot rename to it (" + ErrnoText(errno) + ")";
-    // A rename between two names of one file does nothing, and leaves the temp name behind.
-    if (made)
         ::unlink(linkTemp.c_str());
+    } else if (made) {
+        // A rename between two names of one file does nothing and leaves the temp name behind;
+        // it is removed only while it is still that file, never a name another save took since.
+        struct stat left {};
+        if (::lstat(linkTemp.c_str(), &left) == 0 && left.st_ino == ours.st_ino && left.st_dev == ours.st_dev)
+            ::unlink(linkTemp.c_str());
+    }
     if (!failed.empty()) {
         if (!_backupReported)
             LogWarning("could not refresh the backup " + _backup.filename().string() + ": " + failed +

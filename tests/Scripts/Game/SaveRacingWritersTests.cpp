@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,8 +40,10 @@ TEST(SaveRacingWriters, TwoWritersAtOnceLoseNoCompletedSave)
         if (writers[w] == 0) {
             SaveStore store(file);
             for (uint32_t i = 1; i <= Saves; ++i) {
-                if (!store.Save(Record(w * Second + i)))
+                if (const SaveResult saved = store.Save(Record(w * Second + i)); !saved) {
+                    std::fprintf(stderr, "writer %u: %s\n", w, saved.message.c_str());
                     _exit(3);
+                }
             }
             _exit(0);
         }

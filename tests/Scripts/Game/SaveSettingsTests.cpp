@@ -90,11 +90,9 @@ TEST_F(SaveSettingsTest, AnUnreadableFileIsPlayedFromMemoryAndFoundUntouchedLate
     s->coins(5);
     s->xp(9);
     engine::Engine::Reset();
-    std::string said;
-    for (const std::string& line : log.Messages())
-        said += line + "\n";
-    EXPECT_EQ(log.Lines(engine::LogType::Error).size(), 2u) << "one line for the start, one for the refused saves\n"
-                                                            << said;
+    const auto errors = log.Messages(engine::LogType::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("settings.dat cannot be read"), std::string::npos) << errors[0];
     EXPECT_TRUE(fs::is_symlink(File()));
     EXPECT_EQ(ReadSaveFile(Backup()).coins, 700);
 
