@@ -24,6 +24,8 @@ std::mutex& LiveMutex()
 
 DConsole* live = nullptr; // guarded by LiveMutex
 
+bool hooked = false; // the hook is subscribed, and strikes off what is recorded; LiveMutex
+
 // Messages of the exceptions LogException has put in already, guarded by LiveMutex. The hook
 // hears of them later when they were logged on another thread, so a flag set around the write
 // would not do: each is struck off when the hook sees it.
@@ -44,7 +46,7 @@ bool TakeOwnException(const std::string& message)
     return true;
 }
 
-// A reset engine drops the log messages not yet raised, and with them these.
+// A reset engine has raised every log message by then: nothing recorded is still to come.
 [[maybe_unused]] const bool ownExceptionsReset = engine::Engine::JoinReset([] {
     std::lock_guard lock(LiveMutex());
     OwnExceptions().clear();
@@ -116,7 +118,8 @@ void DConsole::LogException(const std::exception& exception, const engine::Objec
     Append(Kind::Error, exception.what());
     {
         std::lock_guard lock(LiveMutex());
-        OwnExceptions().emplace_back(exception.what());
+        if (hooked)
+            OwnExceptions().emplace_back(exception.what());
     }
     engine::Log::Exception(exception, context);
 }
@@ -127,6 +130,8 @@ void DConsole::SetupExceptionHandling()
         return;
     isExceptionHandlingSetup = true;
     engine::Log::messageReceived().Subscribe(&DConsole::HandleException);
+    std::lock_guard lock(LiveMutex());
+    hooked = true;
 }
 
 void DConsole::HandleException(const std::string& condition, const std::string& stackTrace, engine::LogType type)

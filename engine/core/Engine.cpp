@@ -70,10 +70,12 @@ void Engine::Reset()
 {
     // Objects go first: components still save, play sounds and log while they are destroyed.
     World::Get().ResetAll();
+    // What other threads logged, a save writer flushed on the way out among them, is heard
+    // before the listeners' services are reset.
+    Log::RaiseQueued();
     SceneManager::ClearScenes();
     SceneManager::loadFrames(5); // as at start
     Time::Reset();
-    Log::DropQueued();
     ServiceResets().Raise();
     AfterReset().Raise();
 }

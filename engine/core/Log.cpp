@@ -121,12 +121,6 @@ void Log::RaiseQueued()
     }
 }
 
-void Log::DropQueued()
-{
-    std::lock_guard lock(LogMutex());
-    Queue().clear();
-}
-
 void Log::Info(std::string_view message, const Object* context) { Write(LogType::Log, message, context); }
 void Log::Warning(std::string_view message, const Object* context) { Write(LogType::Warning, message, context); }
 void Log::Error(std::string_view message, const Object* context) { Write(LogType::Error, message, context); }

@@ -4,7 +4,7 @@
 // is off) and raised on `messageReceived` on the main thread: at once when the main thread
 // logged it, else early in the next frame. Messages from other threads wait in a queue, and a
 // message the main thread logs first raises those still waiting, so listeners hear every
-// message in the order it was logged. A reset engine drops messages not yet raised.
+// message in the order it was logged. Engine::Reset raises those still waiting, too.
 //
 // Listeners subscribe and unsubscribe on the main thread, like any event's. The main thread is
 // the one that started the program.
@@ -47,7 +47,6 @@ private:
     friend class Engine;
     // Raises the messages other threads logged; the frame calls it on the main thread.
     static void RaiseQueued();
-    static void DropQueued();
 };
 
 } // namespace engine

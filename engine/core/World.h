@@ -112,7 +112,6 @@ public:
     void ResetAll();
 
     Event<> systems[3];
-    Event<> resetEvent;
     bool quitRequested = false;
 
 private:

@@ -89,13 +89,15 @@ TEST_F(LogThreadTest, ManyWorkersLogWhileTheMainThreadRunsFrames)
     EXPECT_EQ(fromWorkers, Threads * Each);
 }
 
-TEST_F(LogThreadTest, AResetDropsMessagesNotYetRaised)
+TEST_F(LogThreadTest, AResetRaisesTheMessagesStillWaiting)
 {
+    // A writer thread's last report at exit, say, when no frame follows.
     Heard heard;
-    std::thread([] { Log::Error("from before the reset"); }).join();
+    std::thread([] { Log::Error("the last save failed"); }).join();
     Engine::Reset();
+    EXPECT_EQ(heard.messages, (std::vector<std::string>{"the last save failed"}));
     Step();
-    EXPECT_TRUE(heard.messages.empty());
+    EXPECT_EQ(heard.messages.size(), 1u);
 }
 
 } // namespace

@@ -28,15 +28,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        Screen::Reset();
-        Input::Reset();
         Text::SetMeasurer(nullptr);
-    }
-    void TearDown() override
-    {
-        EngineTest::TearDown();
-        Screen::Reset();
-        Input::Reset();
     }
 
     // A root canvas that the event system hit-tests, one screen pixel per unit.

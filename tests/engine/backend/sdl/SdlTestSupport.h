@@ -40,7 +40,6 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        Input::Reset();
         backend = std::make_unique<SdlBackend>(Options());
         canvas = content::ui::Canvas("Canvas", {.scaleWithScreen = false})->rectTransform();
     }
@@ -49,8 +48,6 @@ protected:
         // The engine goes first: its textures and labels belong to the backend.
         EngineTest::TearDown();
         backend.reset();
-        Screen::Reset();
-        Input::Reset();
     }
     virtual SdlBackendOptions Options() { return Offscreen(); }
 
