@@ -14,3 +14,9 @@ add_test(NAME slots_save.write_waits_for_the_game
          COMMAND sh -c "rm -rf ${lock_work}/tool && mkdir -p ${lock_work}/tool && ${lock_save} show ${lock_corpus}/one.bin > ${lock_work}/one.json && flock ${lock_work}/tool/instance.lock ${lock_save} write ${lock_work}/tool/settings.dat < ${lock_work}/one.json; echo exit=$?; test ! -e ${lock_work}/tool/settings.dat && echo untouched; ${lock_save} write ${lock_work}/tool/settings.dat < ${lock_work}/one.json && cmp ${lock_corpus}/one.bin ${lock_work}/tool/settings.dat && echo written")
 set_tests_properties(slots_save.write_waits_for_the_game PROPERTIES
     PASS_REGULAR_EXPRESSION "in use by another process, likely the game; close it before writing its save.*exit=1.*untouched.*written")
+
+# A FIFO named like a save is refused at once, never waited on.
+add_test(NAME slots_save.check_refuses_a_fifo
+         COMMAND sh -c "rm -rf ${lock_work}/fifo && mkdir -p ${lock_work}/fifo && mkfifo ${lock_work}/fifo/settings.dat && ${lock_save} check ${lock_work}/fifo/settings.dat; echo exit=$?")
+set_tests_properties(slots_save.check_refuses_a_fifo PROPERTIES
+    PASS_REGULAR_EXPRESSION "settings.dat: it is a FIFO, not a file.*exit=1" TIMEOUT 10)
