@@ -84,6 +84,7 @@ private:
             return;
         field = std::forward<V>(value);
         ++_version;
+        LayoutRebuilder::MarkLayoutForRebuild(rectTransform()); // the preferred size may follow
     }
     // What a cached result was computed from.
     struct CacheKey {

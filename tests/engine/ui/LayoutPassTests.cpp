@@ -147,6 +147,26 @@ TEST_F(LayoutPassTest, AQuietFrameLaysNothingOutAndMovesByTweensCostNone)
     EXPECT_EQ(LayoutRebuilder::rebuildCount(), before + 1);
 }
 
+TEST_F(LayoutPassTest, ALabelsNewTextIsLaidOutByTheNextFrame)
+{
+    // A label first in the column, as high as its text, and one sized to its text by a fitter.
+    auto* label = MakeRect("Label", list, {}, {200, 10})->gameObject()->AddComponent<Text>();
+    label->fontSize(20);
+    label->text("one line");
+    label->transform()->SetAsFirstSibling();
+    auto* fitted = MakeRect("Fitted", canvas->transform(), {}, {10, 10})->gameObject()->AddComponent<Text>();
+    fitted->gameObject()->AddComponent<ContentSizeFitter>()->horizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    fitted->text("short");
+    const float oneLine = TopsAfterFrame(list)[1];
+    const float shortWidth = fitted->rectTransform()->rect().width;
+
+    label->text("two\nlines");
+    fitted->text("a good deal longer");
+    EXPECT_GT(TopsAfterFrame(list)[1], oneLine);
+    EXPECT_GT(fitted->rectTransform()->rect().width, shortWidth);
+    EXPECT_FLOAT_EQ(fitted->rectTransform()->rect().width, fitted->preferredWidth());
+}
+
 TEST_F(LayoutPassTest, ChangesMadeWhileSwitchedOffAreLaidOutWhenSwitchedOn)
 {
     list->gameObject()->SetActive(false);
