@@ -293,6 +293,43 @@ float FontSet::LineHeight(const std::string& font, float size, bool bold, bool i
     return (face ? face->height : EstimateLine) * size;
 }
 
+const FontSet::Coverage& FontSet::GlyphCoverage(Face& face, unsigned glyph, float size, int quarter)
+{
+    const int size64 = static_cast<int>(std::lround(size * 64));
+    const auto key = std::make_tuple(static_cast<const Face*>(&face), glyph, size64, quarter);
+    if (auto it = _coverage.find(key); it != _coverage.end())
+        return it->second;
+    if (_coverage.size() >= 8192)
+        _coverage.clear(); // best-fit labels walk through many sizes
+    Coverage& out = _coverage[key];
+    const FT_Face ft = face.file->face();
+    // The face is shared with the content tools, which set sizes of their own.
+    if (FT_Set_Char_Size(ft, 0, static_cast<FT_F26Dot6>(size64), 72, 72) != 0)
+        return out;
+    if (FT_Load_Glyph(ft, glyph, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0 || ft->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return out;
+    FT_Outline& outline = ft->glyph->outline;
+    if (face.syntheticBold)
+        FT_Outline_Embolden(&outline, static_cast<FT_Pos>(std::lround(size * 64 / 24)));
+    if (face.syntheticItalic) {
+        const FT_Matrix shear{0x10000, 0x3800, 0, 0x10000};
+        FT_Outline_Transform(&outline, &shear);
+    }
+    FT_Outline_Translate(&outline, quarter * 16, 0);
+    if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0)
+        return out;
+    const FT_Bitmap& bm = ft->glyph->bitmap;
+    out.left = ft->glyph->bitmap_left;
+    out.top = ft->glyph->bitmap_top;
+    out.width = static_cast<int>(bm.width);
+    out.height = static_cast<int>(bm.rows);
+    out.alpha.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    for (unsigned y = 0; y < bm.rows; ++y)
+        std::copy_n(bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch, bm.width,
+                    out.alpha.begin() + static_cast<std::ptrdiff_t>(y) * out.width);
+    return out;
+}
+
 FontSet::LineImage FontSet::Render(std::string_view text, const std::string& font, float size, bool bold, bool italic,
                                    Color32 ink, bool tintEmoji)
 {
@@ -308,8 +345,6 @@ FontSet::LineImage FontSet::Render(std::string_view text, const std::string& fon
     const float baseline = std::round(face->ascender * size);
     const Color tint = Color32{ink.r, ink.g, ink.b, 255}.ToColor();
 
-    const FT_Face ft = face->file->face();
-    const bool sized = FT_Set_Char_Size(ft, 0, static_cast<FT_F26Dot6>(std::lround(size * 64)), 72, 72) == 0;
     const float emojiScale = size / static_cast<float>(FontLocator::EmojiStrike);
     float pen = 0;
     for (const Segment& s : Split(text, *face)) {
@@ -355,32 +390,17 @@ FontSet::LineImage FontSet::Render(std::string_view text, const std::string& fon
             }
             pen += Kerning(*face, previous, g) * size;
             previous = g;
-            if (sized && FT_Load_Glyph(ft, g, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) == 0
-                && ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-                FT_Outline& outline = ft->glyph->outline;
-                if (face->syntheticBold)
-                    FT_Outline_Embolden(&outline, static_cast<FT_Pos>(std::lround(size * 64 / 24)));
-                if (face->syntheticItalic) {
-                    const FT_Matrix shear{0x10000, 0x3800, 0, 0x10000};
-                    FT_Outline_Transform(&outline, &shear);
+            // The pen's fraction of a pixel, to a quarter, moves the glyph: letters sit where they were measured.
+            const float whole = std::floor(pen);
+            const int quarter = std::min(3, static_cast<int>((pen - whole) * 4));
+            const Coverage& glyph = GlyphCoverage(*face, g, size, quarter);
+            const int left = static_cast<int>(whole) + glyph.left;
+            const int top = static_cast<int>(baseline) - glyph.top;
+            for (int y = 0; y < glyph.height; ++y)
+                for (int x = 0; x < glyph.width; ++x) {
+                    const float a = glyph.alpha[static_cast<std::size_t>(y * glyph.width + x)] / 255.0f;
+                    canvas.Over(left + x, top + y, {tint.r * a, tint.g * a, tint.b * a, a});
                 }
-                // The pen's fraction of a pixel moves the outline, so letters sit where they were measured.
-                const float whole = std::floor(pen);
-                FT_Outline_Translate(&outline, static_cast<FT_Pos>(std::lround((pen - whole) * 64)), 0);
-                if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) == 0) {
-                    const FT_Bitmap& bm = ft->glyph->bitmap;
-                    const int left = static_cast<int>(whole) + ft->glyph->bitmap_left;
-                    const int top = static_cast<int>(baseline) - ft->glyph->bitmap_top;
-                    for (unsigned y = 0; y < bm.rows; ++y) {
-                        const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
-                        for (unsigned x = 0; x < bm.width; ++x) {
-                            const float a = row[x] / 255.0f;
-                            canvas.Over(left + static_cast<int>(x), top + static_cast<int>(y),
-                                        {tint.r * a, tint.g * a, tint.b * a, a});
-                        }
-                    }
-                }
-            }
             pen += Advance(*face, g) * size;
         }
     }
@@ -388,10 +408,13 @@ FontSet::LineImage FontSet::Render(std::string_view text, const std::string& fon
     image.width = width;
     image.height = height;
     image.pixels.resize(canvas.pixels.size());
+    const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     for (std::size_t i = 0; i < canvas.pixels.size(); ++i) {
         const Color& p = canvas.pixels[i];
-        const float un = p.a > 0 ? 1 / p.a : 0;
-        image.pixels[i] = Color32::FromColor({p.r * un, p.g * un, p.b * un, p.a});
+        if (p.a <= 0)
+            continue; // transparent black already
+        const float un = 1 / p.a;
+        image.pixels[i] = {byte(p.r * un), byte(p.g * un), byte(p.b * un), byte(p.a)};
     }
     return image;
 }

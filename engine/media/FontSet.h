@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -60,6 +61,12 @@ private:
         std::vector<unsigned> glyphs; // glyph indices in the segment's face
     };
     struct EmojiGlyph;
+    // An outline glyph's coverage at one size and quarter-pixel offset.
+    struct Coverage {
+        int left = 0, top = 0, width = 0, height = 0;
+        std::vector<std::uint8_t> alpha;
+    };
+    const Coverage& GlyphCoverage(Face& face, unsigned glyph, float size, int quarter);
 
     Face* FaceFor(const std::string& font, bool bold, bool italic);
     Face* OpenFace(const std::string& path, bool syntheticBold, bool syntheticItalic);
@@ -77,6 +84,7 @@ private:
     bool _toldNoLetters = false;
     std::unordered_map<unsigned, float> _emojiAdvances; // strike pixels
     std::unordered_map<unsigned, std::unique_ptr<EmojiGlyph>> _emojiBitmaps;
+    std::map<std::tuple<const Face*, unsigned, int, int>, Coverage> _coverage; // face, glyph, size in 1/64 px, quarter
 };
 
 } // namespace engine
