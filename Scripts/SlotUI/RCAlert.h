@@ -78,6 +78,7 @@ protected:
     engine::Vector3 _titleShowPosition;
     engine::Vector3 _boardShowPosition;
     bool _active = false;
+    bool _closing = false; // between Disappear and the end of its fade
 
 private:
     int _fadeId = 0;

@@ -20,4 +20,7 @@ public:
 protected:
     void Start() override;
     void OnDestroy() override;
+
+private:
+    bool _moving = false;
 };

@@ -1,0 +1,289 @@
+#include "SlotUI/RCAlert.h"
+
+#include "SlotUI/RCBankCoinPanel.h"
+
+#include "Console/DConsole.h"
+#include "Game/RCSoundManager.h"
+#include "Game/RCUtilities.h"
+
+#if __has_include("Slots/RCGlowAnimation.h")
+#include "Slots/RCGlowAnimation.h"
+#define SLOTUI_HAS_GLOW 1
+#endif
+
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+float HeightOf(engine::Transform* t)
+{
+    auto* rect = dynamic_cast<engine::RectTransform*>(t);
+    return rect ? rect->rect().height : 0;
+}
+
+void PlaySound(const char* name)
+{
+    if (RCSoundManager* sounds = RCSoundManager::instance.get())
+        sounds->Play(name);
+}
+
+} // namespace
+
+void RCAlert::Awake()
+{
+    _image = GetComponent<engine::Image>();
+    if (engine::RectTransform* r = ribbon.get())
+        _ribbonWidth = r->sizeDelta().x;
+    if (engine::Transform* holder = title.get()) {
+        if (engine::Transform* t = holder->Find("Title")) {
+            _title = t->gameObject();
+#if SLOTUI_HAS_GLOW
+            _glowScript = t->gameObject()->GetComponent<RCGlowAnimation>();
+#endif
+            _titleShowPosition = t->localPosition();
+        }
+    }
+    if (engine::Transform* holder = board.get(); holder && holder->childCount() > 0) {
+        _board = holder->GetChild(0)->gameObject();
+        _boardShowPosition = _board->transform()->localPosition();
+    }
+    Init();
+    CanvasStatus(false);
+}
+
+void RCAlert::active(bool value)
+{
+    if (value == _active)
+        return;
+    _active = value;
+    CanvasStatus(value);
+}
+
+void RCAlert::CanvasStatus(bool on)
+{
+    if (engine::CanvasGroup* group = canvas.get()) {
+        group->blocksRaycasts(on);
+        group->interactable(on);
+        group->alpha(on ? 1.0f : 0.0f);
+    }
+    if (engine::CanvasGroup* group = innerCanvas.get()) {
+        group->blocksRaycasts(on);
+        group->interactable(on);
+    }
+#if SLOTUI_HAS_GLOW
+    if (RCGlowAnimation* glow = _glowScript.get())
+        glow->enabled(on);
+#endif
+}
+
+void RCAlert::Appear(Action completion)
+{
+    PlaySound("Win_0");
+    HideBoards();
+    // An opening during the closing fade turns it around.
+    engine::Tween::Cancel(_fadeId);
+    _closing = false;
+    if (!_active)
+        active(true);
+    else
+        CanvasStatus(true);
+    AddPaticle();
+    if (engine::Image* image = _image.get()) {
+        image->color(engine::Color(0, 0, 0, 0));
+        engine::Tween::Alpha(image, 0.8f, 0.4f);
+    }
+    ScaleAction(std::move(completion));
+}
+
+void RCAlert::ScaleActionCompleted()
+{
+    if (engine::GameObject* t = _title.get())
+        MoveAction(t, _titleShowPosition, nullptr);
+    if (engine::GameObject* b = _board.get())
+        MoveAction(b, _boardShowPosition, nullptr);
+}
+
+void RCAlert::Disappear(Action completion)
+{
+    DestroyPaticle();
+    _closing = true;
+    // Input goes at once, so nothing on the alert is pressed twice while it fades.
+    if (engine::CanvasGroup* group = canvas.get())
+        group->interactable(false);
+    engine::Tween::Cancel(_fadeId);
+    engine::Ref<RCAlert> self(this);
+    auto closed = [self, completion = std::move(completion)] {
+        auto* alert = self.get();
+        if (!alert)
+            return;
+        alert->_closing = false;
+        if (alert->_active)
+            alert->active(false);
+        if (completion)
+            completion();
+    };
+    if (engine::CanvasGroup* group = canvas.get())
+        _fadeId = engine::Tween::Alpha(group, 0.0f, 0.4f).SetOnComplete(closed).id();
+    else
+        _fadeId = engine::Tween::DelayedCall(gameObject(), 0.4f, closed).id();
+}
+
+void RCAlert::Init()
+{
+    if (engine::RectTransform* r = ribbon.get())
+        r->sizeDelta({0, r->sizeDelta().y});
+    HideBoards();
+}
+
+void RCAlert::OnCollect()
+{
+    Disappear(nullptr);
+}
+
+void RCAlert::OnShare()
+{
+    DConsole::Log("[RCAlert] sharing is not available on this platform");
+}
+
+void RCAlert::HideBoards()
+{
+    if (engine::GameObject* t = _title.get()) {
+        engine::Tween::Cancel(t);
+        t->transform()->localPosition({_titleShowPosition.x, _titleShowPosition.y - HeightOf(title.get()), 0});
+    }
+    if (engine::GameObject* b = _board.get()) {
+        engine::Tween::Cancel(b);
+        b->transform()->localPosition({_boardShowPosition.x, _boardShowPosition.y + HeightOf(board.get()), 0});
+    }
+}
+
+void RCAlert::ScaleAction(Action completion)
+{
+    engine::Ref<RCAlert> self(this);
+    auto grown = [self, completion = std::move(completion)] {
+        auto* alert = self.get();
+        if (!alert)
+            return;
+        alert->ScaleActionCompleted();
+        if (completion)
+            completion();
+    };
+    if (engine::RectTransform* r = ribbon.get()) {
+        engine::Tween::Cancel(r->gameObject());
+        r->sizeDelta({0, r->sizeDelta().y});
+        engine::Tween::Size(r, {_ribbonWidth, r->sizeDelta().y}, 0.5f).SetOnComplete(grown);
+    } else {
+        engine::Tween::DelayedCall(gameObject(), 0.5f, grown);
+    }
+}
+
+void RCAlert::MoveAction(engine::GameObject* object, engine::Vector3 position, Action completion)
+{
+    auto move = engine::Tween::MoveLocal(object, position, 1.0f).SetEase(engine::Ease::OutCubic);
+    if (completion)
+        move.SetOnComplete(std::move(completion));
+}
+
+void RCAlert::AddPaticle()
+{
+    if (!fireworks)
+        return;
+    DestroyPaticle();
+    _particle = fireworks.Instantiate(transform());
+}
+
+void RCAlert::DestroyPaticle()
+{
+    if (engine::GameObject* p = _particle.get())
+        engine::Object::Destroy(p);
+    _particle.reset();
+}
+
+// The reward alert.
+
+void RCAlertRewardAnim::AppearWithReward(float reward, Action completion)
+{
+    _reward = reward;
+    Appear(std::move(completion));
+}
+
+void RCAlertRewardAnim::Appear(Action completion)
+{
+    EnableShareButton(false);
+    if (engine::Text* label = rewardLabel.get()) {
+        engine::Tween::Cancel(_labelId);
+        label->text("");
+    }
+    RCAlert::Appear(std::move(completion));
+}
+
+void RCAlertRewardAnim::ScaleActionCompleted()
+{
+    RCAlert::ScaleActionCompleted();
+    AnimateRewardCoins(0, _reward);
+}
+
+void RCAlertRewardAnim::AnimateRewardCoins(float from, float to)
+{
+    if (engine::Text* label = rewardLabel.get()) {
+        engine::Tween::Cancel(_labelId);
+        _labelId = RCUtilities::LabelAction(label, from, to, 1.0f, true, false).id();
+    }
+}
+
+void RCAlertRewardAnim::AddCoins()
+{
+    if (RCBankCoinPanel* panel = coinPanel.get(); panel && _reward > 0)
+        panel->Add(_reward, true);
+}
+
+void RCAlertRewardAnim::OnCollect()
+{
+    // Once per opening: a second press while the alert fades would pay again.
+    if (!_active || _closing)
+        return;
+    AddCoins();
+    Disappear(nullptr);
+}
+
+void RCAlertRewardAnim::OnDouble()
+{
+    if (!showRewardedVideo) {
+        DConsole::Log("[RCAlertRewardAnim] rewarded videos are not available yet");
+        return;
+    }
+    engine::Ref<RCAlertRewardAnim> self(this);
+    showRewardedVideo([self](bool completed) {
+        auto* alert = self.get();
+        // A video that ends after the reward was collected doubles nothing.
+        if (!completed || !alert || !alert->_active || alert->_closing)
+            return;
+        alert->AnimateRewardCoins(alert->_reward, alert->_reward * 2);
+        alert->_reward *= 2;
+        alert->EnableShareButton(true);
+    });
+}
+
+void RCAlertRewardAnim::EnableShareButton(bool value)
+{
+    // Under the board holder, or under the sliding board itself.
+    auto find = [this](const char* path) -> engine::Transform* {
+        if (engine::Transform* holder = board.get())
+            if (engine::Transform* t = holder->Find(path))
+                return t;
+        if (engine::GameObject* b = _board.get())
+            return b->transform()->Find(path);
+        return nullptr;
+    };
+    engine::Transform* share = find("Layout/Share");
+    engine::Transform* twice = find("Layout/Double");
+    if (!share || !twice)
+        return;
+    share->gameObject()->SetActive(value);
+    twice->gameObject()->SetActive(!value);
+}

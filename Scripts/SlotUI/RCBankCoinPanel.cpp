@@ -1,0 +1,141 @@
+#include "SlotUI/RCBankCoinPanel.h"
+
+#include "SlotUI/SlotUIText.h"
+
+#include "Console/DConsole.h"
+#include "Game/RCGameSettings.h"
+#include "Game/RCSoundManager.h"
+#include "Game/RCUtilities.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+namespace {
+
+bool Refused(float value)
+{
+    if (std::isfinite(value))
+        return false;
+    DConsole::LogWarning("[RCBankCoinPanel] ignored an amount that is not a number");
+    return true;
+}
+
+} // namespace
+
+void RCBankCoinPanel::Awake()
+{
+    if (RCGameSettings* settings = RCGameSettings::instance.get())
+        _bank = settings->coins();
+    if (engine::Text* label = text.get())
+        label->text(Format(_bank));
+}
+
+void RCBankCoinPanel::OnDestroy()
+{
+    if (engine::Text* label = text.get())
+        engine::Tween::Cancel(label->gameObject());
+}
+
+void RCBankCoinPanel::bank(float value)
+{
+    if (Refused(value))
+        return;
+    StopCounting();
+    if (engine::Text* label = text.get())
+        label->text(Format(value));
+    _bank = value;
+    ValueChanged();
+}
+
+std::string RCBankCoinPanel::Format(float value) const
+{
+    return formatText ? RCUtilities::FormatNumber(value) : FixedText(value, 2);
+}
+
+void RCBankCoinPanel::Add(float coins, bool animate)
+{
+    if (animate)
+        AddWithAnimation(coins, 1.0f);
+    else
+        bank(_bank + coins);
+}
+
+void RCBankCoinPanel::Add(float coins, engine::RectTransform* t)
+{
+    AddWithAnimation(coins, AddParticle(t));
+}
+
+void RCBankCoinPanel::AddWithAnimation(float value, float duration)
+{
+    if (Refused(value) || Refused(_bank + value))
+        return;
+    if (RCSoundManager* sounds = RCSoundManager::instance.get())
+        sounds->Play("slot_coins");
+    // A count-up still running goes on from what it shows, so two credits close together end
+    // on the bank and not on the first one's total.
+    const float from = engine::Tween::IsTweening(_countId) ? _shown : _bank;
+    StopCounting();
+    if (engine::Text* label = text.get()) {
+        _shown = from;
+        _countId = LabelAction(label, from, _bank + value, duration).id();
+    }
+    _bank += value;
+    ValueChanged();
+}
+
+float RCBankCoinPanel::AddParticle(engine::RectTransform* t)
+{
+    if (!t || !particle)
+        return 0;
+    engine::GameObject* effect = particle.Instantiate(transform());
+    effect->transform()->position(t->position());
+    effect->transform()->eulerAngles(engine::Vector3::zero());
+    float duration = 1.0f;
+    float lifetime = 0;
+    if (auto* system = effect->GetComponentInChildren<engine::ParticleSystem>()) {
+        duration = system->duration();
+        lifetime = system->startLifetime().Max();
+    }
+    // The effect goes once its last particles have lived out their lifetime at the icon.
+    engine::Ref<engine::GameObject> spawned(effect);
+    auto expire = [spawned, lifetime] {
+        if (auto* o = spawned.get())
+            engine::Tween::DelayedCall(o, lifetime, [o] { engine::Object::Destroy(o); });
+    };
+    if (engine::RectTransform* icon = coinIcon.get())
+        engine::Tween::Move(effect, icon->position(), 0.9f * duration).SetOnComplete(expire);
+    else
+        engine::Tween::DelayedCall(effect, duration, expire);
+    return duration;
+}
+
+engine::ValueTween<float> RCBankCoinPanel::LabelAction(engine::Text* label, float from, float to, float time)
+{
+    engine::Ref<engine::Text> target(label);
+    engine::Ref<RCBankCoinPanel> self(this);
+    return engine::Tween::Value(label->gameObject(), from, to, time).SetOnUpdate([target, self](float v) {
+        auto* panel = self.get();
+        auto* l = target.get();
+        if (!panel || !l)
+            return;
+        panel->_shown = v;
+        l->text(panel->Format(v));
+    });
+}
+
+void RCBankCoinPanel::ValueChanged()
+{
+    if (RCGameSettings* settings = RCGameSettings::instance.get())
+        settings->coins(_bank);
+    bankValueChanged.Raise(this);
+}
+
+void RCBankCoinPanel::StopCounting()
+{
+    engine::Tween::Cancel(_countId);
+    _countId = 0;
+}

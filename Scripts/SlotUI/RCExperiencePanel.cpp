@@ -1,0 +1,163 @@
+#include "SlotUI/RCExperiencePanel.h"
+
+#include "SlotUI/RCLevelUpAlert.h"
+#include "SlotUI/SlotUIText.h"
+
+#include "Game/RCGameSettings.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+void RCExperiencePanel::Awake()
+{
+    // Without growth in every level the level loop below would never end.
+    if (!std::isfinite(power) || power <= 0 || !std::isfinite(increasePercent) || increasePercent < 0)
+        throw std::invalid_argument("RCExperiencePanel: power must be above 0 and increasePercent at least 0");
+    if (RCGameSettings* settings = RCGameSettings::instance.get()) {
+        // A damaged save may hold a level below 1; the curve starts at 1.
+        _level = std::max(settings->level(), 1);
+        _xp = settings->xp();
+    }
+    if (engine::RectTransform* frame = progress.get())
+        _size = frame->rect().size();
+    _max = MaxForLevel(_level);
+    if (engine::Text* label = levelText.get())
+        label->text(std::to_string(_level));
+    UpdateBar(_xp / _max);
+}
+
+void RCExperiencePanel::xp(float value)
+{
+    _xp = value;
+    if (RCGameSettings* settings = RCGameSettings::instance.get())
+        settings->xp(value);
+}
+
+void RCExperiencePanel::level(std::int32_t value)
+{
+    if (value == _level)
+        return;
+    _level = value;
+    if (RCGameSettings* settings = RCGameSettings::instance.get())
+        settings->level(value);
+}
+
+float RCExperiencePanel::MaxForLevel(std::int32_t l) const
+{
+    const float root = power + power * increasePercent * static_cast<float>(l - 1);
+    return root * root;
+}
+
+void RCExperiencePanel::UpdateBar(float p)
+{
+    if (engine::RectTransform* fill = bar.get())
+        fill->offsetMax({_size.x * p - _size.x, fill->offsetMax().y});
+    if (engine::Text* label = percentText.get())
+        label->text(PercentText(p));
+}
+
+std::string RCExperiencePanel::PercentText(float p)
+{
+    return FixedText(p * 100, 1) + "%";
+}
+
+void RCExperiencePanel::AddValue(float value, engine::RectTransform* t)
+{
+    if (!(value > 0) || !std::isfinite(value))
+        return;
+    AnimateBar(value);
+    TrueValues(value);
+    AddParticle(t);
+}
+
+void RCExperiencePanel::AnimateBar(float value)
+{
+    // A walk cut short by this one has not opened its alert yet: this one opens it.
+    const bool walking = engine::Tween::IsTweening(_barTween);
+    engine::Tween::Cancel(gameObject());
+    if (!walking)
+        _barStartLevel = _level;
+
+    struct Walk {
+        float xp, previous, max;
+        std::int32_t level;
+    };
+    auto walk = std::make_shared<Walk>(Walk{_xp, _xp, _max, _level});
+    engine::Ref<RCExperiencePanel> self(this);
+    _barTween = engine::Tween::Value(gameObject(), _xp, _xp + value, 1.0f)
+                    .SetOnUpdate([self, walk](float x) {
+                        auto* panel = self.get();
+                        if (!panel)
+                            return;
+                        walk->xp += x - walk->previous;
+                        if (walk->xp >= walk->max) {
+                            ++walk->level;
+                            if (engine::Text* label = panel->levelText.get())
+                                label->text(std::to_string(walk->level));
+                            walk->xp -= walk->max;
+                            walk->max = panel->MaxForLevel(walk->level);
+                        }
+                        panel->UpdateBar(std::clamp(walk->xp / walk->max, 0.0f, 1.0f));
+                        walk->previous = x;
+                    })
+                    .SetOnComplete([self] {
+                        auto* panel = self.get();
+                        if (panel && panel->_level > panel->_barStartLevel)
+                            panel->Alert();
+                    })
+                    .id();
+}
+
+void RCExperiencePanel::TrueValues(float value)
+{
+    xp(_xp + value);
+    while (_xp >= _max && _level < std::numeric_limits<std::int32_t>::max()) {
+        const float rest = _xp - _max;
+        // Experience so large that a level's worth no longer changes it would loop forever.
+        if (rest == _xp)
+            break;
+        level(_level + 1);
+        xp(rest);
+        _max = MaxForLevel(_level);
+    }
+}
+
+float RCExperiencePanel::AddParticle(engine::RectTransform* t)
+{
+    if (!t || !partilcePrefab)
+        return 0;
+    engine::GameObject* effect = partilcePrefab.Instantiate(transform());
+    effect->transform()->position(t->position());
+    effect->transform()->eulerAngles(engine::Vector3::zero());
+    float duration = 1.0f;
+    float lifetime = 0;
+    if (auto* system = effect->GetComponentInChildren<engine::ParticleSystem>()) {
+        duration = system->duration();
+        lifetime = system->startLifetime().Max();
+    }
+    engine::Ref<engine::GameObject> spawned(effect);
+    auto expire = [spawned, lifetime] {
+        if (auto* o = spawned.get())
+            engine::Tween::DelayedCall(o, lifetime, [o] { engine::Object::Destroy(o); });
+    };
+    if (engine::Transform* target = icon.get())
+        engine::Tween::Move(effect, target->position(), 0.9f * duration).SetOnComplete(expire);
+    else
+        engine::Tween::DelayedCall(effect, duration, expire);
+    return duration;
+}
+
+void RCExperiencePanel::Alert()
+{
+    if (RCLevelUpAlert* levelUp = alert.get())
+        levelUp->Appear(_level, nullptr);
+}

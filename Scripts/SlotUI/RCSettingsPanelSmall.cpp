@@ -1,0 +1,146 @@
+#include "SlotUI/RCSettingsPanelSmall.h"
+
+#include "SlotUI/RCSettingsPanel.h"
+
+#include "Game/RCGameManager.h"
+#include "Game/RCGameSettings.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/device/Application.h"
+#include "engine/device/Input.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Physics2D.h"
+#include "engine/ui/Toggle.h"
+
+void RCSettingsPanelSmall::Start()
+{
+    _canvasGroup = GetComponent<engine::CanvasGroup>();
+    if (engine::Transform* t = transform()->Find("Sound"))
+        if (auto* toggle = t->gameObject()->GetComponent<engine::Toggle>(); toggle && RCGameSettings::instance)
+            toggle->SetIsOnWithoutNotify(RCGameSettings::instance->sound());
+    _show = false;
+}
+
+void RCSettingsPanelSmall::show(bool value)
+{
+    if (value == _show)
+        return;
+    _show = value;
+    if (value)
+        Appear();
+    else
+        Disappear();
+    if (engine::CanvasGroup* group = _canvasGroup.get()) {
+        group->interactable(value);
+        group->blocksRaycasts(value);
+    }
+}
+
+void RCSettingsPanelSmall::Appear()
+{
+    Scale(1);
+}
+
+void RCSettingsPanelSmall::Disappear()
+{
+    Scale(0);
+}
+
+void RCSettingsPanelSmall::Scale(float to)
+{
+    engine::Tween::Cancel(_scaleId);
+    _scaleId = engine::Tween::Scale(gameObject(), engine::Vector3::one() * to, duration)
+                   .SetEase(to > 0 ? engine::Ease::OutBack : engine::Ease::InBack)
+                   .SetIgnoreTimeScale()
+                   .id();
+}
+
+void RCSettingsPanelSmall::OnSound(engine::Toggle* toggle)
+{
+    if (toggle && RCGameSettings::instance)
+        RCGameSettings::instance->sound(toggle->isOn());
+}
+
+void RCSettingsPanelSmall::OnSettings()
+{
+    if (RCSettingsPanel* panel = settings.get())
+        panel->Appear();
+}
+
+void RCSettingsPanelSmall::OnContactUs()
+{
+    const std::string address = RCGameManager::instance ? RCGameManager::instance->supportEmail : Config::supportEmail;
+    SendEmail(address, "Hi", "");
+}
+
+void RCSettingsPanelSmall::SendEmail(const std::string& address, const std::string& subject, const std::string& body)
+{
+    engine::Application::OpenURL(MailLink(address, subject, body));
+}
+
+std::string RCSettingsPanelSmall::MailLink(const std::string& address, const std::string& subject,
+                                           const std::string& body)
+{
+    return "mailto:" + address + "?subject=" + MyEscapeURL(subject) + "&body=" + MyEscapeURL(body);
+}
+
+std::string RCSettingsPanelSmall::MyEscapeURL(std::string_view text)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (unsigned char c : text) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_' || c == '.';
+        if (plain) {
+            escaped += static_cast<char>(c);
+        } else if (c == ' ') {
+            escaped += '+';
+        } else {
+            escaped += '%';
+            escaped += hex[c >> 4];
+            escaped += hex[c & 0xF];
+        }
+    }
+    // Mail clients read "+" literally; a space must arrive as %20. A "+" of the text itself is
+    // already %2B here.
+    std::string out;
+    for (char c : escaped)
+        out += c == '+' ? std::string("%20") : std::string(1, c);
+    return out;
+}
+
+// The menu toggle.
+
+void RCMenuToggle::Awake()
+{
+    _toggle = GetComponent<engine::Toggle>();
+    // The engine has no named layers; the menu's objects keep layer 0.
+    _toggleMask = 0;
+    if (engine::Toggle* toggle = _toggle.get())
+        toggle->onValueChanged.Subscribe(this, [this](bool value) { OnMiniSettings(value); });
+}
+
+void RCMenuToggle::OnDestroy()
+{
+    if (engine::Toggle* toggle = _toggle.get())
+        toggle->onValueChanged.UnsubscribeAll(this);
+}
+
+void RCMenuToggle::OnMiniSettings(bool value)
+{
+    if (RCSettingsPanelSmall* menu = miniSettings.get())
+        menu->show(value);
+}
+
+bool RCMenuToggle::IsPointerOverGameObject() const
+{
+    return engine::Physics2D::OverlapPoint(engine::Input::mousePosition()) != nullptr;
+}
+
+void RCMenuToggle::Update()
+{
+    if (engine::Input::GetMouseButtonDown(0) && !IsPointerOverGameObject())
+        if (engine::Toggle* toggle = _toggle.get())
+            toggle->isOn(false);
+}
