@@ -1,0 +1,8 @@
+#pragma once
+// Coins the player was shown as won but could not collect because their screen went away (the
+// scene unloaded, the game quit): they go to the bank panel while it lives, else straight to the
+// player record, which saves them.
+
+class RCBankCoinPanel;
+
+void CreditUnpaidCoins(RCBankCoinPanel* bank, float coins, const char* source);

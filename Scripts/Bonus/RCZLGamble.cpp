@@ -1,0 +1,205 @@
+#include "Bonus/RCZLGamble.h"
+
+#include "Bonus/RCUnpaidCoins.h"
+#include "Bonus/RCZLGambleContent.h"
+#include "Game/FloatText.h"
+#include "SlotUI/RCAlert.h"
+#include "SlotUI/RCBankCoinPanel.h"
+#include "SlotUI/RCBottomPanel.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+constexpr float ScaleSeconds = 0.6f;
+constexpr float OpenScale = 0.9f;
+constexpr float BackgroundSeconds = 0.3f;
+
+} // namespace
+
+void RCZLGamble::Awake()
+{
+    // Closed until opened: out of sight and taking no touch.
+    transform()->localScale(engine::Vector3::zero());
+    ApplyEnable();
+    interactable(false);
+}
+
+void RCZLGamble::OnDestroy()
+{
+    CreditStakeLeft();
+}
+
+void RCZLGamble::Appear(float stake, Action completion)
+{
+    if (_open || !(stake > 0) || !std::isfinite(stake))
+        return;
+    _open = true;
+    // The win is now the stake: it stops being pending, so nothing pays it twice.
+    if (RCBottomPanel* panel = bottomPanel.get())
+        panel->win(0);
+    interactable(false);
+    bet(stake);
+    BackgroundAlpha(0.8f);
+    engine::Tween::Cancel(_scaleId);
+    _scaleId = engine::Tween::Scale(gameObject(), engine::Vector3::one() * OpenScale, ScaleSeconds)
+                   .SetEase(engine::Ease::OutBack)
+                   .SetOnComplete([this, completion = std::move(completion)] {
+                       if (completion)
+                           completion();
+                       enable(true);
+                       CreateContent();
+                   })
+                   .id();
+}
+
+void RCZLGamble::Disappear(Action completion)
+{
+    _open = false;
+    if (RCBottomPanel* panel = bottomPanel.get())
+        panel->win(0);
+    enable(false);
+    BackgroundAlpha(0);
+    engine::Tween::Cancel(_scaleId);
+    auto scale = engine::Tween::Scale(gameObject(), engine::Vector3::zero(), ScaleSeconds).SetEase(engine::Ease::InBack);
+    if (completion)
+        scale.SetOnComplete(std::move(completion));
+    _scaleId = scale.id();
+}
+
+void RCZLGamble::OnCollect()
+{
+    // Only a stake the last reveal did not lose, and only once.
+    if (!_open || !_interactable)
+        return;
+    const float stake = _bet;
+    interactable(false);
+    Disappear(nullptr);
+    DestroyContent();
+    if (RCAlertRewardAnim* payout = alert.get()) {
+        payout->AppearWithReward(stake, nullptr);
+        return;
+    }
+    // Without its alert the stake is paid at once rather than lost.
+    RCBottomPanel* panel = bottomPanel.get();
+    if (RCBankCoinPanel* bank = panel ? panel->coins.get() : nullptr)
+        bank->Add(stake, true);
+}
+
+void RCZLGamble::bet(float value)
+{
+    _bet = value;
+    if (engine::Text* label = betText.get())
+        label->text(FloatText(value));
+}
+
+void RCZLGamble::bank(float value)
+{
+    _bank = value;
+    if (engine::Text* label = bankText.get())
+        label->text(FloatText(value));
+    interactable(value > 0);
+}
+
+void RCZLGamble::interactable(bool value)
+{
+    _interactable = value;
+    if (engine::Button* button = collectButton.get())
+        button->interactable(value);
+}
+
+void RCZLGamble::enable(bool value)
+{
+    if (value == _enable)
+        return;
+    _enable = value;
+    ApplyEnable();
+}
+
+void RCZLGamble::ApplyEnable()
+{
+    if (engine::CanvasGroup* group = canvas.get()) {
+        group->interactable(_enable);
+        group->blocksRaycasts(_enable);
+    }
+}
+
+void RCZLGamble::BackgroundAlpha(float value)
+{
+    engine::Image* image = background.get();
+    if (!image)
+        return;
+    engine::Tween::Cancel(_backgroundId);
+    _backgroundId = engine::Tween::Alpha(image, value, BackgroundSeconds).id();
+}
+
+void RCZLGamble::CreateContent()
+{
+    if (!contentPrefab)
+        throw std::logic_error("RCZLGamble has no deal template");
+    engine::Transform* parent = cardParent.get() ? cardParent.get() : transform();
+    auto* deal = contentPrefab.Instantiate<RCZLGambleContent>(parent);
+    if (!deal)
+        throw std::logic_error("the deal template has no RCZLGambleContent");
+    _content = deal;
+    deal->ResultEvent.Subscribe(this, [this](bool isWin, RCZLGambleContent* c) { ContentResult(isWin, c); });
+    deal->CardSelectedEvent.Subscribe(this, [this](bool isWin, RCCard* house, RCCard* chosen) {
+        CardSelected(isWin, house, chosen);
+    });
+}
+
+void RCZLGamble::DestroyContent()
+{
+    RCZLGambleContent* deal = _content.get();
+    _content.reset();
+    if (!deal)
+        return;
+    deal->ResultEvent.UnsubscribeAll(this);
+    deal->CardSelectedEvent.UnsubscribeAll(this);
+    deal->Clean();
+}
+
+void RCZLGamble::CardSelected(bool isWin, RCCard*, RCCard*)
+{
+    interactable(isWin);
+}
+
+void RCZLGamble::ContentResult(bool isWin, RCZLGambleContent* deal)
+{
+    // Only the deal on the table ends a deal.
+    if (!_open || !deal || deal != _content.get())
+        return;
+    DestroyContent();
+    interactable(isWin);
+    if (isWin) {
+        bet(_bet * 2);
+        CreateContent();
+    } else {
+        bet(0);
+        Disappear(nullptr);
+    }
+}
+
+RCZLGambleContent* RCZLGamble::content() const
+{
+    return _content.get();
+}
+
+void RCZLGamble::CreditStakeLeft()
+{
+    if (!_open || !(_bet > 0))
+        return;
+    const float stake = _bet;
+    _open = false;
+    _bet = 0;
+    RCBottomPanel* panel = bottomPanel.get();
+    CreditUnpaidCoins(panel ? panel->coins.get() : nullptr, stake, "RCZLGamble");
+}

@@ -1,0 +1,26 @@
+#include "Bonus/RCZLGambleAlert.h"
+
+#include "Bonus/RCUnpaidCoins.h"
+#include "SlotUI/RCBankCoinPanel.h"
+#include "SlotUI/RCBottomPanel.h"
+
+void RCZLGambleAlert::Appear(float coins)
+{
+    AppearWithReward(coins, nullptr);
+}
+
+void RCZLGambleAlert::OnCollect()
+{
+    if (!_active || _closing)
+        return;
+    if (RCBottomPanel* panel = hudPanel.get())
+        panel->win(0);
+    RCAlertRewardAnim::OnCollect();
+}
+
+void RCZLGambleAlert::OnDestroy()
+{
+    // Open and not collected: the pay-out is still the player's.
+    if (_active && !_closing)
+        CreditUnpaidCoins(coinPanel.get(), _reward, "RCZLGambleAlert");
+}

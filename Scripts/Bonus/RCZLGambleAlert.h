@@ -1,0 +1,25 @@
+#pragma once
+// The gamble's pay-out alert. Collecting it clears the machine's pending win and credits the
+// stake with the 1 s count-up. A pay-out still on screen when the alert goes away (the scene
+// unloads, the game quits) is credited without it.
+//
+// Scene data: the reward alert's, and hudPanel (the machine's bottom panel).
+
+#include "SlotUI/RCAlert.h"
+
+#include "engine/core/Object.h"
+
+class RCBottomPanel;
+
+class RCZLGambleAlert final : public RCAlertRewardAnim {
+public:
+    engine::Ref<RCBottomPanel> hudPanel;
+
+    using RCAlertRewardAnim::Appear;
+    // Opens the alert paying `coins`.
+    void Appear(float coins);
+    void OnCollect() override;
+
+protected:
+    void OnDestroy() override;
+};
