@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config git locales
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfreetype-dev libpng-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libfreetype-dev libpng-dev
   nlohmann-json3-dev
   fonts-dejavu-core fonts-noto-color-emoji
   mono-mcs mono-runtime

@@ -115,6 +115,13 @@ private:
 
 // The player record; member order is the order of the members in the save file.
 struct RCGameData {
+    // A new record, stamped with the install moment now.
+    RCGameData() = default;
+    // A record whose every member a reader is about to fill: the install date is left at its
+    // zero value, so reading (on the save writer's thread too) never asks the game clock.
+    struct Unstamped { };
+    explicit RCGameData(Unstamped) : installDate() { }
+
     bool sound = true;
     bool music = true;
     float highscore = 0;

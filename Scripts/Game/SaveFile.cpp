@@ -169,7 +169,7 @@ RCGameData GraphReader::Read()
     const char* what = "the player record";
     _path.push_back(root->id);
 
-    RCGameData data;
+    RCGameData data{RCGameData::Unstamped{}};
     data.sound = Bool(*root, what, "sound");
     data.music = Bool(*root, what, "music");
     data.highscore = Single(*root, what, "highscore");

@@ -440,7 +440,7 @@ RCGameData GameDataFromJson(std::string_view text)
     root.Exactly({"sound", "music", "highscore", "playcount", "ads", "coins", "installDate", "timers", "xp", "level",
                   "installDays", "selectedTheme", "zombielandBetStep", "luckyFarmBetStep", "rubyCrownBetStep",
                   "volume"});
-    RCGameData data;
+    RCGameData data{RCGameData::Unstamped{}};
     data.sound = ToBool(root.Get("sound"), "sound");
     data.music = ToBool(root.Get("music"), "music");
     data.highscore = ToFloat(root.Get("highscore"), "highscore");

@@ -2,7 +2,7 @@
 # Every header compiles on its own, so that including one never depends on what came before.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-sdl_flags="$(pkg-config --cflags sdl2 SDL2_ttf SDL2_image SDL2_mixer freetype2)"
+sdl_flags="$(pkg-config --cflags sdl2 SDL2_image SDL2_mixer freetype2)"
 check() {
     local h="$1" include_root="." 
     case "$h" in Scripts/*) include_root="Scripts" ;; esac
