@@ -43,6 +43,8 @@ public:
 
     bool active() const { return _active; }
     void active(bool value);
+    // Between Disappear and the end of its fade.
+    bool closing() const { return _closing; }
     // Input, visibility and the title's glow on or off.
     void CanvasStatus(bool on);
 

@@ -1,0 +1,60 @@
+#pragma once
+// One reel column: 4 symbol views (rows 0-2 visible, row 3 parked above the top row) scrolled
+// down through a band 4 tiles high. A view leaving the band at the bottom re-enters at the top
+// with a new type: a weighted draw on its last pass for the visible rows (the outcome), a
+// uniform one otherwise (the blur).
+
+#include "Slots/RCReelRandom.h"
+#include "Slots/RCSymbolData.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+#include "engine/tween/Tween.h"
+
+#include <array>
+#include <functional>
+
+class RCSymbol;
+struct RCCell;
+
+class RCReel : public engine::Behaviour {
+public:
+    static constexpr int Count = 4;
+
+    // Scene data: the symbol template (its data an RCSymbolTemplate) and which weight-table
+    // entries the columns use, [entry, column].
+    engine::Prefab symbol;
+    RC2DBoolArray symbolEnabled;
+
+    // The view at `row`; a row outside 0..3 throws.
+    RCSymbol* operator[](int row) const;
+    void Set(int row, RCSymbol* view);
+
+    void StartWithSize(engine::Vector2 tile, int idx);
+    void CreateSymbols(int column);
+    RCSymbol* CreateSymbol(RCCell cell);
+    engine::Vector3 PositionForRow(int row) const;
+
+    // Scrolls once (2.5 s after a delay of 0.1 s per column) and plays "reel_stop" at the end,
+    // then runs `callback`.
+    engine::Tween Animate(std::function<void()> callback);
+    engine::Tween Parallax(int roll, engine::Vector3 min, engine::Vector3 max, float duration, float delay);
+
+    const RCReelRandom& reelRandom() const { return _reelRandom; }
+    int column() const { return _column; }
+    engine::Vector2 tileSize() const { return _tileSize; }
+    engine::Vector2 size() const { return _size; }
+    int count() const { return _count; }
+    bool spinning() const;
+
+private:
+    engine::Vector2 _tileSize;
+    int _count = Count;
+    std::array<engine::Ref<RCSymbol>, Count> _symbols;
+    engine::Vector2 _size;
+    int _column = 0;
+    RCReelRandom _reelRandom;
+    int _tweenId = 0;
+};

@@ -1,0 +1,368 @@
+#include "Slots/RCReels.h"
+
+#include "Slots/RCExpandWild.h"
+#include "Slots/RCFreeGamePanel.h"
+#include "Slots/RCReel.h"
+#include "Slots/RCReelAutoSpin.h"
+#include "Slots/RCReelsAnimation.h"
+#include "Slots/RCSymbol.h"
+
+#include "Bonus/RCUnpaidCoins.h"
+#include "SlotUI/RCAlert.h"
+#include "SlotUI/RCBankCoinPanel.h"
+#include "SlotUI/RCBottomPanel.h"
+#include "SlotUI/RCTopPanel.h"
+
+#include "Game/RCGameManager.h"
+#include "Game/RCGameStore.h"
+#include "Game/RCSoundManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+void PlaySound(const char* name)
+{
+    if (RCSoundManager* sounds = RCSoundManager::instance.get())
+        sounds->Play(name);
+}
+
+void StopSound(const char* name)
+{
+    if (RCSoundManager* sounds = RCSoundManager::instance.get())
+        sounds->Stop(name);
+}
+
+template <typename T> T& Required(const engine::Ref<T>& ref, const char* what)
+{
+    T* target = ref.get();
+    if (!target)
+        throw std::logic_error(std::string("RCReels: the machine has no ") + what);
+    return *target;
+}
+
+} // namespace
+
+void RCReels::Start()
+{
+    _stateAutoSpin = GetComponent<RCReelAutoSpin>();
+    _expandWild = GetComponent<RCExpandWild>();
+    _reelAnimation = GetComponent<RCReelsAnimation>();
+    _tileSize = GetTileSize();
+    CreateReels();
+    // The pays come from the symbols' rules; the evaluator keeps a view of `lines`, which do
+    // not change from here on.
+    RCPayTable pays;
+    const RCReel& first = *reels[0];
+    for (const RCSymbolData& data : first.symbol.Data<RCSymbolTemplate>().data)
+        pays.Set(data.type, data.rule);
+    _evaluator = RCGridEvaluator(lines, pays);
+    enable(true);
+}
+
+void RCReels::OnDestroy() { CreditUnpaid(); }
+
+engine::Vector2 RCReels::GetTileSize() const
+{
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(transform());
+    if (!rect)
+        return {};
+    const engine::Rect r = rect->rect();
+    return {r.width / static_cast<float>(ReelColumns), r.height / static_cast<float>(ReelRows)};
+}
+
+void RCReels::CreateReels()
+{
+    for (int column = 0; column < ReelColumns; ++column)
+        reels[static_cast<std::size_t>(column)] = CreateReel(column);
+}
+
+RCReel* RCReels::CreateReel(int idx)
+{
+    engine::GameObject* object = reel.Instantiate(transform());
+    auto* column = object ? object->GetComponent<RCReel>() : nullptr;
+    if (!column)
+        throw std::invalid_argument("RCReels: the reel template has no RCReel");
+    // Columns stand on the reel set's bottom edge, measured from its left.
+    if (auto* rect = engine::RectTransform::Of(object)) {
+        rect->anchorMin({0, 0});
+        rect->anchorMax({0, 0});
+        rect->pivot({0.5f, 0});
+    }
+    column->StartWithSize(_tileSize, idx);
+    object->transform()->localPosition(PositionForColumn(idx));
+    object->transform()->SetAsFirstSibling();
+    return column;
+}
+
+engine::Vector3 RCReels::PositionForColumn(int column) const
+{
+    return {_tileSize.x * 0.5f + _tileSize.x * static_cast<float>(column), 0, 0};
+}
+
+RCSymbol* RCReels::CellToSymbol(RCCell cell) const
+{
+    if (cell.column < 0 || cell.column >= ReelColumns)
+        throw std::out_of_range("RCReels: no column " + std::to_string(cell.column));
+    RCReel* column = reels[static_cast<std::size_t>(cell.column)].get();
+    if (!column)
+        throw std::logic_error("RCReels: column " + std::to_string(cell.column) + " is gone");
+    return (*column)[cell.row];
+}
+
+RCSymbolGrid RCReels::Grid() const
+{
+    RCSymbolGrid grid;
+    for (int column = 0; column < ReelColumns; ++column)
+        for (int row = 0; row < ReelRows; ++row)
+            if (const RCSymbol* view = CellToSymbol({column, row}))
+                grid[{column, row}] = view->shownType();
+    return grid;
+}
+
+void RCReels::enable(bool value)
+{
+    if (value == _enable)
+        return;
+    _enable = value;
+    if (!_freeGame && !_autoSpin)
+        if (RCBottomPanel* panel = basePanel.get())
+            panel->SetEnable(value);
+}
+
+void RCReels::Spin()
+{
+    if (!_enable)
+        return;
+    RCBottomPanel& panel = Required(basePanel, "bottom panel");
+    RCBankCoinPanel& bank = Required(panel.coins, "coin bank panel");
+    if (!_freeGame && panel.win() > 0) {
+        bank.bank(bank.bank() + panel.win());
+        // Credited once: a spin refused for want of coins must not credit it again.
+        panel.win(0);
+    }
+    const auto bet = static_cast<float>(panel.totalBet());
+    if (bank.bank() >= bet) {
+        if (!_freeGame) {
+            bank.bank(bank.bank() - bet);
+            panel.AddXP();
+        }
+    } else if (!_freeGame) {
+        SetAutoSpin(false);
+        if (RCTopPanel* top = topPanel.get())
+            if (RCGameStore* store = top->store.get())
+                store->Appear();
+        return;
+    }
+    enable(false);
+    Required(_reelAnimation, "win presenter").StopAnimatePlayLines();
+    panel.win(0);
+    PlaySound("spin_start");
+    PlaySound("reel_spin");
+    engine::Ref<RCReels> self(this);
+    Animate([self] {
+        if (RCReels* reelSet = self.get())
+            reelSet->OnReelsStopped();
+    });
+}
+
+void RCReels::Animate(std::function<void()> c)
+{
+    for (int i = 0; i < ReelColumns; ++i)
+        Required(reels[static_cast<std::size_t>(i)], "reel column").Animate(i == ReelColumns - 1 ? c : nullptr);
+}
+
+void RCReels::OnReelsStopped()
+{
+    StopSound("reel_spin");
+    PlaySound("spin_stop");
+    engine::Ref<RCReels> self(this);
+    auto find = [self] {
+        if (RCReels* reelSet = self.get())
+            reelSet->FindPayLines();
+    };
+    if (RCExpandWild* expand = _expandWild.get())
+        expand->CheckExpandWild(find);
+    else
+        find();
+}
+
+void RCReels::FindPayLines()
+{
+    enable(true);
+    RCFindMatchManager* matcher = RCFindMatchManager::instance.get();
+    if (!matcher)
+        throw std::logic_error("RCReels: there is no RCFindMatchManager");
+    const Paylines result = matcher->GetPayLines(_evaluator, Grid(), _freeGame);
+    if (!result.empty()) {
+        CalculateResult(result);
+        return;
+    }
+    if (_freeGame)
+        FreeGameAutoSpin();
+    if (_autoSpin && !_freeGame)
+        Spin();
+}
+
+void RCReels::CalculateResult(const Paylines& paylines)
+{
+    RCBottomPanel& panel = Required(basePanel, "bottom panel");
+    const float lineBet = RCGridEvaluator::LineBet(panel.totalBet(), static_cast<int>(lines.size()));
+    const float win = RCFindMatchManager::WinAmountForPaylines(paylines, lineBet);
+    if (win > 0)
+        PlaySound("Win_1");
+    engine::Ref<RCReels> self(this);
+    std::function<void()> continuation;
+    if (_freeGame) {
+        Required(freeGamePanel, "free-game panel").SetWin(win);
+        continuation = [self] {
+            if (RCReels* reelSet = self.get())
+                reelSet->FreeGameAutoSpin();
+        };
+    } else {
+        panel.win(win);
+        if (_autoSpin)
+            continuation = [self] {
+                if (RCReels* reelSet = self.get())
+                    reelSet->AutoSpin();
+            };
+    }
+    Required(_reelAnimation, "win presenter").StartAnimatePlayLines(paylines, std::move(continuation));
+}
+
+void RCReels::SetAutoSpin(bool value)
+{
+    if (_freeGame || _autoSpin == value)
+        return;
+    _autoSpin = value;
+    if (RCReelAutoSpin* handler = _stateAutoSpin.get())
+        handler->SwapSpinSprite(basePanel.get());
+    if (value)
+        AutoSpin();
+}
+
+void RCReels::AutoSpin()
+{
+    if (!_freeGame && _autoSpin)
+        Spin();
+}
+
+void RCReels::freeGame(bool value)
+{
+    if (value == _freeGame)
+        return;
+    _freeGame = value;
+    if (RCBottomPanel* panel = basePanel.get())
+        panel->enableSpin(!value);
+    FreeGameValueChangedEvent.Raise(value);
+    if (value)
+        StartFreeGame();
+    else
+        EndFreeGame();
+}
+
+void RCReels::StartFreeGame()
+{
+    _autoSpin = false;
+    SetPage(1);
+    UpdateFreeGamePanel(true);
+    engine::Ref<RCReels> self(this);
+    engine::Tween::DelayedCall(gameObject(), 1.0f, [self] {
+        if (RCReels* reelSet = self.get())
+            reelSet->FreeGameAutoSpin();
+    });
+}
+
+void RCReels::EndFreeGame()
+{
+    SetPage(0);
+    UpdateFreeGamePanel(false);
+    if (RCGameManager* manager = RCGameManager::instance.get())
+        manager->expandWild = false;
+}
+
+void RCReels::FreeGameAutoSpin()
+{
+    RCFreeGamePanel& panel = Required(freeGamePanel, "free-game panel");
+    if (panel.freeSpins() > 0) {
+        panel.freeSpins(panel.freeSpins() - 1);
+        Spin();
+    } else {
+        freeGame(false);
+    }
+}
+
+void RCReels::UpdateFreeGamePanel(bool value)
+{
+    RCFreeGamePanel* panel = freeGamePanel.get();
+    if (!panel)
+        return;
+    if (value) {
+        panel->win(0);
+    } else {
+        if (panel->win() > 0)
+            ShowAlert(panel->win());
+        panel->freeSpins(0);
+    }
+}
+
+void RCReels::BonusGame(int)
+{
+    if (!_freeGame && _autoSpin) {
+        _autoSpin = false;
+        if (RCReelAutoSpin* handler = _stateAutoSpin.get())
+            handler->SwapSpinSprite(basePanel.get());
+    }
+}
+
+void RCReels::ShowAlert(float reward)
+{
+    if (RCAlertRewardAnim* alert = rewardAlert.get()) {
+        alert->AppearWithReward(reward, nullptr);
+        return;
+    }
+    // Without an alert to collect it from, the free-game total would be lost.
+    CreditBank(reward);
+}
+
+bool RCReels::SetPage(int page)
+{
+    engine::PagedScrollView* view = scrollView.get();
+    if (!view || view->currentPage() == page)
+        return false;
+    view->GoToPage(page);
+    return true;
+}
+
+void RCReels::CreditBank(float coins)
+{
+    RCBottomPanel* panel = basePanel.get();
+    CreditUnpaidCoins(panel ? panel->coins.get() : nullptr, coins, "RCReels");
+}
+
+void RCReels::CreditUnpaid()
+{
+    RCBottomPanel* panel = basePanel.get();
+    // During free games the base win was paid when the bonus was collected.
+    if (panel && !_freeGame && panel->win() > 0) {
+        const float win = panel->win();
+        panel->win(0);
+        CreditBank(win);
+    }
+    if (RCFreeGamePanel* freePanel = freeGamePanel.get(); freePanel && _freeGame && freePanel->win() > 0) {
+        const float total = freePanel->win();
+        freePanel->win(0);
+        CreditBank(total);
+    }
+    if (RCAlertRewardAnim* alert = rewardAlert.get(); alert && alert->active() && !alert->closing()) {
+        const float reward = alert->reward();
+        alert->active(false);
+        CreditBank(reward);
+    }
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The reel set: the controller of a machine screen. It builds the five columns, runs the spin
+// cycle (the coin flow, the staggered scroll, evaluation and the hand-over to the presenter),
+// auto-spin, and the free games a theme's bonus grants.
+//
+// Coins. A base-game win stays pending on the bottom panel until the next base-game spin
+// credits it, or a bonus alert is collected. Leaving the machine screen (a scene change or the
+// game quitting) pays what the player was already shown: the pending win, the free-game total
+// so far (spins not yet played are forfeit) and the reward of an alert left open. The lobby
+// button is not interactable while free games, a bonus or a gamble are under way; the screen
+// hears of free games through FreeGameValueChangedEvent.
+//
+// Scene data: reel (the column template), lines, basePanel, freeGamePanel, scrollView (page 0
+// the bottom panel, page 1 the free-game panel), topPanel, rewardAlert (optional). The object
+// also carries RCReelAutoSpin, RCExpandWild and RCReelsAnimation, and a child "Line".
+
+#include "Slots/RCFindMatchManager.h"
+#include "Slots/RCGridEvaluator.h"
+#include "Slots/RCLine.h"
+#include "Slots/RCSymbolGrid.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace engine {
+class PagedScrollView;
+}
+
+class RCAlertRewardAnim;
+class RCBottomPanel;
+class RCExpandWild;
+class RCFreeGamePanel;
+class RCReel;
+class RCReelAutoSpin;
+class RCReelsAnimation;
+class RCSymbol;
+class RCTopPanel;
+struct RCCell;
+
+class RCReels : public engine::Behaviour {
+public:
+    using Paylines = RCFindMatchManager::Paylines;
+
+    // True when free games start, false when they end.
+    engine::Event<bool> FreeGameValueChangedEvent;
+    engine::Prefab reel;
+    std::vector<RCLine> lines;
+    engine::Ref<RCBottomPanel> basePanel;
+    engine::Ref<RCFreeGamePanel> freeGamePanel;
+    engine::Ref<engine::PagedScrollView> scrollView;
+    engine::Ref<RCTopPanel> topPanel;
+    engine::Ref<RCAlertRewardAnim> rewardAlert;
+    std::array<engine::Ref<RCReel>, ReelColumns> reels;
+
+    // The spin button. Ignored while a spin is under way.
+    void Spin();
+    bool enable() const { return _enable; }
+    void enable(bool value);
+    bool autoSpin() const { return _autoSpin; }
+    void SetAutoSpin(bool value);
+    void AutoSpin();
+    bool freeGame() const { return _freeGame; }
+    void freeGame(bool value);
+    void StartFreeGame();
+    void EndFreeGame();
+    void FreeGameAutoSpin();
+
+    // Pays the results and hands them to the presenter.
+    virtual void CalculateResult(const Paylines& paylines);
+    // A scatter result's bonus; the base switches auto-spin off.
+    virtual void BonusGame(int scatterCount);
+    virtual void UpdateFreeGamePanel(bool value);
+
+    void ShowAlert(float reward);
+    // Scrolls the paged view to `page`; true when it was on another.
+    bool SetPage(int page);
+    // Starts every column; `c` runs when the last one stops.
+    void Animate(std::function<void()> c);
+
+    engine::Vector2 GetTileSize() const;
+    void CreateReels();
+    RCReel* CreateReel(int idx);
+    engine::Vector3 PositionForColumn(int column) const;
+    // The view at a cell, row 3 the hidden one; a cell outside the columns throws.
+    RCSymbol* CellToSymbol(RCCell cell) const;
+
+    // Evaluates the stopped grid and routes the outcome.
+    void FindPayLines();
+    // The visible views' types; blank views as SymbolNone.
+    RCSymbolGrid Grid() const;
+    const RCGridEvaluator& evaluator() const { return _evaluator; }
+    engine::Vector2 tileSize() const { return _tileSize; }
+
+    // Pays what the player was shown and has not been paid yet (see the top of this file).
+    // Runs when the screen goes; safe to call twice.
+    void CreditUnpaid();
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+    // The last column stopped.
+    void OnReelsStopped();
+    // Adds to the bank panel, or straight to the player record once the panel is gone.
+    void CreditBank(float coins);
+
+    engine::Vector2 _tileSize;
+    bool _autoSpin = false;
+    engine::Ref<RCReelAutoSpin> _stateAutoSpin;
+    bool _enable = false;
+    engine::Ref<RCReelsAnimation> _reelAnimation;
+    bool _freeGame = false;
+    engine::Ref<RCExpandWild> _expandWild;
+
+private:
+    RCGridEvaluator _evaluator;
+};
