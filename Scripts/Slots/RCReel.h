@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 class RCSymbol;
 struct RCCell;
@@ -43,6 +44,8 @@ public:
     engine::Tween Parallax(int roll, engine::Vector3 min, engine::Vector3 max, float duration, float delay);
 
     const RCReelRandom& reelRandom() const { return _reelRandom; }
+    // Replaces the column's distribution from the next draw on (simulations, tests).
+    void reelRandom(RCReelRandom value) { _reelRandom = std::move(value); }
     int column() const { return _column; }
     engine::Vector2 tileSize() const { return _tileSize; }
     engine::Vector2 size() const { return _size; }

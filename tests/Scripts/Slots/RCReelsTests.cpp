@@ -1,0 +1,315 @@
+// The reel set on a small real machine: building, one spin's timing and coin flow, auto-spin,
+// free games, expanding wilds, and what leaving the machine pays.
+
+#include "Scripts/Slots/SlotMachineFixture.h"
+
+#include <cmath>
+
+namespace {
+
+const std::array<std::string, 5> NoWin{"A", "B", "A", "B", "A"};
+const std::array<std::string, 5> AllA{"A", "A", "A", "A", "A"};
+
+} // namespace
+
+using ReelSetTest = SlotMachineTest;
+
+TEST_F(ReelSetTest, BuildsFiveColumnsDrawnBelowTheSceneChildrenWithViewsOnTheirRows)
+{
+    RCReels* reels = Build(1000, {"ABC", "ABC", "ABC", "ABC", "ABC"});
+    engine::Transform* set = reels->transform();
+    ASSERT_EQ(set->childCount(), 6);
+    for (int place = 0; place < 5; ++place)
+        EXPECT_EQ(set->GetChild(place)->gameObject(), reels->reels[static_cast<std::size_t>(4 - place)]->gameObject());
+    EXPECT_EQ(set->GetChild(5)->gameObject()->name(), "Line");
+    EXPECT_EQ(reels->tileSize(), engine::Vector2(100, 100));
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_FLOAT_EQ(reels->reels[static_cast<std::size_t>(c)]->transform()->localPosition().x, 50 + 100 * c);
+        for (int row = 0; row < 4; ++row) {
+            RCSymbol* view = reels->CellToSymbol({c, row});
+            EXPECT_EQ(view->cell, RCCell(c, row));
+            EXPECT_FLOAT_EQ(view->transform()->localPosition().y, 50 + 100 * row);
+        }
+    }
+    EXPECT_TRUE(reels->enable());
+    EXPECT_THROW(reels->CellToSymbol({5, 0}), std::out_of_range);
+}
+
+TEST_F(ReelSetTest, ASpinStopsLeftToRightAfterTwoPointNineSecondsWithEveryViewBackOnItsRow)
+{
+    RCReels* reels = Build(1000, {"ABC", "ABC", "ABC", "ABC", "ABC"});
+    reels->Spin();
+    EXPECT_FALSE(reels->enable());
+    EXPECT_EQ(Plays("spin_start"), 1);
+    EXPECT_EQ(Plays("reel_spin"), 1);
+    // Column c stops at 2.5 + 0.1 c s.
+    Play(2.55);
+    EXPECT_FALSE(reels->reels[0]->spinning());
+    EXPECT_TRUE(reels->reels[1]->spinning());
+    EXPECT_EQ(Plays("reel_stop"), 1);
+    Play(0.3);
+    EXPECT_TRUE(reels->reels[4]->spinning());
+    EXPECT_FALSE(reels->enable());
+    Play(0.1);
+    EXPECT_FALSE(reels->reels[4]->spinning());
+    EXPECT_EQ(Plays("reel_stop"), 5);
+    EXPECT_EQ(Plays("spin_stop"), 1);
+    EXPECT_TRUE(reels->enable());
+    for (int c = 0; c < 5; ++c)
+        for (int row = 0; row < 4; ++row) {
+            RCSymbol* view = reels->CellToSymbol({c, row});
+            EXPECT_EQ(view->cell, RCCell(c, row));
+            EXPECT_NEAR(view->transform()->localPosition().y, 50 + 100 * row, 1e-3);
+        }
+}
+
+TEST_F(ReelSetTest, TheLastPassDrawsTheOutcomeFromTheColumnsOwnEntries)
+{
+    RCReels* reels = Build(1000, {"A", "B", "C", "W", "S"});
+    Force(reels, {"S", "W", "C", "B", "A"});
+    reels->Spin();
+    Play(3.0);
+    const RCSymbolGrid grid = reels->Grid();
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(grid[RCCell(0, row)], RCSymbolType::SymbolScatter);
+        EXPECT_EQ(grid[RCCell(4, row)], RCSymbolType::Symbol_3);
+    }
+}
+
+// The coin flow of one base-game spin, row by row.
+TEST_F(ReelSetTest, CoinFlowOfBaseGameSpins)
+{
+    struct Case {
+        const char* name;
+        float coins;
+        float pending;
+        bool spins;
+        float bankAfterSpin;
+    };
+    const Case cases[] = {
+        {"bet is taken", 100, 0, true, 75},
+        {"bank exactly the bet", 25, 0, true, 0},
+        {"pending win pays for the spin", 10, 20, true, 5},
+        {"too few coins", 10, 0, false, 10},
+        {"too few even with the pending win, which is still credited once", 2, 20, false, 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        RCReels* reels = Build(c.coins, NoWin);
+        bottom->win(c.pending);
+        reels->Spin();
+        EXPECT_FLOAT_EQ(bank->bank(), c.bankAfterSpin);
+        EXPECT_FLOAT_EQ(settings->coins(), c.bankAfterSpin);
+        EXPECT_FLOAT_EQ(bottom->win(), 0);
+        EXPECT_EQ(reels->enable(), !c.spins);
+        EXPECT_EQ(store->opened, c.spins ? 0 : 1);
+        EXPECT_EQ(Plays("spin_start"), c.spins ? 1 : 0);
+        // A second press credits nothing again.
+        Play(3.0);
+        if (!c.spins) {
+            reels->Spin();
+            EXPECT_FLOAT_EQ(bank->bank(), c.bankAfterSpin);
+        }
+    }
+}
+
+TEST_F(ReelSetTest, AWinStaysPendingUntilTheNextSpinAndTheRemainderOfTheBetIsNotPlayed)
+{
+    // 27 on 5 lines plays 5 a line; five A on every line pays 20 line bets each.
+    RCReels* reels = Build(1000, AllA, 27);
+    reels->Spin();
+    Play(3.0);
+    EXPECT_FLOAT_EQ(bank->bank(), 973);
+    EXPECT_FLOAT_EQ(bottom->win(), 5 * 20 * 5);
+    EXPECT_EQ(Plays("Win_1"), 1);
+    Force(reels, NoWin);
+    reels->Spin();
+    EXPECT_FLOAT_EQ(bank->bank(), 973 + 500 - 27);
+    EXPECT_FLOAT_EQ(bottom->win(), 0);
+}
+
+TEST_F(ReelSetTest, HoldingTheSpinButtonStartsAutoSpinWhichRepeatsUntilPressedAgain)
+{
+    auto* reels = Build(1000, NoWin);
+    auto* hold = reels->GetComponent<RCReelAutoSpin>();
+    // A short press never starts it.
+    hold->OnSpinDown();
+    Play(1.0);
+    hold->OnSpinUp();
+    Play(0.5);
+    EXPECT_FALSE(reels->autoSpin());
+    // Holding past 1.1 s starts it before the release, with one spin at once.
+    hold->OnSpinDown();
+    Play(1.05);
+    EXPECT_FALSE(reels->autoSpin());
+    Play(0.1);
+    EXPECT_TRUE(reels->autoSpin());
+    EXPECT_EQ(Plays("spin_start"), 1);
+    hold->OnSpinUp();
+    // A spin that pays nothing is followed at once by the next.
+    Play(3.0);
+    EXPECT_EQ(Plays("spin_start"), 2);
+    // Pressing again ends it at the press; the spin under way finishes and none follows.
+    hold->OnSpinDown();
+    EXPECT_FALSE(reels->autoSpin());
+    hold->OnSpinUp();
+    Play(6.0);
+    EXPECT_EQ(Plays("spin_start"), 2);
+}
+
+TEST_F(ReelSetTest, AutoSpinAlsoEndsWhenCoinsRunShortAndWhenABonusStarts)
+{
+    {
+        SCOPED_TRACE("coins run short at the next spin");
+        auto* reels = Build(60, NoWin);
+        reels->SetAutoSpin(true);
+        Play(6.5);
+        EXPECT_FALSE(reels->autoSpin());
+        EXPECT_EQ(Plays("spin_start"), 2);
+        EXPECT_EQ(store->opened, 1);
+        EXPECT_FLOAT_EQ(bank->bank(), 10);
+    }
+    TearDown();
+    SetUp();
+    {
+        SCOPED_TRACE("a scatter result switches it off when it is shown");
+        auto* reels = Build(1000, {"S", "S", "S", "B", "A"});
+        reels->SetAutoSpin(true);
+        Play(3.0);
+        EXPECT_FALSE(reels->autoSpin());
+        Play(10.0);
+        EXPECT_EQ(Plays("spin_start"), 1);
+    }
+}
+
+TEST_F(ReelSetTest, WhileAutoSpinRunsTheBottomPanelButtonsKeepTheirState)
+{
+    auto* reels = Build(1000, NoWin);
+    reels->SetAutoSpin(true);
+    EXPECT_FALSE(reels->enable());
+    EXPECT_TRUE(betButton->interactable());
+    reels->SetAutoSpin(false);
+    Play(3.0);
+    reels->Spin();
+    EXPECT_FALSE(betButton->interactable());
+}
+
+TEST_F(ReelSetTest, FreeGamesSpinForNothingAddUpTheirWinsAndPayThemThroughTheRewardAlert)
+{
+    auto* reels = Build(0, AllA);
+    bool heard = false;
+    reels->FreeGameValueChangedEvent.Subscribe([&](bool value) { heard = value; });
+    reels->freeGame(true);
+    freePanel->freeSpins(2);
+    EXPECT_TRUE(heard);
+    EXPECT_FALSE(spinButton->interactable());
+    EXPECT_EQ(scrollView->currentPage(), 1);
+    Play(0.95);
+    EXPECT_EQ(Plays("spin_start"), 0);
+    Play(0.1);
+    EXPECT_EQ(Plays("spin_start"), 1);
+    EXPECT_EQ(freePanel->freeSpins(), 1);
+    // A bank of 0 does not stop free spins; each pays 500 and is shown once (5 lines, 1 s each).
+    Play(2.9 + 5.0 + 0.1);
+    EXPECT_EQ(Plays("spin_start"), 2);
+    EXPECT_FLOAT_EQ(freePanel->win(), 500);
+    Play(2.9 + 5.0 + 0.1);
+    EXPECT_FALSE(reels->freeGame());
+    EXPECT_FALSE(heard);
+    EXPECT_TRUE(spinButton->interactable());
+    EXPECT_EQ(scrollView->currentPage(), 0);
+    EXPECT_FLOAT_EQ(bank->bank(), 0);
+    EXPECT_TRUE(rewardAlert->active());
+    EXPECT_FLOAT_EQ(rewardAlert->reward(), 1000);
+    rewardAlert->OnCollect();
+    Play(1.5);
+    EXPECT_FLOAT_EQ(bank->bank(), 1000);
+}
+
+TEST_F(ReelSetTest, FreeGamesThatWinNothingShowNoRewardAlert)
+{
+    auto* reels = Build(0, NoWin);
+    reels->freeGame(true);
+    freePanel->freeSpins(1);
+    Play(1.0 + 3.0 + 0.1);
+    EXPECT_FALSE(reels->freeGame());
+    EXPECT_FALSE(rewardAlert->active());
+    reels->freeGame(false);
+    EXPECT_EQ(scrollView->currentPage(), 0);
+}
+
+TEST_F(ReelSetTest, ExpandingWildsMoveToTheTopRowGrowAndDelayTheEvaluation)
+{
+    auto* reels = Build(1000, {"A", "B", "C", "C", "C"});
+    manager->expandWild = true;
+    auto* expand = reels->GetComponent<RCExpandWild>();
+    RCSymbol* wild = reels->CellToSymbol({0, 0});
+    RCSymbol* top = reels->CellToSymbol({0, 2});
+    wild->SetType(RCSymbolType::SymbolWild);
+    reels->CellToSymbol({2, 2})->SetType(RCSymbolType::SymbolWild);
+    double evaluatedAt = -1;
+    const double start = engine::Time::timeAsDouble();
+    expand->CheckExpandWild([&] { evaluatedAt = engine::Time::timeAsDouble() - start; });
+    // Two tiles of 100 at 10 units of 100 a second: 0.2 s.
+    EXPECT_EQ(reels->CellToSymbol({0, 2}), wild);
+    EXPECT_EQ(wild->cell, RCCell(0, 2));
+    EXPECT_EQ(top->cell, RCCell(0, 0));
+    Play(0.25);
+    EXPECT_NEAR(wild->transform()->localPosition().y, 250, 1e-3);
+    EXPECT_FALSE(reels->CellToSymbol({0, 1})->replacement);
+    // Covered at 0.2 + 0.7 x 0.5 s.
+    Play(0.35);
+    EXPECT_EQ(reels->CellToSymbol({0, 1})->replacement.get(), wild);
+    EXPECT_EQ(reels->CellToSymbol({2, 0})->replacement.get(), reels->CellToSymbol({2, 2}));
+    EXPECT_LT(evaluatedAt, 0);
+    Play(0.65);
+    EXPECT_NEAR(evaluatedAt, 1.2, 0.02);
+    // The next spin clears every replacement.
+    reels->Spin();
+    Play(3.0);
+    EXPECT_FALSE(reels->CellToSymbol({0, 1})->replacement);
+}
+
+TEST_F(ReelSetTest, WithoutTheSwitchTheGridIsEvaluatedAtOnce)
+{
+    auto* reels = Build(1000, {"W", "B", "C", "C", "C"});
+    bool evaluated = false;
+    reels->GetComponent<RCExpandWild>()->CheckExpandWild([&] { evaluated = true; });
+    EXPECT_TRUE(evaluated);
+}
+
+TEST_F(ReelSetTest, LeavingTheMachinePaysThePendingWinAndTheFreeGameTotalSoFar)
+{
+    {
+        auto* reels = Build(100, AllA);
+        reels->Spin();
+        Play(3.0);
+        ASSERT_FLOAT_EQ(bottom->win(), 500);
+        engine::Object::Destroy(reels->transform()->root()->gameObject());
+        Step();
+        EXPECT_FLOAT_EQ(settings->coins(), 575);
+    }
+    TearDown();
+    SetUp();
+    {
+        auto* reels = Build(100, AllA);
+        reels->freeGame(true);
+        freePanel->freeSpins(3);
+        Play(1.0 + 3.0);
+        ASSERT_FLOAT_EQ(freePanel->win(), 500);
+        engine::Object::Destroy(reels->transform()->root()->gameObject());
+        Step();
+        EXPECT_FLOAT_EQ(settings->coins(), 600);
+    }
+    TearDown();
+    SetUp();
+    {
+        auto* reels = Build(100, AllA);
+        reels->ShowAlert(300);
+        engine::Engine::Reset(); // the game quits with the alert open
+        EXPECT_FLOAT_EQ(settings->coins(), 400);
+        (void)reels;
+    }
+}
