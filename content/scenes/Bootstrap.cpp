@@ -1,6 +1,7 @@
 #include "content/scenes/Bootstrap.h"
 
 #include "content/scenes/ConsolePanel.h"
+#include "content/scenes/CrownSlots.h"
 #include "content/sounds/GameSounds.h"
 #include "content/ui/Kit.h"
 
@@ -63,7 +64,26 @@ template <typename T> T* Manager(const char* name)
 
 } // namespace
 
+namespace {
+std::string& RequestedScene()
+{
+    static std::string scene;
+    return scene;
+}
+} // namespace
+
+void OpenAfterBootstrap(std::string scene) { RequestedScene() = std::move(scene); }
+
 std::string SceneAfterBootstrap()
+{
+    if (!RequestedScene().empty())
+        return RequestedScene();
+    if (engine::SceneManager::CanStreamedLevelBeLoaded(LobbyScene))
+        return LobbyScene;
+    return engine::SceneManager::CanStreamedLevelBeLoaded(CrownSlotsScene) ? CrownSlotsScene : TitleScene;
+}
+
+std::string SceneAfterMachine()
 {
     return engine::SceneManager::CanStreamedLevelBeLoaded(LobbyScene) ? LobbyScene : TitleScene;
 }
@@ -118,6 +138,7 @@ void RegisterGameScenes()
 {
     engine::SceneManager::AddScene(BootstrapScene, BuildBootstrapScene);
     engine::SceneManager::AddScene(TitleScene, BuildTitleScene);
+    RegisterCrownSlots();
 }
 
 } // namespace content

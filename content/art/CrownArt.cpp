@@ -1,0 +1,585 @@
+#include "content/art/CrownArt.h"
+
+#include "content/art/Paint.h"
+#include "content/tools/EmojiSprite.h"
+#include "content/tools/TextSprite.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/device/Application.h"
+#include "engine/media/ParticleSystem.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <unistd.h>
+#include <map>
+#include <numbers>
+#include <stdexcept>
+
+namespace content::art {
+
+using engine::Color;
+namespace paint = content::paint;
+
+namespace {
+
+constexpr float Pi = std::numbers::pi_v<float>;
+
+// Made once per process: art is keyed by what it was made from.
+template <typename T, typename Make> const T& Cached(const std::string& key, Make make)
+{
+    static std::map<std::string, T> cache;
+    auto found = cache.find(key);
+    if (found == cache.end())
+        found = cache.emplace(key, make()).first;
+    return found->second;
+}
+
+// Art made in an earlier run is read back from the data folder instead of drawn again. The
+// files are only a cache: one that is missing, short or unreadable is drawn anew, and one
+// that cannot be written is simply not kept. Raise the version when the drawing changes.
+constexpr std::uint32_t ArtVersion = 1;
+
+std::filesystem::path CacheFile(const std::string& key)
+{
+    // FNV-1a: stable across runs and builds, unlike std::hash.
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : key + "#" + std::to_string(ArtVersion))
+        h = (h ^ c) * 1099511628211ull;
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.art", static_cast<unsigned long long>(h));
+    return std::filesystem::path(engine::Application::persistentDataPath()) / "ArtCache" / name;
+}
+
+struct CacheHeader {
+    char magic[4] = {'S', 'A', 'R', 'T'};
+    std::uint32_t version = ArtVersion;
+    std::uint32_t width = 0, height = 0;
+};
+
+std::shared_ptr<engine::Texture> ReadCached(const std::filesystem::path& file, const std::string& name)
+{
+    std::ifstream in(file, std::ios::binary);
+    CacheHeader header;
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof header))
+        return nullptr;
+    if (std::memcmp(header.magic, CacheHeader{}.magic, 4) != 0 || header.version != ArtVersion || header.width == 0
+        || header.height == 0 || header.width > 8192 || header.height > 8192)
+        return nullptr;
+    std::vector<engine::Color32> pixels(static_cast<std::size_t>(header.width) * header.height);
+    if (!in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size() * sizeof(engine::Color32)))
+        || in.peek() != std::char_traits<char>::eof())
+        return nullptr;
+    auto texture = engine::Texture::Create(static_cast<int>(header.width), static_cast<int>(header.height), name);
+    texture->SetPixels(pixels);
+    return texture;
+}
+
+void WriteCached(const std::filesystem::path& file, const engine::Texture& texture)
+{
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error)
+        return;
+    // Written aside and moved into place, so a reader never sees half a file.
+    const auto temp = file.string() + ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        CacheHeader header;
+        header.width = static_cast<std::uint32_t>(texture.width());
+        header.height = static_cast<std::uint32_t>(texture.height());
+        out.write(reinterpret_cast<const char*>(&header), sizeof header);
+        const auto pixels = texture.pixels();
+        out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size_bytes()));
+        if (!out)
+            error = std::make_error_code(std::errc::io_error);
+    }
+    if (!error)
+        std::filesystem::rename(temp, file, error);
+    if (error)
+        std::filesystem::remove(temp, error);
+}
+
+// A sprite made by `make` (an Image) once: kept in memory for the process and on disk for later
+// runs.
+template <typename Make> std::shared_ptr<engine::Sprite> CachedSprite(const std::string& key, const std::string& name, Make make)
+{
+    return Cached<std::shared_ptr<engine::Sprite>>(key, [&] {
+        const auto file = CacheFile(key);
+        auto texture = ReadCached(file, name);
+        if (!texture) {
+            texture = make().ToTexture(name);
+            WriteCached(file, *texture);
+        }
+        auto sprite = engine::Sprite::Create(texture);
+        sprite->name(name);
+        return sprite;
+    });
+}
+
+std::string Key(const std::string& what, int a, int b = 0, int c = 0)
+{
+    return what + ":" + std::to_string(a) + "x" + std::to_string(b) + "x" + std::to_string(c);
+}
+
+const Color Gold = Color::FromBytes(255, 204, 77);
+const Color DeepGold = Color::FromBytes(176, 112, 18);
+const Color Ruby = Color::FromBytes(225, 28, 72);
+
+Image EmojiImage(const std::string& emoji, int size)
+{
+    return paint::FromTexture(*EmojiSprite::RenderTexture(emoji, size));
+}
+
+Image TextImage(const std::string& text, int size, Color color, bool bold = true)
+{
+    TextStyle style;
+    style.size = size;
+    style.color = color;
+    style.bold = bold;
+    style.padding = 2;
+    return paint::FromTexture(*TextSprite::RenderTexture(text, style));
+}
+
+// Draws text centred on (cx, cy) with a dark outline made of offset copies.
+void PlaceText(Image& image, const Image& text, float cx, float cy, float outline = 0)
+{
+    const float w = static_cast<float>(text.width()), h = static_cast<float>(text.height());
+    if (outline > 0) {
+        for (int i = 0; i < 8; ++i) {
+            const float a = static_cast<float>(i) * Pi / 4;
+            paint::Place(image, text, {cx - w / 2 + outline * std::cos(a), cy - h / 2 + outline * std::sin(a), w, h},
+                         Color(0.18f, 0.04f, 0.06f, 1));
+        }
+    }
+    paint::Place(image, text, {cx - w / 2, cy - h / 2, w, h});
+}
+
+struct TileLook {
+    Fill face;
+    Color rim;
+    Color glow;
+    const char* caption = nullptr; // the wild's and the scatter's word under the emoji
+};
+
+TileLook LookFor(RCSymbolType type)
+{
+    switch (type) {
+    case RCSymbolType::SymbolWild:
+        return {{Color::FromBytes(255, 226, 120), Color::FromBytes(196, 120, 16)}, Color::FromBytes(255, 246, 200),
+                Gold, "WILD"};
+    case RCSymbolType::SymbolScatter:
+        return {{Color::FromBytes(240, 60, 110), Color::FromBytes(110, 6, 40)}, Color::FromBytes(255, 190, 210),
+                Color::FromBytes(255, 80, 140), "BONUS"};
+    case RCSymbolType::Symbol_8:
+    case RCSymbolType::Symbol_9:
+    case RCSymbolType::Symbol_10:
+        // The high symbols on deep blue.
+        return {{Color::FromBytes(60, 70, 150), Color::FromBytes(22, 22, 70)}, Color::FromBytes(150, 170, 255),
+                Color::FromBytes(120, 170, 255)};
+    default:
+        return {{Color::FromBytes(104, 40, 120), Color::FromBytes(48, 14, 60)}, Color::FromBytes(200, 140, 220),
+                Color::FromBytes(255, 170, 240)};
+    }
+}
+
+// One frame of a symbol: `pulse` 0..1 grows the emoji and lights the glow, `glint` -1..2 is
+// where the light band crosses the tile (outside 0..1: no band).
+Image SymbolFrame(const RCMachineSymbol& symbol, int size, float pulse, float glint)
+{
+    const TileLook look = LookFor(symbol.type);
+    const float s = static_cast<float>(size);
+    Image image(size, size);
+    const float half = s * 0.44f, radius = s * 0.16f;
+    const auto tile = paint::RoundedRect(s / 2, s / 2, half, half, radius);
+    if (pulse > 0)
+        paint::Glow(image, tile, s * 0.06f, Color(look.glow.r, look.glow.g, look.glow.b, 0.9f * pulse));
+    paint::FillShape(image, tile, look.face, s / 2 - half, s / 2 + half);
+    // A softer centre so the emoji stands out, and a light rim.
+    paint::FillShape(image, paint::Circle(s / 2, s * 0.46f, half * 0.78f), Color(1, 1, 1, 0.10f));
+    paint::StrokeShape(image, tile, std::max(2.0f, s * 0.02f), Color(look.rim.r, look.rim.g, look.rim.b, 0.85f));
+    if (pulse > 0)
+        paint::StrokeShape(image, tile, s * 0.035f, Color(1, 1, 1, 0.55f * pulse));
+
+    const bool captioned = look.caption != nullptr;
+    const float emojiSize = s * (captioned ? 0.56f : 0.66f) * (1 + 0.08f * pulse);
+    const float emojiCentre = captioned ? s * 0.42f : s * 0.5f;
+    const Image emoji = EmojiImage(symbol.emoji, std::max(8, static_cast<int>(emojiSize)));
+    paint::Place(image, emoji, {s / 2 - emojiSize / 2, emojiCentre - emojiSize / 2, emojiSize, emojiSize});
+    if (captioned) {
+        const Image caption = TextImage(look.caption, std::max(8, static_cast<int>(s * 0.15f)), Color::white());
+        PlaceText(image, caption, s / 2, s * 0.79f, std::max(1.5f, s * 0.012f));
+    }
+
+    if (glint > 0 && glint < 1) {
+        // A diagonal band of light, kept inside the tile.
+        Image band(size, size);
+        const float c = -s * 0.3f + glint * s * 1.6f;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float d = std::fabs((static_cast<float>(x) + static_cast<float>(y)) * 0.7071f - c * 0.7071f);
+                const float k = 1 - d / (s * 0.09f);
+                if (k > 0 && tile(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) < 0)
+                    band.at(x, y) = Color(0.6f * k, 0.6f * k, 0.6f * k, 0.6f * k);
+            }
+        image.DrawOver(band, 0, 0);
+    }
+    return image;
+}
+
+// The wild's column: a gold pillar from the top down to `reach` (0..1 of the column).
+Image WildColumnFrame(const RCMachineSymbol& wild, int width, int tileHeight, float reach, float pulse)
+{
+    const float w = static_cast<float>(width), th = static_cast<float>(tileHeight);
+    const float h = th * 3;
+    Image image(width, tileHeight * 3);
+    const float bottom = th + (h - th) * reach;
+    const float half = w * 0.44f, hh = (bottom - th * 0.06f) / 2 - th * 0.03f;
+    const auto pillar = paint::RoundedRect(w / 2, th * 0.06f + hh, half, hh, w * 0.16f);
+    if (pulse > 0)
+        paint::Glow(image, pillar, w * 0.06f, Color(Gold.r, Gold.g, Gold.b, 0.9f * pulse));
+    paint::FillShape(image, pillar, {Color::FromBytes(255, 226, 120), Color::FromBytes(196, 120, 16)}, 0, h);
+    paint::StrokeShape(image, pillar, std::max(2.0f, w * 0.02f), Color::FromBytes(255, 246, 200));
+    const float emojiSize = w * 0.7f * (1 + 0.06f * pulse);
+    const Image crown = EmojiImage(wild.emoji, static_cast<int>(emojiSize));
+    const float cy = th * 0.06f + hh;
+    paint::Place(image, crown, {w / 2 - emojiSize / 2, cy - emojiSize * 0.75f, emojiSize, emojiSize});
+    if (reach > 0.5f) {
+        const Image caption = TextImage("WILD", static_cast<int>(w * 0.2f), Color::white());
+        PlaceText(image, caption, w / 2, cy + emojiSize * 0.5f, w * 0.015f);
+    }
+    return image;
+}
+
+Image CoinImage(int size)
+{
+    const float s = static_cast<float>(size);
+    Image image(size, size);
+    paint::FillShape(image, paint::Circle(s / 2, s / 2, s * 0.47f), {Color::FromBytes(255, 232, 120), DeepGold});
+    paint::StrokeShape(image, paint::Circle(s / 2, s / 2, s * 0.47f), s * 0.05f, Color::FromBytes(140, 80, 10));
+    paint::FillShape(image, paint::Circle(s / 2, s / 2, s * 0.33f), {Color::FromBytes(240, 170, 40), Color::FromBytes(255, 220, 100)});
+    paint::FillShape(image, paint::Star(s / 2, s * 0.52f, s * 0.22f), Color::FromBytes(255, 246, 190));
+    return image;
+}
+
+std::string SuitGlyph(int suit)
+{
+    static const char* glyphs[] = {"\u2663", "\u2666", "\u2665", "\u2660"};
+    return glyphs[suit & 3];
+}
+
+std::string RankText(int rankIndex)
+{
+    const int rank = rankIndex + 2;
+    switch (rank) {
+    case 11: return "J";
+    case 12: return "Q";
+    case 13: return "K";
+    case 14: return "A";
+    default: return std::to_string(rank);
+    }
+}
+
+engine::Prefab Burst(std::string name, std::shared_ptr<engine::Sprite> sprite, int count, float size, Color end)
+{
+    return engine::Prefab(name, [name, sprite, count, size, end](engine::Transform* parent) {
+        auto* object = engine::GameObject::Create(name, parent);
+        auto* system = object->AddComponent<engine::ParticleSystem>();
+        system->sprite(sprite);
+        system->duration(1.0f);
+        system->loop(false);
+        system->startLifetime({0.6f, 1.0f});
+        system->startSpeed({250.0f, 650.0f});
+        system->startSize({size * 0.6f, size});
+        system->gravity({0, -900, 0});
+        system->shapeAngle(50);
+        system->shapeRadius(20);
+        system->endColor(end);
+        system->rateOverTime(0);
+        system->bursts({{0, count}, {0.15f, count / 2}});
+        system->stopAction(engine::ParticleSystemStopAction::Destroy);
+        system->Play();
+        return object;
+    });
+}
+
+} // namespace
+
+std::shared_ptr<engine::Sprite> SymbolSprite(const RCMachineSymbol& symbol, int size)
+{
+    const std::string key = Key("symbol:" + symbol.emoji, size, static_cast<int>(symbol.type));
+    return CachedSprite(key, std::string(SymbolTypeName(symbol.type)), [&] { return SymbolFrame(symbol, size, 0, -1); });
+}
+
+RCAnimationData SymbolWinAnimation(const RCMachineSymbol& symbol, int size)
+{
+    const std::string key = Key("win:" + symbol.emoji, size, static_cast<int>(symbol.type));
+    return Cached<RCAnimationData>(key, [&] {
+        RCAnimationData data;
+        constexpr int Frames = 10;
+        for (int i = 0; i < Frames; ++i) {
+            const float t = static_cast<float>(i) / (Frames - 1);
+            // Up and back down once; the glint crosses in the second half.
+            const float pulse = std::sin(t * Pi);
+            const float glint = (t - 0.35f) / 0.6f;
+            data.frames.push_back(CachedSprite(key + ":" + std::to_string(i),
+                                               std::string(SymbolTypeName(symbol.type)) + "_win" + std::to_string(i),
+                                               [&] { return SymbolFrame(symbol, size, pulse, glint); }));
+        }
+        // The still image closes the animation, so a shown win ends where it started.
+        data.frames.push_back(SymbolSprite(symbol, size));
+        data.duration = 1.4f;
+        return data;
+    });
+}
+
+RCAnimationData WildExpandAnimation(const RCMachineSymbol& wild, int width, int tileHeight)
+{
+    return Cached<RCAnimationData>(Key("wildExpand", width, tileHeight), [&] {
+        RCAnimationData data;
+        constexpr int Frames = 6;
+        for (int i = 0; i < Frames; ++i) {
+            const float t = static_cast<float>(i) / (Frames - 1);
+            data.frames.push_back(CachedSprite(Key("wildExpand", width, tileHeight, i), "WildExpand" + std::to_string(i),
+                                               [&] { return WildColumnFrame(wild, width, tileHeight, t, std::sin(t * Pi) * 0.6f); }));
+        }
+        data.duration = 0.8f;
+        return data;
+    });
+}
+
+RCAnimationData WildExpandStayAnimation(const RCMachineSymbol& wild, int width, int tileHeight)
+{
+    return Cached<RCAnimationData>(Key("wildStay", width, tileHeight), [&] {
+        RCAnimationData data;
+        constexpr int Frames = 6;
+        for (int i = 0; i < Frames; ++i) {
+            const float t = static_cast<float>(i) / (Frames - 1);
+            data.frames.push_back(CachedSprite(Key("wildStay", width, tileHeight, i), "WildStay" + std::to_string(i),
+                                               [&] { return WildColumnFrame(wild, width, tileHeight, 1, std::sin(t * Pi)); }));
+        }
+        data.duration = 1.4f;
+        return data;
+    });
+}
+
+Color LineColor(int number)
+{
+    // Hues spread by the golden angle, so neighbouring numbers differ; always bright.
+    const float hue = std::fmod(static_cast<float>(number - 1) * 0.381966f + 0.02f, 1.0f);
+    const auto channel = [hue](float offset) {
+        const float k = std::fmod(offset + hue * 6, 6.0f);
+        return 1 - 0.75f * std::clamp(std::min(k, 4 - k), 0.0f, 1.0f);
+    };
+    return Color(channel(5), channel(3), channel(1), 1);
+}
+
+std::shared_ptr<engine::Sprite> LineSprite(const RCLine& line, int width, int height)
+{
+    return CachedSprite(Key("line", line.number, width, height), "Line" + std::to_string(line.number), [&] {
+        // Half resolution is plenty for a stroke that the image stretches over the window.
+        const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+        const float cw = static_cast<float>(w) / 5, ch = static_cast<float>(h) / 3;
+        std::vector<engine::Vector2> points;
+        for (int i = 0; i < line.count(); ++i) {
+            const RCCell& cell = line[i];
+            // Row 0 is the lowest row; the image counts from the top.
+            const engine::Vector2 centre{(static_cast<float>(cell.column) + 0.5f) * cw,
+                                         (2.5f - static_cast<float>(cell.row)) * ch};
+            if (i == 0)
+                points.push_back({0, centre.y});
+            points.push_back(centre);
+        }
+        if (!points.empty())
+            points.push_back({static_cast<float>(w), points.back().y});
+        Image image(w, h);
+        const float thickness = std::max(3.0f, ch * 0.09f);
+        const Color color = LineColor(line.number);
+        paint::FillShape(image, paint::Stroke(points, thickness + 6), Color(0.1f, 0.02f, 0.05f, 0.85f));
+        paint::FillShape(image, paint::Stroke(points, thickness), color);
+        paint::FillShape(image, paint::Stroke(points, thickness * 0.35f), Color(1, 1, 1, 0.7f));
+        for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+            paint::FillShape(image, paint::Circle(points[i].x, points[i].y, thickness * 1.1f), Color(0.1f, 0.02f, 0.05f, 0.85f));
+            paint::FillShape(image, paint::Circle(points[i].x, points[i].y, thickness * 0.8f), color);
+        }
+        return image;
+    });
+}
+
+std::string CardName(int rank, int suit) { return RankText(rank) + SuitGlyph(suit); }
+
+std::shared_ptr<engine::Sprite> CardFace(int rank, int suit, int width, int height)
+{
+    if (rank < 0 || rank > 12 || suit < 0 || suit > 3)
+        throw std::invalid_argument("no card of rank " + std::to_string(rank) + " and suit " + std::to_string(suit));
+    return CachedSprite(Key("card", rank * 4 + suit, width, height), "Card " + CardName(rank, suit), [&] {
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        const bool red = suit == 1 || suit == 2;
+        const Color ink = red ? Color::FromBytes(200, 20, 40) : Color::FromBytes(24, 24, 32);
+        Image image(width, height);
+        const auto card = paint::RoundedRect(w / 2, h / 2, w / 2 - 1, h / 2 - 1, w * 0.08f);
+        paint::FillShape(image, card, {Color::FromBytes(255, 255, 255), Color::FromBytes(236, 232, 224)});
+        paint::StrokeShape(image, card, std::max(1.5f, w * 0.012f), Color::FromBytes(150, 140, 130));
+
+        const Image corner = TextImage(RankText(rank), static_cast<int>(w * 0.22f), ink);
+        const Image cornerSuit = TextImage(SuitGlyph(suit), static_cast<int>(w * 0.18f), ink, false);
+        const float cx = w * 0.15f;
+        PlaceText(image, corner, cx, h * 0.1f);
+        PlaceText(image, cornerSuit, cx, h * 0.21f);
+        // The opposite corner, the way a real card has it (not turned, which reads as well).
+        PlaceText(image, corner, w - cx, h * 0.9f);
+        PlaceText(image, cornerSuit, w - cx, h * 0.79f);
+
+        if (rank >= 9 && rank <= 11) {
+            // Court cards: a framed panel with a big letter over the suit.
+            const auto frame = paint::RoundedRect(w / 2, h / 2, w * 0.3f, h * 0.3f, w * 0.05f);
+            paint::FillShape(image, frame, {Color::FromBytes(255, 240, 200), Color::FromBytes(250, 210, 140)});
+            paint::StrokeShape(image, frame, w * 0.015f, red ? Color::FromBytes(200, 20, 40) : Color::FromBytes(60, 60, 90));
+            PlaceText(image, TextImage(RankText(rank), static_cast<int>(w * 0.36f), ink), w / 2, h * 0.43f);
+            PlaceText(image, TextImage(SuitGlyph(suit), static_cast<int>(w * 0.26f), ink, false), w / 2, h * 0.62f);
+        } else {
+            PlaceText(image, TextImage(SuitGlyph(suit), static_cast<int>(w * (rank == 12 ? 0.62f : 0.5f)), ink, false),
+                      w / 2, h / 2);
+        }
+        return image;
+    });
+}
+
+std::shared_ptr<engine::Sprite> CardBack(int width, int height)
+{
+    return CachedSprite(Key("cardBack", width, height), "Card back", [&] {
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        Image image(width, height);
+        const auto card = paint::RoundedRect(w / 2, h / 2, w / 2 - 1, h / 2 - 1, w * 0.08f);
+        paint::FillShape(image, card, Color::white());
+        const auto inner = paint::RoundedRect(w / 2, h / 2, w / 2 - w * 0.07f, h / 2 - w * 0.07f, w * 0.05f);
+        paint::FillShape(image, inner, {Color::FromBytes(190, 20, 60), Color::FromBytes(100, 6, 34)});
+        // A lattice of small diamonds.
+        Image lattice(width, height);
+        const float step = w * 0.14f;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const float u = std::fmod(static_cast<float>(x) + static_cast<float>(y), step) - step / 2;
+                const float v = std::fmod(static_cast<float>(x) - static_cast<float>(y) + 10 * step, step) - step / 2;
+                const float k = std::clamp(1.2f - (std::fabs(u) + std::fabs(v)) / (step * 0.25f), 0.0f, 1.0f) * 0.25f;
+                if (k > 0 && inner(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) < -2)
+                    lattice.at(x, y) = Color(k, k * 0.8f, k * 0.5f, k);
+            }
+        image.DrawOver(lattice, 0, 0);
+        paint::StrokeShape(image, inner, w * 0.02f, Gold);
+        const Image crown = EmojiImage("\U0001F451", static_cast<int>(w * 0.45f));
+        const float cs = w * 0.45f;
+        paint::Place(image, crown, {w / 2 - cs / 2, h / 2 - cs / 2, cs, cs});
+        return image;
+    });
+}
+
+std::shared_ptr<engine::Sprite> Coin(int size)
+{
+    return CachedSprite(Key("coin", size), "Coin", [&] { return CoinImage(size); });
+}
+
+engine::Prefab CoinParticle() { return Burst("CoinParticle", Coin(48), 14, 46, Color(1, 1, 1, 0.2f)); }
+
+engine::Prefab StarParticle()
+{
+    const auto star = CachedSprite("star", "Star", [] {
+        Image image(48, 48);
+        paint::Glow(image, paint::Star(24, 25, 16), 8, Color(1, 0.9f, 0.5f, 0.8f));
+        paint::FillShape(image, paint::Star(24, 25, 16), {Color::FromBytes(255, 250, 200), Gold});
+        return image;
+    });
+    return Burst("StarParticle", star, 10, 36, Color(1, 1, 1, 0));
+}
+
+std::shared_ptr<engine::Sprite> SpinButton(bool autoSpin, int width, int height)
+{
+    return CachedSprite(Key("spin", autoSpin, width, height), autoSpin ? "SpinAuto" : "Spin", [&] {
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        Image image(width, height);
+        const auto body = paint::RoundedRect(w / 2, h / 2, w / 2 - 6, h / 2 - 10, h * 0.4f);
+        const Fill face = autoSpin ? Fill{Color::FromBytes(255, 170, 60), Color::FromBytes(200, 70, 10)}
+                                   : Fill{Color::FromBytes(110, 230, 90), Color::FromBytes(20, 130, 40)};
+        paint::FillShape(image, paint::RoundedRect(w / 2, h / 2 + 6, w / 2 - 6, h / 2 - 10, h * 0.4f),
+                         Color(0.1f, 0.02f, 0.04f, 0.6f));
+        paint::FillShape(image, body, face, 10, h - 10);
+        paint::StrokeShape(image, body, 5, Color::FromBytes(255, 240, 190));
+        // A gloss over the upper half.
+        paint::FillShape(image, paint::RoundedRect(w / 2, h * 0.33f, w / 2 - 22, h * 0.16f, h * 0.16f), Color(1, 1, 1, 0.22f));
+        const Image caption = TextImage(autoSpin ? "AUTO" : "SPIN", static_cast<int>(h * 0.36f), Color::white());
+        PlaceText(image, caption, w / 2, h * 0.47f, 3);
+        if (autoSpin) {
+            const Image hint = TextImage("tap to stop", static_cast<int>(h * 0.14f), Color(1, 1, 1, 0.9f), false);
+            PlaceText(image, hint, w / 2, h * 0.76f, 1.5f);
+        }
+        return image;
+    });
+}
+
+std::shared_ptr<engine::Sprite> Glint(int width, int height)
+{
+    return CachedSprite(Key("glint", width, height), "Glint", [&] {
+        Image image(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width) * 2 - 1;
+                const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height) * 2 - 1;
+                const float k = std::max(0.0f, 1 - u * u) * std::max(0.0f, 1 - v * v * v * v) * 0.55f;
+                image.at(x, y) = Color(k, k, k * 0.9f, k);
+            }
+        return image;
+    });
+}
+
+std::shared_ptr<engine::Sprite> TitlePlate(bool freeGames, int width, int height)
+{
+    return CachedSprite(Key("title", freeGames, width, height), freeGames ? "TitleFreeSpins" : "TitleRubyCrown", [&] {
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        Image image(width, height);
+        const auto plate = paint::RoundedRect(w / 2, h / 2, w / 2 - 4, h / 2 - 4, h * 0.45f);
+        paint::FillShape(image, plate,
+                         freeGames ? Fill{Color::FromBytes(90, 40, 170), Color::FromBytes(40, 10, 90)}
+                                   : Fill{Color::FromBytes(150, 14, 50), Color::FromBytes(70, 4, 24)});
+        paint::StrokeShape(image, plate, 5, Gold);
+        const Image text = TextImage(freeGames ? "FREE SPINS" : "RUBY CROWN", static_cast<int>(h * 0.5f),
+                                     freeGames ? Color::FromBytes(190, 255, 255) : Color::FromBytes(255, 226, 130));
+        PlaceText(image, text, w / 2, h / 2, 3);
+        const float icon = h * 0.7f;
+        const Image crown = EmojiImage(freeGames ? "\u2B50" : "\U0001F451", static_cast<int>(icon));
+        paint::Place(image, crown, {h * 0.2f, h / 2 - icon / 2, icon, icon});
+        paint::Place(image, crown, {w - h * 0.2f - icon, h / 2 - icon / 2, icon, icon});
+        return image;
+    });
+}
+
+std::shared_ptr<engine::Sprite> Backdrop(int width, int height)
+{
+    return CachedSprite(Key("backdrop", width, height), "Backdrop", [&] {
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        Image image(width, height);
+        paint::FillShape(image, [](float, float) { return -1.0f; },
+                         {Color::FromBytes(92, 10, 40), Color::FromBytes(26, 2, 14)});
+        // A soft light behind the reels.
+        paint::Glow(image, paint::Circle(w / 2, h * 0.42f, w * 0.05f), w * 0.7f, Color(1, 0.35f, 0.45f, 0.22f));
+        const float cell = w / 6;
+        const float size = cell * 0.42f;
+        const Image crown = EmojiImage("\U0001F451", static_cast<int>(size));
+        for (int row = 0; row * cell < h + cell; ++row)
+            for (int col = -1; col < 7; ++col) {
+                const float x = static_cast<float>(col) * cell + (row % 2 ? cell / 2 : 0);
+                paint::Place(image, crown, {x, static_cast<float>(row) * cell, size, size}, Color(1, 1, 1, 0.06f));
+            }
+        return image;
+    });
+}
+
+std::shared_ptr<engine::Sprite> Icon(const std::string& emoji, int size)
+{
+    return CachedSprite(Key("icon:" + emoji, size), emoji, [&] { return EmojiImage(emoji, size); });
+}
+
+} // namespace content::art

@@ -1,0 +1,58 @@
+#pragma once
+// The Ruby Crown machine's art, drawn in code: symbol tiles from the emoji font with their win
+// animations, the expanding wild, line overlays, card faces, coins and the machine's plates
+// and buttons. Everything is made once per process and kept: a second call with the same
+// arguments returns the same sprite, so re-entering the machine costs nothing.
+
+#include "Game/RCUtilities.h"
+#include "Slots/RCLine.h"
+#include "Slots/RCMachineTable.h"
+
+#include "engine/core/Math.h"
+#include "engine/core/Prefab.h"
+#include "engine/media/Sprite.h"
+
+#include <memory>
+#include <string>
+
+namespace content::art {
+
+// A symbol's still image: its emoji on a rounded tile `size` pixels square. The wild and the
+// scatter get frames of their own (gold with "WILD", ruby with "BONUS").
+std::shared_ptr<engine::Sprite> SymbolSprite(const RCMachineSymbol& symbol, int size);
+// Its win animation: the tile pulsing with a glow and a glint passing over it, same size.
+RCAnimationData SymbolWinAnimation(const RCMachineSymbol& symbol, int size);
+// The wild grown over a whole column (`width` x 3 `tileHeight`), and its looping stay frames.
+RCAnimationData WildExpandAnimation(const RCMachineSymbol& wild, int width, int tileHeight);
+RCAnimationData WildExpandStayAnimation(const RCMachineSymbol& wild, int width, int tileHeight);
+
+// One colour per line number, bright enough to read over the symbols.
+engine::Color LineColor(int number);
+// A line's overlay for a reel window of `width` x `height` pixels: a bright stroke with a dark
+// rim through the centres of its cells, reaching both sides of the window.
+std::shared_ptr<engine::Sprite> LineSprite(const RCLine& line, int width, int height);
+
+// Card art by the gamble's indices: rank 0 (two) .. 12 (ace), suit 0 clubs, 1 diamonds,
+// 2 hearts, 3 spades.
+std::shared_ptr<engine::Sprite> CardFace(int rank, int suit, int width, int height);
+std::shared_ptr<engine::Sprite> CardBack(int width, int height);
+std::string CardName(int rank, int suit);
+
+std::shared_ptr<engine::Sprite> Coin(int size);
+// A burst of coins that rises and falls, for wins and the bank.
+engine::Prefab CoinParticle();
+// A star burst for the experience bar.
+engine::Prefab StarParticle();
+
+// The spin button in its two looks: a green "SPIN" and an orange "AUTO" with a stop sign.
+std::shared_ptr<engine::Sprite> SpinButton(bool autoSpin, int width, int height);
+// A soft vertical light band, the glint that travels over a decorative block.
+std::shared_ptr<engine::Sprite> Glint(int width, int height);
+// The plate above the reels: the machine's name, or "FREE SPINS" while they run.
+std::shared_ptr<engine::Sprite> TitlePlate(bool freeGames, int width, int height);
+// A diagonal pattern of small crowns on deep red, behind the whole machine.
+std::shared_ptr<engine::Sprite> Backdrop(int width, int height);
+// The emoji on its own, `size` pixels square (icons).
+std::shared_ptr<engine::Sprite> Icon(const std::string& emoji, int size);
+
+} // namespace content::art

@@ -1,0 +1,48 @@
+#pragma once
+// Small painting helpers over the premultiplied images of Raster.h, for art composed from
+// several layers: shapes given by their signed distance, strokes along polylines, soft glows,
+// and textures (emoji, text) placed scaled and tinted. Coordinates are pixels with (0, 0) at
+// the top-left corner, y downwards, as in the image.
+
+#include "content/tools/DrawnSprite.h"
+#include "content/tools/Raster.h"
+
+#include "engine/core/Math.h"
+#include "engine/media/Sprite.h"
+#include "engine/media/Texture.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace content::paint {
+
+// Negative inside, in pixels.
+using Distance = std::function<float(float x, float y)>;
+
+Distance RoundedRect(float cx, float cy, float halfWidth, float halfHeight, float radius);
+Distance Circle(float cx, float cy, float radius);
+// A polyline of round-capped segments `width` wide.
+Distance Stroke(const std::vector<engine::Vector2>& points, float width);
+// A five-pointed star of outer radius `r`.
+Distance Star(float cx, float cy, float r, float innerRatio = 0.45f);
+
+// Fills the shape with a vertical gradient over [top, bottom] rows (the whole image when equal).
+void FillShape(Image& image, const Distance& shape, Fill fill, float top = 0, float bottom = 0);
+// A band `width` wide just inside the shape's edge.
+void StrokeShape(Image& image, const Distance& shape, float width, engine::Color color);
+// Light that fades from `color` at the shape's edge to nothing `radius` pixels out (and in
+// when `inside`).
+void Glow(Image& image, const Distance& shape, float radius, engine::Color color, bool inside = false);
+
+// A texture (straight alpha) as a premultiplied image.
+Image FromTexture(const engine::Texture& texture);
+// Draws `src` scaled into the box (x, y, width, height), multiplied by `tint`.
+void Place(Image& image, const Image& src, engine::Rect box, engine::Color tint = engine::Color::white());
+// Multiplies every pixel's colour (not alpha) towards white by `amount` (0..1).
+void Brighten(Image& image, float amount);
+
+std::shared_ptr<engine::Sprite> ToSprite(const Image& image, std::string name, engine::SpriteBorder border = {});
+
+} // namespace content::paint

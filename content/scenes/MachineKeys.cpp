@@ -1,0 +1,50 @@
+#include "content/scenes/MachineKeys.h"
+
+#include "Slots/RCReelAutoSpin.h"
+#include "Slots/RCReels.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/device/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+bool MachineKeys::SpinButtonReachable() const
+{
+    engine::Button* button = spinButton.get();
+    if (!button || !button->isActiveAndEnabled() || !button->IsInteractable())
+        return false;
+    auto* rect = engine::RectTransform::Of(button->gameObject());
+    engine::EventSystem* events = engine::EventSystem::current();
+    if (!rect || !events)
+        return true;
+    // The topmost hit at the button's centre must be the button (or a part of it).
+    const auto corners = rect->GetWorldCorners();
+    const engine::Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    const auto hits = events->RaycastAll(centre);
+    if (hits.empty())
+        return false;
+    for (engine::Transform* t = hits.front().gameObject->transform(); t; t = t->parent())
+        if (t->gameObject() == button->gameObject())
+            return true;
+    return false;
+}
+
+void MachineKeys::Update()
+{
+    using engine::Input;
+    using engine::KeyCode;
+    if (Input::GetKeyDown(KeyCode::Space) && !_down && SpinButtonReachable()) {
+        _down = true;
+        if (RCReelAutoSpin* handler = autoSpin.get())
+            handler->OnSpinDown();
+    }
+    if (Input::GetKeyUp(KeyCode::Space) && _down) {
+        _down = false;
+        if (RCReelAutoSpin* handler = autoSpin.get())
+            handler->OnSpinUp();
+        // The release is the click, as on the button: only while it can still be pressed.
+        if (RCReels* machine = reels.get(); machine && SpinButtonReachable())
+            machine->Spin();
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The keyboard on a machine screen: Space is the spin button. Its press and release go where
+// the button's do (the auto-spin handler's OnSpinDown and OnSpinUp, then Spin as the click), so
+// holding it starts auto-spin exactly as holding the button does. The key only acts when the
+// button could be pressed with the pointer: interactable and not covered by an open panel or
+// alert. Escape is handled by the modal panels themselves.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Button;
+}
+class RCReelAutoSpin;
+class RCReels;
+
+class MachineKeys final : public engine::Behaviour {
+public:
+    // Scene data.
+    engine::Ref<engine::Button> spinButton;
+    engine::Ref<RCReelAutoSpin> autoSpin;
+    engine::Ref<RCReels> reels;
+
+    // Whether the pointer could press the spin button now.
+    bool SpinButtonReachable() const;
+
+protected:
+    void Update() override;
+
+private:
+    bool _down = false;
+};
