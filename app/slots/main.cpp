@@ -8,6 +8,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Application.h"
 #include "engine/device/DataFolderLock.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <charconv>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -39,6 +41,8 @@ void PrintHelp()
               "  --headless         run without a window (no display needed)\n"
               "  --screenshot FILE  save the last frame as a PNG file when the game ends\n"
               "  --data-dir DIR     keep the settings and saves in DIR\n"
+              "  --scene NAME       open the scene NAME after start-up (for example CrownSlots)\n"
+              "  --seed N           seed the random draws, to replay a session (tests and tools)\n"
               "  --debug            turn on the debug console and logging\n"
               "  --help             show this help and exit\n"
               "  --version          show the version and exit");
@@ -104,6 +108,8 @@ struct Options {
     bool debug = false;
     std::string screenshot;
     std::string dataDir;
+    std::string scene;
+    int seed = -1;
 };
 
 // The last frame shown, as a PNG file; 0 when it was saved whole, else the exit code.
@@ -150,7 +156,15 @@ int Parse(int argc, char** argv, Options& options)
             options.screenshot = argv[++i];
         } else if (arg == "--data-dir" && hasValue && *argv[i + 1]) {
             options.dataDir = argv[++i];
-        } else if (arg == "--frames" || arg == "--screenshot" || arg == "--data-dir") {
+        } else if (arg == "--scene" && hasValue && *argv[i + 1]) {
+            options.scene = argv[++i];
+        } else if (arg == "--seed" && hasValue) {
+            if (!ParseFrames(argv[++i], options.seed)) {
+                std::fprintf(stderr, "slots: --seed needs a whole number (0 to 1000000000), not '%s'\n", argv[i]);
+                return 2;
+            }
+        } else if (arg == "--frames" || arg == "--screenshot" || arg == "--data-dir" || arg == "--scene"
+                   || arg == "--seed") {
             std::fprintf(stderr, "slots: %s needs a value (try --help)\n", arg.c_str());
             return 2;
         } else {
@@ -230,6 +244,17 @@ int main(int argc, char** argv)
         CatchStopSignals();
         content::RegisterGameShaders();
         content::RegisterGameScenes();
+        if (!options.scene.empty()) {
+            if (!engine::SceneManager::CanStreamedLevelBeLoaded(options.scene)) {
+                std::fprintf(stderr, "slots: there is no scene '%s'\n", options.scene.c_str());
+                SaveEverything();
+                return 2;
+            }
+            // The managers of the bootstrap scene come first, then the scene asked for.
+            content::OpenAfterBootstrap(options.scene);
+        }
+        if (options.seed >= 0)
+            engine::Random::InitState(static_cast<std::uint32_t>(options.seed));
         engine::SceneManager::LoadScene(content::BootstrapScene);
 
         engine::MainLoopOptions loop;
