@@ -1,0 +1,37 @@
+#include "sdk/SandboxSettings.h"
+
+#include "sdk/SandboxFiles.h"
+
+#include "engine/core/Log.h"
+
+#include <string>
+
+namespace sdk {
+
+nlohmann::json SandboxSettings::Section(std::string_view name)
+{
+    const auto path = DataFile(FileName);
+    const ReadOutcome read = ReadSmallFile(path);
+    if (read.missing)
+        return nlohmann::json::object();
+    if (!read.text) {
+        engine::Log::Warning("[Sandbox] " + read.error + "; using the default settings");
+        return nlohmann::json::object();
+    }
+    const nlohmann::json root = nlohmann::json::parse(*read.text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        engine::Log::Warning("[Sandbox] " + path.string() + " is not a JSON object; using the default settings");
+        return nlohmann::json::object();
+    }
+    const auto it = root.find(std::string(name));
+    if (it == root.end())
+        return nlohmann::json::object();
+    if (!it->is_object()) {
+        engine::Log::Warning("[Sandbox] " + std::string(FileName) + ": \"" + std::string(name) +
+                             "\" is not an object; using its defaults");
+        return nlohmann::json::object();
+    }
+    return *it;
+}
+
+} // namespace sdk

@@ -1,0 +1,43 @@
+#pragma once
+// The one settings file of the sandbox services: "sandbox.json" in the app's data folder. QA
+// and tests put it there to make the simulated platform services misbehave; without it every
+// service behaves like a healthy one. It is read whenever a service starts an operation that
+// it affects, so it can be changed while the game runs. A file that cannot be read or parsed,
+// a section that is not an object and a field of the wrong kind are each reported with one
+// warning naming the file and the field, and that part falls back to its default.
+//
+//     {
+//       "purchasing": {
+//         "initDelay": 1.0,             // seconds before the store answers an initialisation
+//         "initThrows": 0,              // how many initialisation calls are refused at once
+//                                       // (they throw), counted from the start of the run
+//         "initFailures": ["AppNotKnown"],
+//                                       // one failure per initialisation, in order, then
+//                                       // success; a single name fails every one. Names:
+//                                       // PurchasingUnavailable, NoProductsAvailable, AppNotKnown
+//         "purchaseFailure": "PaymentDeclined",
+//                                       // what Buy on the purchase sheet ends in instead of a
+//                                       // purchase: PurchasingUnavailable, ExistingPurchasePending,
+//                                       // ProductUnavailable, SignatureInvalid, UserCancelled,
+//                                       // PaymentDeclined, DuplicateTransaction, Unknown
+//         "unavailableProducts": ["coins_huge"]
+//                                       // listed by the store but not for sale
+//       }
+//     }
+
+#include <nlohmann/json.hpp>
+
+#include <string_view>
+
+namespace sdk {
+
+class SandboxSettings {
+public:
+    SandboxSettings() = delete;
+    static constexpr const char* FileName = "sandbox.json";
+
+    // The named section as an object; an empty object when the file is missing or bad.
+    static nlohmann::json Section(std::string_view name);
+};
+
+} // namespace sdk
