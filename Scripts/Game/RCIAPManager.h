@@ -1,0 +1,109 @@
+#pragma once
+// The purchase manager: a persistent component that owns the connection to the purchasing
+// service. It initialises the service a few seconds after start-up with several layers of
+// retry, registers the coin products, starts purchases for the coin store, reports finished
+// purchases to `handleSuccessPurchase` (the coin bank credits them), restores purchases on
+// Apple platforms, and answers readiness and status queries. Every message goes to the engine
+// log; none is shown to the player.
+//
+// A purchase is finished with the store only once its coins are credited and on disk: with
+// nobody subscribed to credit it, or no product data for its id, or the save failing, the
+// store is told Pending, so it delivers the purchase again. The manager keeps such purchases
+// and credits them as soon as someone subscribes (the bank panel of the next machine scene),
+// confirming them with the store after the save. A transaction is credited once: the ids of
+// credited purchases are kept in memory and, once saved, in the key-value store, so a delivery
+// repeated by the store (a second initialisation, a restart before the store heard of the
+// confirmation) is finished without paying again.
+//
+// Scene data: products, gameServicesTypeName.
+
+#include "Game/RCIAPProduct.h"
+
+#include "sdk/purchasing/Purchasing.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class RCIAPManager final : public engine::Behaviour, public sdk::purchasing::StoreListener {
+public:
+    using Product = sdk::purchasing::Product;
+
+    // The type the game-services core is found by when none is set in the scene.
+    static constexpr const char* DefaultGameServicesTypeName = "Sandbox.Services.Core, Sandbox.Services.Core";
+    // The key-value entry holding the ids of the latest credited transactions.
+    static constexpr const char* CreditedKey = "iap_credited_transactions";
+
+    engine::Event<const Product&, const RCIAPProduct*> handleSuccessPurchase;
+    engine::Event<const Product*, const RCIAPProduct*> handleFaliedPurchase;
+    std::vector<std::shared_ptr<const RCIAPProduct>> products;
+    std::string gameServicesTypeName = DefaultGameServicesTypeName;
+
+    static inline std::shared_ptr<sdk::purchasing::StoreController> m_StoreController;
+    static inline std::shared_ptr<sdk::purchasing::ExtensionProvider> m_StoreExtensionProvider;
+    static inline engine::Ref<RCIAPManager> instance;
+
+    void Purchase(const std::string& productId);
+    bool IsReadyForUserPurchases();
+    std::string GetDetailedStatus() const;
+    void EnsureInitialized();
+    void RestorePurchases();
+    void Loaded();
+    void InitializePurchasing(const std::vector<std::shared_ptr<const RCIAPProduct>>& list);
+    bool IsInitialized() const;
+    bool IsPurchasingReady() const { return IsInitialized(); }
+    bool AreProductsConfigured() const { return !products.empty(); }
+    std::string GetInitializationStatus() const;
+    void InitializeWithRetry(int retryCount);
+    void ForceInitializationRetry();
+    const Product* ProductForId(const std::string& productId) const;
+    std::optional<std::string> PriceForProductId(const std::string& productId) const;
+    std::string TitleForProductId(const std::string& productId) const;
+    std::string DescriptionForProductId(const std::string& productId) const;
+    const RCIAPProduct* ProductDataForId(const std::string& productId) const;
+
+    // The purchasing service's listener.
+    void OnInitialized(std::shared_ptr<sdk::purchasing::StoreController> controller,
+                       std::shared_ptr<sdk::purchasing::ExtensionProvider> extensions) override;
+    void OnInitializeFailed(sdk::purchasing::InitializationFailureReason reason) override;
+    void OnInitializeFailed(sdk::purchasing::InitializationFailureReason reason, const std::string& message) override;
+    sdk::purchasing::PurchaseProcessingResult ProcessPurchase(const sdk::purchasing::PurchaseEvent& purchase) override;
+    void OnPurchaseFailed(const Product* product, sdk::purchasing::PurchaseFailureReason reason) override;
+    void OnPurchaseFailed(const Product* product, const sdk::purchasing::PurchaseFailureDescription& failure) override;
+
+    // Purchases the store delivered that are not credited yet, waiting for a subscriber.
+    std::size_t heldPurchases() const { return _held.size(); }
+
+protected:
+    void Awake() override;
+    // Credits held purchases once someone listens, and confirms those whose save came late.
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    enum class Credit { Saved, Held, Unsaved };
+
+    engine::Routine DelayedInitialization();
+    engine::Routine RetryInitialization(std::shared_ptr<const sdk::purchasing::ConfigurationBuilder> builder);
+    engine::Routine PurchaseRetry(std::string productId);
+    engine::Routine InitializationAttempts(int retryCount);
+
+    // Raises handleSuccessPurchase for a purchase not credited before, and saves.
+    Credit CreditPurchase(const Product& product);
+    void Hold(const Product& product);
+    bool WasCredited(const std::string& transaction) const;
+    void RememberCredited(const std::string& transaction);
+
+    // This manager as the service holds it: weakly, so a destroyed manager hears nothing.
+    std::shared_ptr<sdk::purchasing::StoreListener> _listener;
+    std::vector<Product> _held;     // delivered, nobody credited them yet
+    std::vector<Product> _unsaved;  // credited, the save failed; confirmed once a save succeeds
+    std::set<std::string> _credited; // this run's credited transactions, saved or not
+};
