@@ -3,6 +3,7 @@
 #include "content/scenes/ConsolePanel.h"
 #include "content/scenes/CrownSlots.h"
 #include "content/sounds/GameSounds.h"
+#include "content/store/StoreData.h"
 #include "content/ui/Kit.h"
 
 #include "Console/DConsole.h"
@@ -10,10 +11,12 @@
 #include "Game/GameMainThread.h"
 #include "Game/RCGameManager.h"
 #include "Game/RCGameSettings.h"
+#include "Game/RCIAPManager.h"
 #include "Game/RCSceneManager.h"
 #include "Game/RCSoundManager.h"
 #include "Game/RCTimerManager.h"
 #include "Game/RCUtilities.h"
+#include "Slots/RCFindMatchManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/device/Application.h"
@@ -102,6 +105,10 @@ void BuildBootstrapScene(engine::Scene&)
     Manager<RCSceneManager>("SceneManager");
     Manager<RCTimerManager>("TimerManager");
     Manager<RCSoundManager>("SoundManager", [](RCSoundManager& sounds) { sounds.sounds = GameSounds(); });
+    // The sandbox store learns what it sells before the purchase manager asks it.
+    InstallSandboxCatalogue();
+    Manager<RCIAPManager>("IAPManager", [](RCIAPManager& iap) { iap.products = StoreProducts(); });
+    Manager<RCFindMatchManager>("FindMatchManager");
     // Pointer input for every scene (the console's buttons first of all); kept like the
     // managers, and made once however often this scene loads.
     if (!engine::EventSystem::current()) {

@@ -22,6 +22,7 @@
 #include "SlotUI/RCLevelUpAlert.h"
 #include "SlotUI/RCTopPanel.h"
 #include "Slots/RCExpandWild.h"
+#include "Slots/RCFindMatchManager.h"
 #include "Slots/RCFreeGamePanel.h"
 #include "Slots/RCMachineTable.h"
 #include "Slots/RCRCBlock.h"
@@ -717,6 +718,9 @@ void Pillar(engine::Transform* parent, std::string name, float x)
 
 void BuildMachine(const RCMachineTable& table)
 {
+    // The payline search is kept across scenes; a machine opened on its own makes it.
+    if (!RCFindMatchManager::instance)
+        engine::GameObject::Create("FindMatchManager")->AddComponent<RCFindMatchManager>();
     auto* canvasObject = ui::Canvas("Canvas");
     auto* canvas = canvasObject->transform();
     ui::Image(canvas, "Background", ui::Frame::Fill(), art::Backdrop(540, 960), false)->raycastTarget(false);

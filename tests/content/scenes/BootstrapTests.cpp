@@ -1,6 +1,7 @@
 #include "Scripts/Game/GameTestFixture.h"
 
 #include "content/scenes/Bootstrap.h"
+#include "content/scenes/CrownSlots.h"
 
 #include "Console/DConsole.h"
 #include "Game/GameMainThread.h"
@@ -32,7 +33,9 @@ TEST_F(BootstrapTest, TheManagersOutliveTheFirstSceneAndTheTitleShowsTheBalance)
     engine::Application::productName("Slots Test");
     engine::Application::persistentDataPath(dataDir.string());
     Boot();
-    EXPECT_EQ(ActiveScene(), content::TitleScene);
+    EXPECT_EQ(ActiveScene(), content::CrownSlotsScene) << "the machine, until the lobby exists";
+    engine::SceneManager::LoadScene(content::TitleScene);
+    Frames(2);
 
     ASSERT_TRUE(RCGameSettings::instance);
     EXPECT_TRUE(RCGameManager::instance);
