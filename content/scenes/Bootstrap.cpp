@@ -4,7 +4,6 @@
 #include "content/scenes/CrownSlots.h"
 #include "content/sounds/GameSounds.h"
 #include "content/store/StoreData.h"
-#include "content/store/StoreData.h"
 #include "content/ui/Kit.h"
 
 #include "Console/DConsole.h"
@@ -12,7 +11,6 @@
 #include "Game/GameMainThread.h"
 #include "Game/RCGameManager.h"
 #include "Game/RCGameSettings.h"
-#include "Game/RCIAPManager.h"
 #include "Game/RCIAPManager.h"
 #include "Game/RCSceneManager.h"
 #include "Game/RCSoundManager.h"
@@ -107,9 +105,6 @@ void BuildBootstrapScene(engine::Scene&)
     Manager<RCSceneManager>("SceneManager");
     Manager<RCTimerManager>("TimerManager");
     Manager<RCSoundManager>("SoundManager", [](RCSoundManager& sounds) { sounds.sounds = GameSounds(); });
-    // The sandbox store learns what it sells before the purchase manager asks it.
-    InstallSandboxCatalogue();
-    Manager<RCIAPManager>("IAPManager", [](RCIAPManager& iap) { iap.products = StoreProducts(); });
     // The sandbox store learns what it sells before the purchase manager asks it.
     InstallSandboxCatalogue();
     Manager<RCIAPManager>("IAPManager", [](RCIAPManager& iap) { iap.products = StoreProducts(); });
