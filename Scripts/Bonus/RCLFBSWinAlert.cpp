@@ -1,0 +1,70 @@
+#include "Bonus/RCLFBSWinAlert.h"
+
+#include "Bonus/RCLFBGAlertBoard.h"
+#include "Bonus/RCLFBonusGame.h"
+#include "Bonus/RCUnpaidCoins.h"
+
+#include "Game/RCGameManager.h"
+#include "SlotUI/RCBankCoinPanel.h"
+#include "SlotUI/RCBottomPanel.h"
+#include "Slots/RCReels.h"
+
+void RCLFBSWinAlert::Appear(Action completion)
+{
+    RCLFBonusGame* game = bonusGame.get();
+    _reward = game ? static_cast<float>(game->coins()) : 0.0f;
+    if (RCLFBGAlertBoard* board = boardScript.get()) {
+        board->multiplier(game ? game->multiplier() : 0);
+        board->freeSpins(game ? game->freeSpins() : 0);
+        RCGameManager* manager = RCGameManager::instance.get();
+        board->expandWild(manager && manager->expandWild);
+    }
+    RCAlertRewardAnim::Appear(std::move(completion));
+}
+
+void RCLFBSWinAlert::OnCollect()
+{
+    // Once per opening.
+    if (!_active || _closing)
+        return;
+    RCReels* machine = reels.get();
+    RCBottomPanel* panel = machine ? machine->basePanel.get() : nullptr;
+    RCBankCoinPanel* bank = coinPanel.get();
+    if (!bank && panel)
+        bank = panel->coins.get();
+    if (panel && bank && panel->win() > 0) {
+        bank->Add(panel->win(), false);
+        // Credited once: it is no longer pending for the next spin or the screen's way out.
+        panel->win(0);
+    }
+    AddCoins();
+    if (machine)
+        machine->freeGame(true);
+    engine::Ref<RCLFBSWinAlert> self(this);
+    Disappear([self] {
+        if (auto* alert = self.get())
+            alert->Reset();
+    });
+}
+
+void RCLFBSWinAlert::Reset()
+{
+    if (RCLFBGAlertBoard* board = boardScript.get()) {
+        board->multiplier(0);
+        board->freeSpins(0);
+        board->expandWild(false);
+    }
+    if (RCLFBonusGame* game = bonusGame.get()) {
+        game->coins(0);
+        game->multiplier(0);
+        game->freeSpins(0);
+        game->expandWild(false);
+        game->millArrows(0);
+    }
+}
+
+void RCLFBSWinAlert::OnDestroy()
+{
+    if (_active && !_closing)
+        CreditUnpaidCoins(coinPanel.get(), _reward, "RCLFBSWinAlert");
+}

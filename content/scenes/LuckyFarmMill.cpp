@@ -1,0 +1,475 @@
+#include "content/scenes/LuckyFarmMill.h"
+
+#include "content/art/CrownArt.h"
+#include "content/art/Paint.h"
+#include "content/ui/Kit.h"
+
+#include "Bonus/RCLFBGAlertBoard.h"
+#include "Bonus/RCLFBGArrow.h"
+#include "Bonus/RCLFBGMill.h"
+#include "Bonus/RCLFBGReward.h"
+#include "Bonus/RCLFBGStartAlert.h"
+#include "Bonus/RCLFBSWinAlert.h"
+#include "Bonus/RCLFBonusGame.h"
+#include "SlotUI/RCBankCoinPanel.h"
+#include "SlotUI/RCButtonTap.h"
+#include "Slots/RCReels.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <string>
+
+namespace content {
+
+namespace {
+
+namespace ui = content::ui;
+using engine::Color;
+using engine::Vector2;
+
+constexpr int WheelSize = 900;            // the wheel's texture and box, in reference pixels
+constexpr float WheelRadius = 450;
+constexpr float RimWidth = 34;
+constexpr float HubRadius = 112;
+constexpr float SegmentRadius = 318;      // where a segment's node (icon and caption) sits
+constexpr float ArrowBase = 104;          // arrows start at the hub's edge...
+constexpr float ArrowLength = 162;        // ...and point out towards the icons
+constexpr float FirstSegmentAngle = 90;   // segment 0 at the top
+constexpr float ArrowZero = -8;           // the stop rule's 8 degrees, taken back
+
+const Color Cream = Color::FromBytes(255, 246, 220);
+const Color Straw = Color::FromBytes(255, 214, 90);
+const Color Bark = Color::FromBytes(92, 52, 22);
+const ui::PanelStyle Plate{.fill = {Color::FromBytes(122, 74, 34), Color::FromBytes(78, 44, 18)},
+                           .radius = 26,
+                           .outlineWidth = 5,
+                           .outlineColor = Straw,
+                           .shadowColor = Color(0, 0, 0, 0.45f)};
+
+ui::ButtonStyle RoundButton(Color top, Color bottom, int captionSize = 52)
+{
+    return {.face = {.fill = {top, bottom}, .radius = 40, .outlineWidth = 5, .outlineColor = Cream,
+                     .shadowColor = Color(0, 0, 0, 0.5f)},
+            .caption = {.size = captionSize, .bold = true, .shadow = Color(0, 0, 0, 0.6f)}};
+}
+const ui::ButtonStyle GreenButton = RoundButton(Color::FromBytes(120, 214, 70), Color::FromBytes(36, 120, 30));
+const ui::ButtonStyle GoldButton = RoundButton(Color::FromBytes(255, 220, 110), Color::FromBytes(200, 120, 20));
+
+engine::Transform* T(engine::Component* c) { return c->transform(); }
+
+engine::Text* Caption(engine::Transform* parent, std::string name, const ui::Frame& frame, std::string text, int size,
+                      Color color = Cream)
+{
+    return ui::Label(parent, std::move(name), frame, std::move(text),
+                     {.size = size, .color = color, .bold = true, .minSize = size / 2, .shadow = Color(0, 0, 0, 0.65f)});
+}
+
+void Tap(engine::Button* button) { button->gameObject()->AddComponent<RCButtonTap>(); }
+
+template <typename T, typename F> void OnClick(engine::Button* button, T* target, F action)
+{
+    engine::Ref<T> self(target);
+    button->onClick += [self, action] {
+        if (T* t = self.get())
+            action(*t);
+    };
+}
+
+// ---- What each segment looks like --------------------------------------------------------------
+
+struct SegmentLook {
+    const char* emoji;
+    const char* caption;
+    Color colour;
+};
+
+SegmentLook LookOf(RCLFBGRewardTypes type)
+{
+    const Color coins = Color::FromBytes(246, 178, 44);
+    const Color spins = Color::FromBytes(92, 178, 70);
+    const Color multiplier = Color::FromBytes(214, 84, 60);
+    const Color mill = Color::FromBytes(70, 140, 210);
+    switch (type) {
+    case RCLFBGRewardTypes::Coins_500: return {"\U0001F4B0", "500", coins};
+    case RCLFBGRewardTypes::Coins_1000: return {"\U0001F4B0", "1000", coins};
+    case RCLFBGRewardTypes::Coins_2000: return {"\U0001F4B0", "2000", coins};
+    case RCLFBGRewardTypes::Coins_3000: return {"\U0001F4B0", "3000", coins};
+    case RCLFBGRewardTypes::FreeSpins_2: return {"\U0001F340", "+2 FREE", spins};
+    case RCLFBGRewardTypes::FreeSpins_5: return {"\U0001F340", "+5 FREE", spins};
+    case RCLFBGRewardTypes::FreeSpins_10: return {"\U0001F340", "+10 FREE", spins};
+    case RCLFBGRewardTypes::Multiplier_1: return {"\u26A1", "X +1", multiplier};
+    case RCLFBGRewardTypes::Multiplier_2: return {"\u26A1", "X +2", multiplier};
+    case RCLFBGRewardTypes::MillSpins_1: return {"\U0001F504", "+1 SPIN", mill};
+    case RCLFBGRewardTypes::MillArrow_1: return {"\U0001F3F9", "+1 ARROW", mill};
+    case RCLFBGRewardTypes::ExpandWild: return {"\U0001F69C", "WILD", Color::FromBytes(160, 96, 200)};
+    }
+    return {"\u2753", "?", Color::FromBytes(128, 128, 128)};
+}
+
+Color Mix(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t}; }
+
+// ---- Drawn art --------------------------------------------------------------------------------
+
+// The wheel: a wedge per segment in its reward's colour, lighter towards the rim, dark seams
+// between the wedges, a wooden rim with bolts and a dark well where the hub sits.
+std::shared_ptr<engine::Sprite> WheelSprite(const std::vector<RCLFBGRewardTypes>& segments)
+{
+    static std::map<std::vector<RCLFBGRewardTypes>, std::shared_ptr<engine::Sprite>> cache;
+    if (auto found = cache.find(segments); found != cache.end())
+        return found->second;
+    const int n = static_cast<int>(segments.size());
+    const float step = 360.0f / static_cast<float>(n);
+    Image image(WheelSize, WheelSize);
+    const float c = WheelSize / 2.0f;
+    for (int y = 0; y < WheelSize; ++y)
+        for (int x = 0; x < WheelSize; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - c;
+            const float dy = c - (static_cast<float>(y) + 0.5f);
+            const float r = std::hypot(dx, dy);
+            const float coverage = std::clamp(WheelRadius - r, 0.0f, 1.0f);
+            if (coverage <= 0)
+                continue;
+            Color colour;
+            if (r > WheelRadius - RimWidth) {
+                // Wood, with a grain that follows the rim and a bolt at every seam.
+                const float grain = 0.5f + 0.5f * std::sin(r * 0.9f) * 0.4f;
+                colour = Mix(Color::FromBytes(150, 92, 40), Color::FromBytes(96, 56, 22), grain);
+                const float edge = std::min(r - (WheelRadius - RimWidth), WheelRadius - r);
+                if (edge < 3)
+                    colour = Bark;
+            } else if (r < HubRadius + 6) {
+                colour = Color::FromBytes(50, 30, 12);
+            } else {
+                float a = std::atan2(dy, dx) * 180.0f / std::numbers::pi_v<float> - FirstSegmentAngle + step / 2;
+                a = std::fmod(a, 360.0f);
+                if (a < 0)
+                    a += 360.0f;
+                const int k = std::min(static_cast<int>(a / step), n - 1);
+                const SegmentLook look = LookOf(segments[static_cast<std::size_t>(k)]);
+                const float t = (r - HubRadius) / (WheelRadius - RimWidth - HubRadius);
+                colour = Mix(Mix(look.colour, Color::black(), 0.25f), Mix(look.colour, Color::white(), 0.3f), t);
+                if (k % 2)
+                    colour = Mix(colour, Color::black(), 0.08f);
+                // Seams: the distance to the nearest wedge edge, in pixels.
+                const float within = a - static_cast<float>(k) * step;
+                const float seam = std::min(within, step - within) * std::numbers::pi_v<float> / 180.0f * r;
+                if (seam < 2.5f)
+                    colour = Mix(Bark, colour, seam / 2.5f);
+            }
+            colour.a = coverage;
+            image.at(x, y) = Image::Premultiply(colour);
+        }
+    // Bolts on the rim, one per seam.
+    for (int k = 0; k < n; ++k) {
+        const float a = (FirstSegmentAngle + (static_cast<float>(k) + 0.5f) * step) * std::numbers::pi_v<float> / 180.0f;
+        const float bx = c + std::cos(a) * (WheelRadius - RimWidth / 2);
+        const float by = c - std::sin(a) * (WheelRadius - RimWidth / 2);
+        paint::FillShape(image, paint::Circle(bx, by, 8), Fill(Color::FromBytes(255, 226, 140), Color::FromBytes(170, 120, 40)),
+                         by - 8, by + 8);
+    }
+    auto sprite = paint::ToSprite(image, "MillWheel");
+    cache.emplace(segments, sprite);
+    return sprite;
+}
+
+// The hub: four sails of a windmill on a round cap, so that its turning shows.
+std::shared_ptr<engine::Sprite> HubSprite()
+{
+    static const auto sprite = [] {
+        const int size = 260;
+        Image image(size, size);
+        const float c = size / 2.0f;
+        for (int i = 0; i < 4; ++i) {
+            const float a = static_cast<float>(i) * std::numbers::pi_v<float> / 2 + 0.35f;
+            const Vector2 tip{c + std::cos(a) * 118, c - std::sin(a) * 118};
+            paint::FillShape(image, paint::Stroke({{c, c}, tip}, 30), Fill(Color::FromBytes(250, 240, 215)));
+            paint::StrokeShape(image, paint::Stroke({{c, c}, tip}, 30), 3, Bark);
+        }
+        paint::FillShape(image, paint::Circle(c, c, 46), Fill(Color::FromBytes(200, 60, 40), Color::FromBytes(120, 24, 16)),
+                         c - 46, c + 46);
+        paint::StrokeShape(image, paint::Circle(c, c, 46), 5, Straw);
+        return paint::ToSprite(image, "MillHub");
+    }();
+    return sprite;
+}
+
+// An arrow pointing right (+x), its base on the left edge.
+std::shared_ptr<engine::Sprite> ArrowSprite()
+{
+    static const auto sprite = [] {
+        const int w = static_cast<int>(ArrowLength), h = 64;
+        Image image(w, h);
+        const float cy = h / 2.0f;
+        const paint::Distance shaft = paint::Stroke({{8, cy}, {w - 40.0f, cy}}, 18);
+        const paint::Distance head = [=](float x, float y) {
+            // A triangle from (w - 54, 4) (w - 54, h - 4) to the tip (w - 3, cy).
+            const float tipX = static_cast<float>(w) - 3, baseX = static_cast<float>(w) - 54;
+            const float dxBase = baseX - x;
+            const float slope = (cy - 4) / (tipX - baseX);
+            const float half = (tipX - x) * slope;
+            return std::max(dxBase, std::fabs(y - cy) - half) / std::sqrt(1 + slope * slope);
+        };
+        const paint::Distance arrow = [=](float x, float y) { return std::min(shaft(x, y), head(x, y)); };
+        paint::Glow(image, arrow, 5, Color(0, 0, 0, 0.6f));
+        paint::FillShape(image, arrow, Fill(Color::FromBytes(255, 236, 120), Color::FromBytes(226, 140, 20)));
+        paint::StrokeShape(image, arrow, 3, Bark);
+        return paint::ToSprite(image, "MillArrow");
+    }();
+    return sprite;
+}
+
+// ---- The alerts -----------------------------------------------------------------------------
+
+struct AlertParts {
+    engine::RectTransform* root = nullptr;
+    engine::RectTransform* ribbon = nullptr;
+    engine::RectTransform* titleHolder = nullptr;
+    engine::RectTransform* boardHolder = nullptr;
+    engine::Image* board = nullptr;
+    engine::Text* reward = nullptr;
+    engine::Button* main = nullptr;
+    engine::Button* twice = nullptr;
+    engine::Button* share = nullptr;
+    engine::CanvasGroup* group = nullptr;
+    engine::CanvasGroup* inner = nullptr;
+};
+
+AlertParts AlertLayout(engine::Transform* canvas, std::string name, std::string title, Vector2 boardSize,
+                       std::string button, bool reward)
+{
+    AlertParts parts;
+    parts.root = ui::Box(name, canvas, ui::Frame::Fill());
+    parts.root->gameObject()->AddComponent<engine::Image>()->color(Color(0, 0, 0, 0));
+    parts.group = parts.root->gameObject()->AddComponent<engine::CanvasGroup>();
+    const float top = boardSize.y / 2;
+    auto* ribbon = ui::Panel(parts.root, "Ribbon", ui::Frame::At(ui::anchors::Center, {1040, 150}, {0, top + 40}),
+                             {.fill = {Color::FromBytes(120, 200, 70), Color::FromBytes(40, 120, 30)},
+                              .radius = 30,
+                              .outlineWidth = 5,
+                              .outlineColor = Straw,
+                              .shadowColor = Color(0, 0, 0, 0.5f)});
+    parts.ribbon = engine::RectTransform::Of(ribbon->gameObject());
+    parts.titleHolder = ui::Box("TitleHolder", parts.root, ui::Frame::At(ui::anchors::Center, {1000, 150}, {0, top + 40}));
+    ui::Label(parts.titleHolder, "Title", ui::Frame::Fill(), std::move(title),
+              {.size = 84, .color = Color::FromBytes(255, 244, 170), .bold = true, .minSize = 40,
+               .shadow = Color(0.1f, 0.2f, 0, 0.9f)});
+    parts.boardHolder = ui::Box("BoardHolder", parts.root, ui::Frame::At(ui::anchors::Center, boardSize, {0, -60}));
+    parts.board = ui::Panel(parts.boardHolder, "Board", ui::Frame::Fill(),
+                            {.fill = {Color::FromBytes(140, 88, 40), Color::FromBytes(84, 46, 18)},
+                             .radius = 44,
+                             .outlineWidth = 6,
+                             .outlineColor = Straw,
+                             .shadowColor = Color(0, 0, 0, 0.5f),
+                             .shadowOffset = {0, -14}});
+    parts.inner = parts.board->gameObject()->AddComponent<engine::CanvasGroup>();
+    auto* b = T(parts.board);
+    if (reward) {
+        auto* plate = ui::Panel(b, "RewardPlate", ui::Frame::At(ui::anchors::Center, {560, 120}, {0, -90}), Plate);
+        ui::Image(T(plate), "Coin", ui::Frame::At(ui::anchors::Left, {90, 90}, {14, 0}), art::Coin(96));
+        parts.reward = Caption(T(plate), "Reward", ui::Frame::Fill({.left = 100, .right = 20}), "0", 64,
+                               Color::FromBytes(255, 230, 120));
+    }
+    auto* layout = ui::Box("Layout", b, ui::Frame::Stretch(ui::anchors::BottomStretch, {.left = 40, .right = 40, .bottom = 36}, 120));
+    if (reward) {
+        parts.main = ui::Button(layout, "Collect", ui::Frame::At(ui::anchors::Left, {360, 116}), std::move(button), nullptr,
+                                GreenButton);
+        parts.twice = ui::Button(layout, "Double", ui::Frame::At(ui::anchors::Right, {360, 116}), "x2  \U0001F3AC", nullptr,
+                                 GoldButton);
+        parts.share = ui::Button(layout, "Share", ui::Frame::At(ui::anchors::Right, {360, 116}), "SHARE", nullptr,
+                                 RoundButton(Color::FromBytes(90, 160, 255), Color::FromBytes(30, 70, 180), 44));
+        parts.share->gameObject()->SetActive(false);
+        Tap(parts.twice);
+        Tap(parts.share);
+    } else {
+        parts.main = ui::Button(layout, "Start", ui::Frame::At(ui::anchors::Center, {420, 116}), std::move(button), nullptr,
+                                GreenButton);
+    }
+    Tap(parts.main);
+    return parts;
+}
+
+template <typename A> void WireAlert(A& alert, const AlertParts& parts)
+{
+    alert.ribbon = parts.ribbon;
+    alert.title = parts.titleHolder;
+    alert.board = parts.boardHolder;
+    alert.canvas = parts.group;
+    alert.innerCanvas = parts.inner;
+    alert.fireworks = art::CoinParticle();
+}
+
+RCLFBGStartAlert* StartAlert(engine::Transform* canvas, RCLFBonusGame* game)
+{
+    const AlertParts parts = AlertLayout(canvas, "MillStartAlert", "MILL BONUS!", {900, 560}, "START", false);
+    auto* b = T(parts.board);
+    ui::Image(b, "Mill", ui::Frame::At(ui::anchors::Top, {150, 150}, {0, -40}), art::Icon("\U0001F33B", 150));
+    Caption(b, "Text", ui::Frame::Stretch(ui::anchors::TopStretch, {.left = 50, .right = 50, .top = 200}, 150),
+            "Spin the mill!\nEvery arrow wins what it points at.", 40);
+    auto* alert = parts.root->gameObject()->AddComponentWith<RCLFBGStartAlert>([&](RCLFBGStartAlert& a) {
+        WireAlert(a, parts);
+        a.bonusGame = game;
+    });
+    OnClick(parts.main, alert, [](RCLFBGStartAlert& a) { a.OnStart(); });
+    return alert;
+}
+
+RCLFBSWinAlert* WinAlert(engine::Transform* canvas, RCLFBonusGame* game, RCBankCoinPanel* bank, RCReels* reels)
+{
+    const AlertParts parts = AlertLayout(canvas, "MillWinAlert", "MILL WIN!", {960, 780}, "COLLECT", true);
+    auto* b = T(parts.board);
+    auto value = [&](const char* name, float x, const char* heading, std::string text, Color colour) {
+        auto* plate = ui::Panel(b, name, ui::Frame::At(ui::anchors::Top, {280, 200}, {x, -50}), Plate);
+        Caption(T(plate), "Heading", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 10}, 44), heading, 32, Straw);
+        return std::pair{plate, Caption(T(plate), "Value", ui::Frame::Fill({.top = 54, .bottom = 10}), std::move(text), 92, colour)};
+    };
+    auto [spins, spinsLabel] = value("FreeSpins", -300, "FREE SPINS", "0", Cream);
+    auto [multiplier, multiplierLabel] = value("Multiplier", 0, "MULTIPLIER", "X0", Color::FromBytes(255, 170, 140));
+    auto* wild = ui::Panel(b, "ExpandWild", ui::Frame::At(ui::anchors::Top, {280, 200}, {300, -50}), Plate);
+    Caption(T(wild), "Heading", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 10}, 44), "EXPANDING", 32, Straw);
+    ui::Image(T(wild), "Icon", ui::Frame::Fill({.top = 56, .bottom = 12}), art::Icon("\U0001F69C", 128));
+    auto* boardScript = parts.board->gameObject()->AddComponentWith<RCLFBGAlertBoard>([&](RCLFBGAlertBoard& board) {
+        board.freeSpinsObject = spins->gameObject();
+        board.freeSpinsLabel = spinsLabel;
+        board.multiplierObject = multiplier->gameObject();
+        board.multiplierLabel = multiplierLabel;
+        board.expandWildObject = wild->gameObject();
+    });
+    auto* alert = parts.root->gameObject()->AddComponentWith<RCLFBSWinAlert>([&](RCLFBSWinAlert& a) {
+        WireAlert(a, parts);
+        a.coinPanel = bank;
+        a.rewardLabel = parts.reward;
+        a.boardScript = boardScript;
+        a.bonusGame = game;
+        a.reels = reels;
+    });
+    OnClick(parts.main, alert, [](RCLFBSWinAlert& a) { a.OnCollect(); });
+    OnClick(parts.twice, alert, [](RCLFBSWinAlert& a) { a.OnDouble(); });
+    OnClick(parts.share, alert, [](RCLFBSWinAlert& a) { a.OnShare(); });
+    return alert;
+}
+
+Vector2 Polar(float degrees, float radius)
+{
+    const float a = degrees * std::numbers::pi_v<float> / 180.0f;
+    return {std::cos(a) * radius, std::sin(a) * radius};
+}
+
+} // namespace
+
+float SegmentAngle(int segment, int segments)
+{
+    return FirstSegmentAngle + static_cast<float>(segment) * 360.0f / static_cast<float>(segments);
+}
+
+float ArrowAngle(int arrow, int segments)
+{
+    return ArrowZero + static_cast<float>(RCLFBGMill::ArrowSpacing * arrow) * 360.0f / static_cast<float>(segments);
+}
+
+LuckyFarmBonus BuildLuckyFarmBonus(engine::Transform* canvas, const RCLFBGMillTable& table, RCBankCoinPanel* bank,
+                                   RCReels* reels)
+{
+    const int n = static_cast<int>(table.segments.size());
+    auto* panelRect = ui::Box("MillBonus", canvas, ui::Frame::Fill());
+    auto* panelObject = panelRect->gameObject();
+    panelObject->AddComponent<engine::CanvasGroup>();
+    ui::Panel(panelRect, "Backdrop", ui::Frame::Fill(),
+              {.fill = {Color::FromBytes(120, 196, 240), Color::FromBytes(70, 150, 60)}, .radius = 0});
+    Caption(panelRect, "Title", ui::Frame::At(ui::anchors::Top, {1000, 140}, {0, -70}), "LUCKY MILL", 96,
+            Color::FromBytes(255, 240, 150));
+
+    // The wheel and its segments stay put; the hub with the arrows turns over them.
+    auto* wheel = ui::Image(panelRect, "Wheel", ui::Frame::At(ui::anchors::Center, {WheelSize, WheelSize}, {0, 210}),
+                            WheelSprite(table.segments));
+    std::vector<engine::Ref<RCLFBGReward>> rewards;
+    for (int k = 0; k < n; ++k) {
+        const RCLFBGRewardTypes type = table.segments[static_cast<std::size_t>(k)];
+        const SegmentLook look = LookOf(type);
+        auto* node = ui::Box("Segment" + std::to_string(k), T(wheel),
+                             ui::Frame::At(ui::anchors::Center, {150, 150}, Polar(SegmentAngle(k, n), SegmentRadius)));
+        ui::Image(node, "Icon", ui::Frame::At(ui::anchors::Center, {84, 84}, {0, 22}), art::Icon(look.emoji, 96));
+        Caption(node, "Caption", ui::Frame::At(ui::anchors::Center, {150, 44}, {0, -42}), look.caption, 28);
+        rewards.emplace_back(node->gameObject()->AddComponentWith<RCLFBGReward>([type](RCLFBGReward& r) { r.type = type; }));
+    }
+
+    auto* hubRect = ui::Box("Mill", T(wheel), ui::Frame::At(ui::anchors::Center, {WheelSize, WheelSize}));
+    std::vector<engine::Ref<engine::GameObject>> arrows;
+    for (int i = 0; i < table.arrows; ++i) {
+        const float angle = ArrowAngle(i, n);
+        auto* arrow = ui::Box("Arrow" + std::to_string(i), hubRect,
+                              ui::Frame::At(ui::anchors::Center, {ArrowLength, 64}, Polar(angle, ArrowBase)));
+        arrow->pivot({0, 0.5f});
+        arrow->localEulerAngles({0, 0, angle});
+        auto* glow = ui::Image(arrow, "Glow", ui::Frame::Fill({.left = -24, .right = -24, .top = -24, .bottom = -24}),
+                               DrawnSprite::RadialGradient(128, 64, Color::white(), Color(1, 1, 1, 0), "ArrowGlow"), false);
+        glow->color(Color(1.0f, 0.9504018f, 0, 0));
+        ui::Image(arrow, "Pointer", ui::Frame::Fill(), ArrowSprite(), false);
+        arrow->gameObject()->AddComponentWith<RCLFBGArrow>([glow](RCLFBGArrow& a) { a.glow = glow->gameObject(); });
+        // Only arrow 0 shows until the bonus wins more.
+        arrow->gameObject()->SetActive(i == 0);
+        arrows.emplace_back(arrow->gameObject());
+    }
+    ui::Image(hubRect, "Cap", ui::Frame::At(ui::anchors::Center, {260, 260}), HubSprite(), false);
+    auto* mill = hubRect->gameObject()->AddComponentWith<RCLFBGMill>([&](RCLFBGMill& m) {
+        m.arrows = arrows;
+        m.rewards = rewards;
+    });
+
+    // The totals the mill has won, each shown once there is something in it.
+    auto total = [&](const char* name, float x, const char* heading, std::string emoji) {
+        auto* plate = ui::Panel(panelRect, name, ui::Frame::At(ui::anchors::Center, {240, 170}, {x, -370}), Plate);
+        Caption(T(plate), "Heading", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 8}, 40), heading, 28, Straw);
+        if (!emoji.empty()) {
+            ui::Image(T(plate), "Icon", ui::Frame::Fill({.top = 50, .bottom = 10}), art::Icon(emoji, 110));
+            return std::pair<engine::Image*, engine::Text*>{plate, nullptr};
+        }
+        return std::pair{plate, Caption(T(plate), "Value", ui::Frame::Fill({.top = 46, .bottom = 8}), "0", 64)};
+    };
+    auto [coinPlate, coinLabel] = total("Coins", -378, "COINS", "");
+    auto [spinsPlate, spinsLabel] = total("FreeSpins", -126, "FREE SPINS", "");
+    auto [multiplierPlate, multiplierLabel] = total("Multiplier", 126, "MULTIPLIER", "");
+    auto [wildPlate, unused] = total("ExpandWild", 378, "WILD", "\U0001F69C");
+    (void)unused;
+
+    // The mill's own counters either side of the spin button.
+    auto* spinsLeft = ui::Panel(panelRect, "MillSpins", ui::Frame::At(ui::anchors::Center, {260, 170}, {-360, -620}), Plate);
+    auto* millSpinLabel = Caption(T(spinsLeft), "Value", ui::Frame::Fill(ui::Insets::All(10)), "Mill \nSpins: 0", 40);
+    auto* arrowsShown = ui::Panel(panelRect, "MillArrows", ui::Frame::At(ui::anchors::Center, {260, 170}, {360, -620}), Plate);
+    auto* millArrowsLabel = Caption(T(arrowsShown), "Value", ui::Frame::Fill(ui::Insets::All(10)), "Mill \nArrows: 1", 40);
+    auto* spin = ui::Button(panelRect, "Spin", ui::Frame::At(ui::anchors::Center, {360, 170}, {0, -620}), "SPIN", nullptr,
+                            RoundButton(Color::FromBytes(255, 120, 60), Color::FromBytes(190, 40, 20), 72));
+    Tap(spin);
+    auto* hint = ui::Image(panelRect, "Tutorial", ui::Frame::At(ui::anchors::Center, {120, 120}, {150, -740}),
+                           art::Icon("\U0001F446", 120));
+
+    auto* game = panelObject->AddComponentWith<RCLFBonusGame>([&](RCLFBonusGame& g) {
+        g.mill = mill;
+        g.tutorial = hint->gameObject();
+        g.coinLabel = coinLabel;
+        g.coinEnable = coinPlate->gameObject();
+        g.multiplierLabel = multiplierLabel;
+        g.multilierEnable = multiplierPlate->gameObject();
+        g.freeSpinsLabel = spinsLabel;
+        g.freeSpinsEnable = spinsPlate->gameObject();
+        g.millSpinLabel = millSpinLabel;
+        g.millArrowsLabel = millArrowsLabel;
+        g.expandWildObject = wildPlate->gameObject();
+    });
+    for (engine::Image* plate : {coinPlate, spinsPlate, multiplierPlate, wildPlate})
+        plate->gameObject()->SetActive(false);
+    OnClick(spin, game, [](RCLFBonusGame& g) { g.OnSpin(); });
+
+    LuckyFarmBonus bonus;
+    bonus.bonusGame = game;
+    bonus.startAlert = StartAlert(canvas, game);
+    bonus.winAlert = WinAlert(canvas, game, bank, reels);
+    game->alert = bonus.winAlert;
+    return bonus;
+}
+
+} // namespace content
