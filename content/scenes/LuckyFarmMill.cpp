@@ -80,6 +80,37 @@ template <typename T, typename F> void OnClick(engine::Button* button, T* target
     };
 }
 
+// Brings the mill to life while it waits for the player: the shown arrows breathe and glow and
+// the hint by the spin button pulses; all of it rests while the hub turns.
+class MillDecorations final : public engine::Behaviour {
+public:
+    engine::Ref<RCLFBonusGame> game;
+    engine::Ref<engine::GameObject> hint;
+
+protected:
+    void Update() override
+    {
+        RCLFBonusGame* g = game.get();
+        RCLFBGMill* m = g ? g->mill.get() : nullptr;
+        if (!m)
+            return;
+        const bool waiting = g->active() && !g->running() && g->millSpins() > 0;
+        for (const auto& arrow : m->arrows)
+            if (engine::GameObject* object = arrow.get(); object && object->activeSelf())
+                if (auto* a = object->GetComponent<RCLFBGArrow>())
+                    a->animate(waiting);
+        if (waiting != _hinting) {
+            _hinting = waiting;
+            g->AnimateTutorial(waiting);
+            if (engine::GameObject* h = hint.get())
+                h->SetActive(waiting);
+        }
+    }
+
+private:
+    bool _hinting = false;
+};
+
 // ---- What each segment looks like --------------------------------------------------------------
 
 struct SegmentLook {
@@ -462,6 +493,11 @@ LuckyFarmBonus BuildLuckyFarmBonus(engine::Transform* canvas, const RCLFBGMillTa
     });
     for (engine::Image* plate : {coinPlate, spinsPlate, multiplierPlate, wildPlate})
         plate->gameObject()->SetActive(false);
+    hint->gameObject()->SetActive(false);
+    panelObject->AddComponentWith<MillDecorations>([&](MillDecorations& d) {
+        d.game = game;
+        d.hint = hint->gameObject();
+    });
     OnClick(spin, game, [](RCLFBonusGame& g) { g.OnSpin(); });
 
     LuckyFarmBonus bonus;
