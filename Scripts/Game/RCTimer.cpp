@@ -33,6 +33,13 @@ RCTimer::RCTimer(DateTime startDate_, std::int32_t hours, std::string k)
 
 TimeSpan RCTimer::DeltaNow() const { return endDate - RCTime::Now(); }
 
+void RCTimer::Restart(DateTime start)
+{
+    startDate = start;
+    endDate = start + time;
+    _totalSec = TotalSeconds();
+}
+
 TimeSpan RCTimer::Delta(DateTime date) const { return endDate - date; }
 
 double RCTimer::TotalSeconds() const { return (endDate - startDate).TotalSeconds(); }

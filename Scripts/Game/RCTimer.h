@@ -33,6 +33,8 @@ public:
 
     // Remaining time: negative once the end has passed.
     TimeSpan DeltaNow() const;
+    // Starts the same countdown again at `start`: the end follows, the length stays.
+    void Restart(DateTime start);
     TimeSpan Delta(DateTime date) const;
     double TotalSeconds() const;
 

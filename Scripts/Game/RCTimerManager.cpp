@@ -45,8 +45,17 @@ void RCTimerManager::Update()
     }
 
     // Callbacks only queue, so the map stays as it is while it is walked.
-    for (auto& [key, timer] : _timers)
+    const DateTime now = RCTime::Now();
+    for (auto& [key, timer] : _timers) {
+        // A clock set back before a countdown began would stretch it by as much, for years if
+        // need be: it starts again from now instead, so it never lasts more than its length.
+        if (now.ticks() < timer->startDate.ticks()) {
+            timer->Restart(now);
+            if (settings)
+                settings->AddTimer(timer.get());
+        }
         timer->Tick();
+    }
 }
 
 RCTimerManager::TimerPtr RCTimerManager::GetTimer(const std::string& key) const

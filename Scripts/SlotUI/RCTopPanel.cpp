@@ -5,6 +5,8 @@
 #include "SlotUI/RCInfo.h"
 #include "SlotUI/RCSettingsPanel.h"
 
+#include "Lobby/RCLFLoading.h"
+
 #include "Console/DConsole.h"
 #include "Game/RCGameStore.h"
 #include "Game/RCSoundManager.h"
@@ -13,15 +15,17 @@
 
 void RCTopPanel::OnLobby(std::string sceneName)
 {
-    // The loading screens' direction and the interstitial on the way out come with the lobby
-    // and the ads; until then the button goes straight to the scene it names.
     if (!engine::SceneManager::CanStreamedLevelBeLoaded(sceneName)) {
         DConsole::LogWarning("[RCTopPanel] there is no scene " + sceneName);
         return;
     }
+    // The machine's loading screen, which takes the player back to the lobby.
+    RCLFLoading::state = RCLoadingState::Out;
     engine::SceneManager::LoadScene(sceneName);
     if (RCSoundManager* sounds = RCSoundManager::instance.get())
         sounds->Stop("reel_spin");
+    if (showInterstitial)
+        showInterstitial();
 }
 
 void RCTopPanel::OnBuyCoins()

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <functional>
 #include <string>
 
 class RCBankCoinPanel;
@@ -23,7 +24,11 @@ public:
     engine::Ref<RCExperiencePanel> xpPanel;
     engine::Ref<RCBankCoinPanel> coinPanel;
 
-    // The lobby button, given the scene to go to: loads it and stops the reel sound.
+    // Asks for an interstitial on the way out. Set by the ads facade; unset, nothing shows.
+    static inline std::function<void()> showInterstitial;
+
+    // The lobby button, given the machine's loading scene: goes out through it to the lobby
+    // and stops the reel sound.
     virtual void OnLobby(std::string sceneName);
     // Opens the coin store, when the scene has one.
     void OnBuyCoins();

@@ -1,0 +1,243 @@
+#include "Lobby/RCBonusWheel.h"
+
+#include "Game/RCGameSettings.h"
+#include "Game/RCSoundManager.h"
+#include "Game/RCTimerManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+RCSoundManager* Sounds() { return RCSoundManager::instance.get(); }
+
+} // namespace
+
+// --- day marks -------------------------------------------------------------------------------
+
+void RCBonusWheelDay::SetDay(int dayIndex)
+{
+    if (days.empty())
+        return;
+    const int marked = std::clamp(dayIndex, 0, DayCount() - 1);
+    for (int i = 0; i < DayCount(); ++i)
+        if (engine::Toggle* mark = days[i].get())
+            mark->isOn(i == marked);
+}
+
+// --- panel animation -------------------------------------------------------------------------
+
+void RCBonusWheelAnimation::Awake()
+{
+    _background = GetComponent<engine::Image>();
+    if (engine::Image* image = _background.get()) {
+        engine::Color c = image->color();
+        c.a = 0;
+        image->color(c);
+    }
+    if (engine::GameObject* board = content.get())
+        board->transform()->localScale(engine::Vector3::zero());
+    if (engine::CanvasGroup* group = Board())
+        group->alpha(0);
+    Controls(false);
+}
+
+engine::CanvasGroup* RCBonusWheelAnimation::Board() const
+{
+    engine::GameObject* board = content.get();
+    return board ? board->GetComponent<engine::CanvasGroup>() : nullptr;
+}
+
+void RCBonusWheelAnimation::Controls(bool on)
+{
+    if (engine::CanvasGroup* group = canvas.get()) {
+        group->interactable(on);
+        group->blocksRaycasts(on);
+    }
+}
+
+void RCBonusWheelAnimation::Appear()
+{
+    if (!_active) {
+        _active = true;
+        Controls(true);
+        if (wheelParticle && !_particle)
+            _particle = wheelParticle.Instantiate(transform());
+    }
+    engine::Tween::Cancel(_alphaId);
+    if (engine::Image* image = _background.get())
+        _alphaId = engine::Tween::Alpha(image, 0.75f, 0.4f).SetIgnoreTimeScale().id();
+    engine::Tween::Cancel(_alphaBoardId);
+    if (engine::CanvasGroup* group = Board()) {
+        group->alpha(0);
+        _alphaBoardId = engine::Tween::Alpha(group, 1.0f, 0.3f).SetIgnoreTimeScale().id();
+    }
+    engine::Tween::Cancel(_scaleId);
+    if (engine::GameObject* board = content.get()) {
+        board->transform()->localScale(engine::Vector3::zero());
+        _scaleId = engine::Tween::Scale(board, engine::Vector3::one(), duration)
+                       .SetEase(engine::Ease::OutBack)
+                       .SetIgnoreTimeScale()
+                       .id();
+    }
+}
+
+void RCBonusWheelAnimation::Disappear()
+{
+    engine::Tween::Cancel(_scaleId);
+    if (engine::GameObject* board = content.get()) {
+        board->transform()->localScale(engine::Vector3::one());
+        _scaleId = engine::Tween::Scale(board, engine::Vector3::zero(), duration)
+                       .SetEase(engine::Ease::InBack)
+                       .SetIgnoreTimeScale()
+                       .id();
+    }
+    engine::Tween::Cancel(_alphaBoardId);
+    if (engine::CanvasGroup* group = Board()) {
+        group->alpha(1);
+        _alphaBoardId = engine::Tween::Alpha(group, 0.0f, 0.3f).SetIgnoreTimeScale().id();
+    }
+    engine::Ref<RCBonusWheelAnimation> self(this);
+    auto hidden = [self] {
+        RCBonusWheelAnimation* panel = self.get();
+        if (!panel)
+            return;
+        panel->_active = false;
+        panel->Controls(false);
+        if (engine::GameObject* particle = panel->_particle.get())
+            engine::Object::Destroy(particle);
+        panel->_particle.reset();
+    };
+    engine::Tween::Cancel(_alphaId);
+    if (engine::Image* image = _background.get())
+        _alphaId = engine::Tween::Alpha(image, 0.0f, 0.4f).SetIgnoreTimeScale().SetOnComplete(hidden).id();
+    else
+        _alphaId = engine::Tween::DelayedCall(gameObject(), 0.4f, hidden).SetIgnoreTimeScale().id();
+}
+
+// --- prize alert -----------------------------------------------------------------------------
+
+void RCLobbyWheelAlert::Appear(float win, Action callback) { AppearWithReward(win, std::move(callback)); }
+
+void RCLobbyWheelAlert::OnCollect()
+{
+    // Once per opening: a second press while the alert fades would pay again.
+    if (!_active || _closing)
+        return;
+    AddCoins();
+    // Locked together with the payment, so a game closed while the alert fades has not been
+    // paid a spin it can take again.
+    RCBonusWheel* wheel = mainWheel.get();
+    if (wheel)
+        wheel->LockWheel();
+    engine::Ref<RCBonusWheel> owner(wheel);
+    Disappear([owner] {
+        if (RCBonusWheel* w = owner.get())
+            w->Disappear();
+    });
+}
+
+// --- the wheel -------------------------------------------------------------------------------
+
+void RCBonusWheel::Awake() { _animation = GetComponent<RCBonusWheelAnimation>(); }
+
+void RCBonusWheel::OnDestroy()
+{
+    // The wheel's clicks are a loop: they must not outlive the lobby.
+    if (_spinning)
+        if (RCSoundManager* sounds = Sounds())
+            sounds->Stop("bicycle_wheel");
+}
+
+float RCBonusWheel::TurnAmount(std::int32_t turns, int index, float angle)
+{
+    // The angle of a wheel that has turned before holds all its earlier turns (-1774 after
+    // one spin); taken whole, the next spin would barely move or even turn back.
+    float a = std::fmod(angle, 360.0f);
+    if (a < 0)
+        a += 360.0f;
+    return -(static_cast<float>(turns) * 360.0f - static_cast<float>(index) * SegmentAngle + a);
+}
+
+void RCBonusWheel::Appear()
+{
+    if (RCBonusWheelAnimation* animation = _animation.get())
+        animation->Appear();
+    const int dayCount = day ? day->DayCount() : 0;
+    int d = RCGameSettings::instance ? RCGameSettings::instance->RewardDay(dayCount) : 0;
+    // A clock set before the install moment gives a negative day, and a factor of zero or less
+    // would pay nothing: such a day counts as the first one.
+    d = std::max(d, 0);
+    _multiplier = d + 1;
+    if (RCBonusWheelDay* marks = day.get())
+        marks->SetDay(d);
+}
+
+void RCBonusWheel::OnSpin()
+{
+    if (_spinning)
+        return;
+    const int index = engine::Random::Range(0, SegmentCount);
+    _reward = Prizes[static_cast<std::size_t>(index)];
+    const float angle = wheel ? wheel->localEulerAngles().z : 0.0f;
+    Rotate(TurnAmount(rotate, index, angle), duration);
+}
+
+void RCBonusWheel::Rotate(float amount, float seconds)
+{
+    engine::RectTransform* picture = wheel.get();
+    if (!picture)
+        throw std::logic_error("RCBonusWheel: the wheel picture is not set");
+    _spinning = true;
+    if (RCSoundManager* sounds = Sounds())
+        sounds->Play("bicycle_wheel");
+    if (RCBonusWheelAnimation* animation = _animation.get())
+        if (engine::CanvasGroup* controls = animation->canvas.get())
+            controls->interactable(false);
+    engine::Ref<RCBonusWheel> self(this);
+    engine::Tween::RotateZ(picture->gameObject(), picture->localEulerAngles().z + amount, seconds)
+        .SetEase(engine::Ease::InOutSine)
+        .SetOnComplete([self] {
+            if (RCBonusWheel* w = self.get())
+                w->Reward();
+        });
+}
+
+void RCBonusWheel::Reward()
+{
+    _spinning = false;
+    if (RCSoundManager* sounds = Sounds()) {
+        sounds->Stop("bicycle_wheel");
+        sounds->Play("spin_stop");
+    }
+    engine::Ref<RCBonusWheel> self(this);
+    engine::Tween::DelayedCall(gameObject(), 0.5f, [self] {
+        RCBonusWheel* w = self.get();
+        if (!w)
+            return;
+        if (RCLobbyWheelAlert* prize = w->alert.get())
+            prize->Appear(w->_reward * static_cast<float>(w->_multiplier), nullptr);
+    });
+}
+
+void RCBonusWheel::LockWheel()
+{
+    if (RCTimerManager* timers = RCTimerManager::instance.get())
+        timers->CreateWheelTimer(WheelHours);
+}
+
+void RCBonusWheel::Disappear()
+{
+    LockWheel();
+    if (RCBonusWheelAnimation* animation = _animation.get())
+        animation->Disappear();
+}

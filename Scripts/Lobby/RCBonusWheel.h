@@ -1,0 +1,128 @@
+#pragma once
+// The daily bonus wheel: a panel that opens over the lobby, turns its wheel onto one of 14
+// prize segments, multiplies the prize by the day factor (the days since install, counted
+// around the day marks) and pays it through its alert. Collecting locks the lobby's wheel
+// button for 24 hours with the "wheel" timer.
+//
+// Segment i sits i steps of 360/14 degrees clockwise from the top of the wheel art, so a turn
+// that ends at the angle i x 360/14 leaves it under the pointer at the top.
+//
+// Scene data of the wheel: rotate (whole turns), duration, wheel (the turning picture), day,
+// alert; a RCBonusWheelAnimation on the same object. Of the animation: wheelParticle, canvas
+// (the panel's controls), duration, content (scales; carries the board's canvas group), ring;
+// the dimming image on its own object.
+
+#include "SlotUI/RCAlert.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class CanvasGroup;
+class GameObject;
+class Image;
+class RectTransform;
+class Toggle;
+} // namespace engine
+
+class RCBonusWheel;
+
+// One mark per day of the wheel's cycle.
+class RCBonusWheelDay final : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<engine::Toggle>> days;
+
+    int DayCount() const { return static_cast<int>(days.size()); }
+    // Marks `day`, clamped to the marks (a negative day marks the first); the others go off.
+    void SetDay(int day);
+};
+
+// Shows and hides the wheel panel on unscaled time.
+class RCBonusWheelAnimation final : public engine::Behaviour {
+public:
+    engine::Prefab wheelParticle;
+    engine::Ref<engine::CanvasGroup> canvas;
+    float duration = 0.5f;
+    engine::Ref<engine::GameObject> content;
+    engine::Ref<engine::GameObject> ring;
+
+    bool active() const { return _active; }
+    void Appear();
+    void Disappear();
+
+protected:
+    // The panel starts hidden and lets the pointer through.
+    void Awake() override;
+
+private:
+    void Controls(bool on);
+    engine::CanvasGroup* Board() const;
+
+    engine::Ref<engine::Image> _background;
+    int _scaleId = 0;
+    int _alphaId = 0;
+    int _alphaBoardId = 0;
+    engine::Ref<engine::GameObject> _particle;
+    bool _active = false;
+};
+
+// The wheel's prize alert.
+class RCLobbyWheelAlert final : public RCAlertRewardAnim {
+public:
+    engine::Ref<RCBonusWheel> mainWheel;
+
+    void Appear(float win, Action callback);
+    using RCAlertRewardAnim::Appear;
+    // Pays the prize with the bank's count-up and closes; the wheel closes after the alert.
+    void OnCollect() override;
+};
+
+class RCBonusWheel final : public engine::Behaviour {
+public:
+    static constexpr int SegmentCount = 14;
+    static constexpr float SegmentAngle = 360.0f / SegmentCount;
+    static constexpr std::array<float, SegmentCount> Prizes{100000, 300000, 75000, 10000, 1500, 1500, 2500,
+                                                            12000,  3000,   10000, 25000, 5000, 7500, 50000};
+    static constexpr std::int32_t WheelHours = 24;
+
+    std::int32_t rotate = 5;
+    float duration = 5.0f;
+    engine::Ref<engine::RectTransform> wheel;
+    engine::Ref<RCBonusWheelDay> day;
+    engine::Ref<RCLobbyWheelAlert> alert;
+
+    // Opens the panel and marks today's day factor.
+    void Appear();
+    // The spin button.
+    void OnSpin();
+    // Locks the wheel for 24 hours, then hides the panel.
+    void Disappear();
+    // Starts the 24-hour "wheel" timer (nothing when it runs already).
+    void LockWheel();
+
+    // The turn that brings the wheel from `angle` to segment `index` after about `turns` whole
+    // turns clockwise (negative degrees).
+    static float TurnAmount(std::int32_t turns, int index, float angle);
+
+    float reward() const { return _reward; }
+    std::int32_t multiplier() const { return _multiplier; }
+    bool spinning() const { return _spinning; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Rotate(float amount, float seconds);
+    void Reward();
+
+    float _reward = 0;
+    std::int32_t _multiplier = 1;
+    engine::Ref<RCBonusWheelAnimation> _animation;
+    bool _spinning = false;
+};

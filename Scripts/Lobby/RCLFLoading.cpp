@@ -1,0 +1,83 @@
+#include "Lobby/RCLFLoading.h"
+
+#include "SlotUI/SlotUIText.h"
+
+#include "Console/DConsole.h"
+#include "Game/RCSceneManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+void RCLFProgressBar::SetValue(float v)
+{
+    // A value that is not a number shows as an empty bar rather than spreading through the text.
+    _value = v == v ? engine::math::Clamp01(v) : 0.0f;
+    if (engine::RectTransform* rect = bar.get())
+        rect->localPosition({-rect->rect().width * (1 - _value), 0, 0});
+    if (engine::Text* label = text.get())
+        label->text(FixedText(_value * 100, 1) + "%");
+}
+
+void RCLFLoading::Start()
+{
+    engine::Ref<RCLFLoading> self(this);
+    engine::Tween::DelayedCall(gameObject(), 1.0f, [self] {
+        if (RCLFLoading* screen = self.get())
+            screen->Load();
+    });
+}
+
+void RCLFLoading::OnDestroy() { engine::Tween::Cancel(gameObject()); }
+
+void RCLFLoading::Load() { LoadTowards("LuckyFarm"); }
+
+void RCZLLoading::Load() { LoadTowards("Zombieland"); }
+
+void RCRCLoading::Load() { LoadTowards("CrownSlots"); }
+
+void RCLFLoading::LoadTowards(const std::string& machineScene)
+{
+    switch (state) {
+    case RCLoadingState::In:
+        Load(machineScene);
+        break;
+    case RCLoadingState::Out:
+        Load(LobbyScene);
+        break;
+    }
+}
+
+void RCLFLoading::Load(const std::string& sceneName)
+{
+    engine::Tween::Cancel(gameObject());
+    engine::Ref<RCLFProgressBar> bar = progressBar;
+    engine::Tween::Value(gameObject(), 0.0f, 1.0f, 0.9f).SetOnUpdate([bar](float v) {
+        if (RCLFProgressBar* b = bar.get())
+            b->SetValue(v);
+    });
+
+    std::string target = sceneName;
+    // A machine that is not in this build would leave the player on a full bar for good.
+    if (!engine::SceneManager::CanStreamedLevelBeLoaded(target) && target != LobbyScene) {
+        DConsole::LogWarning("[RCLFLoading] there is no scene " + target + "; back to the lobby");
+        state = RCLoadingState::Out;
+        target = LobbyScene;
+    }
+    RCSceneManager* loader = RCSceneManager::instance.get();
+    if (!loader) {
+        DConsole::LogWarning("[RCLFLoading] there is no scene loader; loading " + target + " directly");
+        if (engine::SceneManager::CanStreamedLevelBeLoaded(target))
+            engine::SceneManager::LoadScene(target);
+        return;
+    }
+    loader->LoadScene(target, [](float, bool) { }, this);
+}
+
+// A restarted game starts going in, as a new process does.
+[[maybe_unused]] const bool loadingStateResets =
+    engine::Engine::JoinReset([] { RCLFLoading::state = RCLoadingState::In; });

@@ -1,0 +1,65 @@
+#pragma once
+// The loading screens between the lobby and a machine. A screen waits a second, then fills its
+// bar in 0.9 s while the scene loader brings in the machine (coming from the lobby) or the
+// lobby (leaving a machine). The bar does not follow the real load: the switch may come first.
+// A machine that is not in the game yet sends the player back to the lobby instead of leaving
+// them on a full bar.
+//
+// Scene data: progressBar. The bar: bar (the rectangle that slides in from the left), text.
+
+#include "Lobby/RCLoadingState.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+#include <string>
+
+namespace engine {
+class RectTransform;
+class Text;
+} // namespace engine
+
+class RCLFProgressBar final : public engine::Behaviour {
+public:
+    engine::Ref<engine::RectTransform> bar;
+    engine::Ref<engine::Text> text;
+
+    float value() const { return _value; }
+    void value(float v) { SetValue(v); }
+    // Clamped to 0..1: an empty bar sits one width to the left, a full one at 0; "45.0%".
+    void SetValue(float v);
+
+private:
+    float _value = 0;
+};
+
+class RCLFLoading : public engine::Behaviour {
+public:
+    static constexpr const char* LobbyScene = "GameLobby";
+
+    engine::Ref<RCLFProgressBar> progressBar;
+
+    // Shared by every loading screen; kept across scenes, In until someone sets it.
+    static inline RCLoadingState state = RCLoadingState::In;
+
+    // Picks the target by `state` and loads it.
+    virtual void Load();
+    // Fills the bar and asks the scene loader for `sceneName`.
+    void Load(const std::string& sceneName);
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+    // The machine when going in, the lobby when going out.
+    void LoadTowards(const std::string& machineScene);
+};
+
+class RCZLLoading final : public RCLFLoading {
+public:
+    void Load() override;
+};
+
+class RCRCLoading final : public RCLFLoading {
+public:
+    void Load() override;
+};

@@ -1,0 +1,383 @@
+// The lobby, its rewards and the loading screens, played on the real scenes with a clock the
+// test drives: every reward is checked in the coins it pays and in what the next start shows.
+
+#include "Scripts/Game/GameTestFixture.h"
+
+#include "content/scenes/Bootstrap.h"
+#include "content/scenes/Lobby.h"
+
+#include "Game/RCGameSettings.h"
+#include "Game/RCSceneManager.h"
+#include "Game/RCTimerManager.h"
+#include "Game/RCUtilities.h"
+#include "Lobby/RCBonusWheel.h"
+#include "Lobby/RCGameLobby.h"
+#include "Lobby/RCLFLoading.h"
+#include "Lobby/RCLobbyDailyReward.h"
+#include "Lobby/RCLobbyPresent.h"
+#include "Lobby/RCLobbyWheel.h"
+#include "SlotUI/RCBankCoinPanel.h"
+#include "SlotUI/RCTopPanel.h"
+
+#include "engine/core/Random.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double Day = 86400;
+
+class LobbyTest : public GameTest {
+protected:
+    // Starts the game (or starts it again on the same data folder): bootstrap, then the lobby.
+    void Boot()
+    {
+        content::RegisterGameScenes();
+        content::RegisterLobbyScenes();
+        // A machine in its simplest form: its top bar's lobby button is all these tests press.
+        engine::SceneManager::AddScene("CrownSlots", [](engine::Scene&) {
+            engine::GameObject::Create("Machine")->AddComponent<RCRCTopPanel>();
+        });
+        engine::SceneManager::LoadScene(content::BootstrapScene);
+        Frames(3);
+        ASSERT_EQ(ActiveScene(), content::GameLobbyScene);
+    }
+    // A new process on the same data folder.
+    void Restart()
+    {
+        engine::Engine::Reset();
+        Boot();
+    }
+
+    static std::string ActiveScene() { return engine::SceneManager::GetActiveScene().name(); }
+    template <typename T = engine::GameObject> static T* Get(const std::string& path)
+    {
+        engine::GameObject* o = engine::GameObject::Find(path);
+        EXPECT_TRUE(o) << path;
+        if constexpr (std::is_same_v<T, engine::GameObject>)
+            return o;
+        else
+            return o ? o->GetComponent<T>() : nullptr;
+    }
+    static std::string TextOf(const std::string& path) { return Get<engine::Text>(path)->text(); }
+    // A click through the event system, at the middle of the object on screen.
+    static void Click(const std::string& path)
+    {
+        auto* o = Get(path);
+        ASSERT_TRUE(o);
+        const auto c = engine::RectTransform::Of(o)->GetWorldCorners();
+        engine::EventSystem::current()->SimulateClick({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
+    }
+    static float Coins() { return RCGameSettings::instance->coins(); }
+
+    static RCLobbyWheel* WheelButton() { return Get<RCLobbyWheel>("Canvas/Rewards/WheelButton"); }
+    static bool WheelAvailable()
+    {
+        auto* button = Get<engine::Button>("Canvas/Rewards/WheelButton");
+        return WheelButton()->enable() && button->interactable() &&
+               Get<engine::Image>("Canvas/Rewards/WheelButton/SpinIt")->enabled() &&
+               !engine::GameObject::Find("Canvas/Rewards/WheelButton/TimerBoard");
+    }
+    static RCBonusWheel* Wheel() { return Get<RCBonusWheel>("WheelCanvas/BonusWheel"); }
+    static int MarkedDay(const std::string& row, int count)
+    {
+        int marked = -1;
+        for (int i = 0; i < count; ++i)
+            if (Get<engine::Toggle>(row + "/Day" + std::to_string(i + 1))->isOn()) {
+                EXPECT_EQ(marked, -1) << "one day marked";
+                marked = i;
+            }
+        return marked;
+    }
+    static engine::GameObject* Gift() { return engine::GameObject::Find("Canvas/Rewards/Present/Spot/Gift"); }
+
+    // Opens the wheel, spins it and waits for the prize alert to have counted up.
+    float SpinTheWheel()
+    {
+        Click("Canvas/Rewards/WheelButton");
+        Frames(40);
+        Click("WheelCanvas/BonusWheel/Content/Spin");
+        EXPECT_TRUE(Wheel()->spinning());
+        Frames(6 * 60);
+        Frames(2 * 60); // the alert opens and counts its prize
+        auto* alert = Get<RCLobbyWheelAlert>("AlertCanvas/WheelAlert");
+        EXPECT_TRUE(alert->active());
+        return alert->reward();
+    }
+};
+
+TEST_F(LobbyTest, FirstStartOffersTheWheelAtFactorOneTheGiftAndTheFirstDailyReward)
+{
+    Boot();
+    EXPECT_TRUE(WheelAvailable());
+    Click("Canvas/Rewards/WheelButton");
+    Frames(40);
+    EXPECT_EQ(Wheel()->multiplier(), 1);
+    EXPECT_EQ(MarkedDay("WheelCanvas/BonusWheel/Content/Days", 7), 0);
+    EXPECT_TRUE(Gift()) << "a box is waiting";
+    EXPECT_EQ(MarkedDay("Canvas/Bottom/Days", 7), 0);
+    EXPECT_TRUE(Get<engine::Button>("Canvas/Bottom/Collect")->interactable());
+    EXPECT_EQ(TextOf("Canvas/Bottom/Days/Day3/Reward"), "<sprite=0> \u00A43.50K");
+    EXPECT_EQ(TextOf("Canvas/Top/Bank/Text"), "\u00A42.50K");
+}
+
+TEST_F(LobbyTest, ASpinPaysPrizeTimesTheDayFactorAndLocksTheWheelForADayAcrossARestart)
+{
+    Boot();
+    Advance(5 * Day + 60);
+    Restart();
+    const float before = Coins();
+    const float shown = SpinTheWheel();
+    EXPECT_EQ(Wheel()->multiplier(), 6) << "install day 5 of 7 marks";
+    EXPECT_EQ(MarkedDay("WheelCanvas/BonusWheel/Content/Days", 7), 5);
+    EXPECT_FLOAT_EQ(shown, Wheel()->reward() * 6);
+    EXPECT_EQ(TextOf("AlertCanvas/WheelAlert/BoardHolder/Board/Reward"), "<sprite=0> " + std::to_string(int(shown)));
+    // Where the wheel stopped is the prize paid.
+    const float angle = std::fmod(-Wheel()->wheel->localEulerAngles().z, 360.0f);
+    const int under = static_cast<int>(std::lround((360.0f - angle) / RCBonusWheel::SegmentAngle)) % 14;
+    EXPECT_FLOAT_EQ(RCBonusWheel::Prizes[under], Wheel()->reward());
+
+    Click("AlertCanvas/WheelAlert/BoardHolder/Board/Layout/Collect");
+    Click("AlertCanvas/WheelAlert/BoardHolder/Board/Layout/Collect");
+    EXPECT_FLOAT_EQ(Coins(), before + shown) << "paid once";
+    Frames(60);
+    EXPECT_FALSE(Get<RCBonusWheelAnimation>("WheelCanvas/BonusWheel")->active());
+    EXPECT_FALSE(WheelAvailable());
+    EXPECT_EQ(TextOf("Canvas/Rewards/WheelButton/TimerBoard/TimerLabel"), "24:00:00");
+
+    Advance(3600);
+    Restart();
+    EXPECT_FALSE(WheelAvailable()) << "still locked in the next run";
+    EXPECT_EQ(TextOf("Canvas/Rewards/WheelButton/TimerBoard/TimerLabel"), "23:00:00");
+    EXPECT_FLOAT_EQ(Coins(), before + shown);
+    Advance(23 * 3600);
+    Frames(2);
+    EXPECT_TRUE(WheelAvailable()) << "a day after collecting";
+    Frames(1);
+    EXPECT_FALSE(RCGameSettings::instance->data.timers.Contains("wheel")) << "the stopped timer is gone";
+}
+
+TEST_F(LobbyTest, TheDayFactorFollowsTheInstallDays)
+{
+    struct Case {
+        double days;
+        int factor;
+        int mark;
+    };
+    // Day 7 starts the cycle again; a clock set before the install counts as the first day,
+    // not as a factor of zero or less that would pay nothing.
+    for (const Case c : {Case{5, 6, 5}, Case{7, 1, 0}, Case{13, 7, 6}, Case{-3, 1, 0}}) {
+        SCOPED_TRACE(c.days);
+        Boot();
+        Advance(c.days * Day + 60);
+        Restart();
+        Click("Canvas/Rewards/WheelButton");
+        Frames(40);
+        EXPECT_EQ(Wheel()->multiplier(), c.factor);
+        EXPECT_EQ(MarkedDay("WheelCanvas/BonusWheel/Content/Days", 7), c.mark);
+        Advance(-c.days * Day - 60);
+        engine::Engine::Reset();
+        std::filesystem::remove(dataDir / RCGameSettings::FileName);
+    }
+}
+
+TEST_F(LobbyTest, AClockSetBackDoesNotLockTheWheelForYears)
+{
+    Boot();
+    const float paid = SpinTheWheel();
+    Click("AlertCanvas/WheelAlert/BoardHolder/Board/Layout/Collect");
+    Frames(60);
+    Advance(-3 * 365 * Day);
+    Restart();
+    EXPECT_FALSE(WheelAvailable());
+    EXPECT_EQ(TextOf("Canvas/Rewards/WheelButton/TimerBoard/TimerLabel"), "24:00:00")
+        << "the countdown starts again from now";
+    EXPECT_EQ(RCGameSettings::instance->data.timers.Find("wheel")->startDate, now) << "and is kept so";
+    EXPECT_GT(paid, 0);
+}
+
+TEST_F(LobbyTest, TheWheelArtPutsSegmentIUnderThePointerAtIStepsOfTheTurn)
+{
+    Boot();
+    Click("Canvas/Rewards/WheelButton");
+    Frames(40);
+    auto* wheel = Wheel()->wheel.get();
+    const auto pointer = Get("WheelCanvas/BonusWheel/Content/Pointer")->transform()->position();
+    const auto centre = wheel->position();
+    for (int i = 0; i < RCBonusWheel::SegmentCount; ++i) {
+        // After any number of whole turns.
+        wheel->localEulerAngles({0, 0, i * RCBonusWheel::SegmentAngle - 5 * 360.0f});
+        int nearest = -1;
+        float best = std::numeric_limits<float>::max();
+        for (int s = 0; s < RCBonusWheel::SegmentCount; ++s) {
+            const auto p = Get("WheelCanvas/BonusWheel/Content/Wheel/Segment" + std::to_string(s) + "/Prize")->transform()->position();
+            // The direction from the centre, compared with the pointer's.
+            const float a = std::atan2(p.x - centre.x, p.y - centre.y), b = std::atan2(pointer.x - centre.x, pointer.y - centre.y);
+            const float d = std::abs(std::remainder(a - b, 2 * 3.14159265f));
+            if (d < best)
+                best = d, nearest = s;
+        }
+        EXPECT_EQ(nearest, i);
+        EXPECT_EQ(TextOf("WheelCanvas/BonusWheel/Content/Wheel/Segment" + std::to_string(nearest) + "/Prize"),
+                  RCUtilities::FormatNumber(RCBonusWheel::Prizes[i]));
+    }
+}
+
+TEST_F(LobbyTest, ATurnEndsOnTheDrawnSegment)
+{
+    for (const float start : {0.0f, -1774.3f, 33.0f})
+        for (int i : {0, 6, 13}) {
+            const float end = start + RCBonusWheel::TurnAmount(5, i, start);
+            EXPECT_NEAR(std::remainder(end - i * RCBonusWheel::SegmentAngle, 360.0f), 0, 1e-3) << start << " " << i;
+            EXPECT_LT(end - start, -4 * 360.0f) << "about five turns clockwise, however far it turned before";
+            EXPECT_GT(end - start, -6 * 360.0f);
+        }
+}
+
+TEST_F(LobbyTest, ThePresentPaysOnceAcrossVisitsAndIsReadyAfterItsHalfHour)
+{
+    Boot();
+    ASSERT_TRUE(Gift());
+    Frames(70); // it has jumped in
+    const float before = Coins();
+    Click("Canvas/Rewards/Present/Spot/Gift");
+    Click("Canvas/Rewards/Present/Spot/Gift");
+    Frames(2);
+    EXPECT_FLOAT_EQ(Coins(), before + 2500) << "paid once, as the countdown starts";
+    Frames(20);
+    EXPECT_FALSE(Gift()) << "the opened box is gone";
+    EXPECT_EQ(TextOf("Canvas/Rewards/Present/BarTrack/Timer"), "30:00");
+
+    // Leaving and coming back during the countdown pays nothing more.
+    engine::SceneManager::LoadScene(content::GameLobbyScene);
+    Frames(3);
+    EXPECT_FLOAT_EQ(Coins(), before + 2500);
+    EXPECT_FALSE(Gift());
+    Advance(20 * 60);
+    Frames(1);
+    EXPECT_EQ(TextOf("Canvas/Rewards/Present/BarTrack/Timer"), "10:00");
+    EXPECT_NEAR(Get<engine::Image>("Canvas/Rewards/Present/BarTrack/Bar")->fillAmount(), 2.0f / 3, 0.01f);
+
+    // Closed with ten minutes left, opened again eleven minutes later: a present is ready.
+    Restart();
+    EXPECT_FALSE(Gift());
+    Advance(11 * 60);
+    Restart();
+    EXPECT_TRUE(Gift());
+    EXPECT_EQ(TextOf("Canvas/Rewards/Present/BarTrack/Timer"), "");
+    EXPECT_FLOAT_EQ(Coins(), before + 2500);
+}
+
+TEST_F(LobbyTest, TheDailyRewardPaysTodaysTileOncePerInstallDay)
+{
+    Boot();
+    Advance(9 * Day + 60);
+    Restart();
+    EXPECT_EQ(MarkedDay("Canvas/Bottom/Days", 7), 2) << "install day 9 of 7 tiles";
+    const float before = Coins();
+    Click("Canvas/Bottom/Collect");
+    Click("Canvas/Bottom/Collect");
+    EXPECT_FLOAT_EQ(Coins(), before + 3500) << "the third tile, once";
+    EXPECT_FALSE(Get<engine::Button>("Canvas/Bottom/Collect")->interactable());
+    Get<RCLobbyDailyReward>("Canvas/Bottom")->OnCollect();
+    EXPECT_FLOAT_EQ(Coins(), before + 3500) << "also when the button is bypassed";
+
+    Advance(Day - 120);
+    Restart();
+    EXPECT_FALSE(Get<engine::Button>("Canvas/Bottom/Collect")->interactable()) << "same install day, next run";
+    EXPECT_EQ(MarkedDay("Canvas/Bottom/Days", 7), -1);
+    Advance(120);
+    Restart();
+    EXPECT_TRUE(Get<engine::Button>("Canvas/Bottom/Collect")->interactable()) << "day 10";
+    EXPECT_EQ(MarkedDay("Canvas/Bottom/Days", 7), 3);
+}
+
+TEST_F(LobbyTest, ACollectionWithTheClockSetAheadLocksTheRewardUntilTomorrowOnly)
+{
+    Boot();
+    Advance(400 * Day);
+    Restart();
+    Click("Canvas/Bottom/Collect");
+    Advance(-398 * Day);
+    Restart();
+    EXPECT_FALSE(Get<engine::Button>("Canvas/Bottom/Collect")->interactable()) << "counted as collected today";
+    Advance(Day);
+    Restart();
+    EXPECT_TRUE(Get<engine::Button>("Canvas/Bottom/Collect")->interactable()) << "tomorrow, not in 400 days";
+}
+
+TEST_F(LobbyTest, AMachineIsReachedAndLeftThroughItsLoadingScreenEachWaitingASecond)
+{
+    Boot();
+    Click("Canvas/Themes/Content/RubyCrown");
+    Frames(1);
+    EXPECT_EQ(ActiveScene(), content::CrownLoadingScene);
+    EXPECT_EQ(RCGameSettings::instance->selectedTheme(), content::CrownLoadingScene);
+    EXPECT_EQ(RCLFLoading::state, RCLoadingState::In);
+    Frames(57);
+    EXPECT_FALSE(RCSceneManager::instance->loading()) << "waits a second first";
+    Frames(5);
+    EXPECT_TRUE(RCSceneManager::instance->loading());
+    Frames(30);
+    EXPECT_EQ(ActiveScene(), "CrownSlots");
+
+    Get<RCRCTopPanel>("Machine")->OnLobby(content::CrownLoadingScene);
+    Frames(1);
+    EXPECT_EQ(ActiveScene(), content::CrownLoadingScene);
+    EXPECT_EQ(RCLFLoading::state, RCLoadingState::Out);
+    Frames(57);
+    EXPECT_FALSE(RCSceneManager::instance->loading());
+    Frames(40);
+    ASSERT_EQ(ActiveScene(), content::GameLobbyScene);
+    Frames(30);
+    EXPECT_EQ(ActiveScene(), content::GameLobbyScene) << "the restored tile does not launch";
+    EXPECT_TRUE(Get<engine::Toggle>("Canvas/Themes/Content/RubyCrown")->isOn());
+    EXPECT_FALSE(Get<engine::Toggle>("Canvas/Themes/Content/LuckyFarm")->isOn());
+
+    // Tapping the selected tile plays it.
+    Click("Canvas/Themes/Content/RubyCrown");
+    Frames(1);
+    EXPECT_EQ(ActiveScene(), content::CrownLoadingScene);
+}
+
+TEST_F(LobbyTest, AMachineNotInTheGameYetLeadsBackToTheLobby)
+{
+    Boot();
+    Click("Canvas/Themes/Content/LuckyFarm/Play");
+    Frames(1);
+    EXPECT_EQ(ActiveScene(), content::LuckyFarmLoadingScene);
+    Frames(100);
+    EXPECT_EQ(ActiveScene(), content::GameLobbyScene);
+    EXPECT_EQ(RCGameSettings::instance->selectedTheme(), content::LuckyFarmLoadingScene);
+}
+
+TEST_F(LobbyTest, TheProgressBarClampsAndSlidesInFromTheLeft)
+{
+    Boot();
+    Click("Canvas/Themes/Content/RubyCrown");
+    Frames(2);
+    auto* bar = Get<RCLFProgressBar>("Canvas/Progress");
+    const float width = bar->bar->rect().width;
+    ASSERT_GT(width, 0);
+    struct Case {
+        float value;
+        const char* text;
+        float x;
+    };
+    for (const Case c : {Case{1.5f, "100.0%", 0}, Case{-1, "0.0%", -width}, Case{0.45f, "45.0%", -width * 0.55f},
+                         Case{std::numeric_limits<float>::quiet_NaN(), "0.0%", -width}}) {
+        bar->SetValue(c.value);
+        EXPECT_EQ(bar->text->text(), c.text);
+        EXPECT_NEAR(bar->bar->localPosition().x, c.x, 0.01f);
+    }
+}
+
+} // namespace
