@@ -397,7 +397,8 @@ std::shared_ptr<engine::Sprite> LineSprite(const RCLine& line, int width, int he
         if (!points.empty())
             points.push_back({static_cast<float>(w), points.back().y});
         Image image(w, h);
-        const float thickness = std::max(3.0f, ch * 0.09f);
+        // Thumbnails (the paytable's) get a bolder stroke than the overlay.
+        const float thickness = std::max(3.0f, ch * (h < 200 ? 0.16f : 0.09f));
         const Color color = LineColor(line.number);
         paint::FillShape(image, paint::Stroke(points, thickness + 6), Color(0.1f, 0.02f, 0.05f, 0.85f));
         paint::FillShape(image, paint::Stroke(points, thickness), color);

@@ -3,6 +3,7 @@
 #include "content/ContentFolder.h"
 #include "content/art/CrownArt.h"
 #include "content/scenes/Bootstrap.h"
+#include "content/scenes/Lobby.h"
 #include "content/scenes/MachineKeys.h"
 #include "content/ui/Kit.h"
 
@@ -214,7 +215,7 @@ TopBar BuildTopBar(engine::Transform* canvas)
     engine::Ref<RCRCTopPanel> panel(bar.panel);
     bar.lobby->onClick += [panel] {
         if (auto* p = panel.get())
-            p->OnLobby(LobbyScene);
+            p->OnLobby(CrownLoadingScene);
     };
     store->onClick += [panel] {
         if (auto* p = panel.get())
@@ -481,10 +482,10 @@ RCLevelUpAlert* LevelUpAlert(engine::Transform* canvas, RCBankCoinPanel* bank)
 
 RCRCWinAlert* WinAlert(engine::Transform* canvas, RCBankCoinPanel* bank)
 {
-    const AlertParts parts = AlertLayout(canvas, "WinAlert", "RUBY BONUS!", {940, 760}, true);
+    const AlertParts parts = AlertLayout(canvas, "WinAlert", "RUBY BONUS!", {940, 660}, true);
     auto* b = T(parts.board);
     ui::Apply(engine::RectTransform::Of(parts.reward->transform()->parent()->gameObject()),
-              ui::Frame::At(ui::anchors::Center, {560, 120}, {0, -90}));
+              ui::Frame::At(ui::anchors::Center, {560, 120}, {0, -50}));
     // The board of what the bonus gives: free spins and their multiplier.
     auto* spins = ui::Panel(b, "FreeSpins", ui::Frame::At(ui::anchors::Top, {400, 200}, {-210, -50}), Plate);
     Caption(T(spins), "Heading", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 10}, 44), "FREE SPINS", 34, Gold);
@@ -542,7 +543,9 @@ engine::Prefab CardTemplate()
 RCRCGamble* BuildGamble(engine::Transform* canvas, RCRCBottomPanel* bottom, RCBankCoinPanel* bank)
 {
     // The pay-out alert first, so that the gamble can name it; it is drawn over the gamble.
-    auto* root = ui::Box("Gamble", canvas, ui::Frame::Fill());
+    // The panel opens at 0.9 of its size; its dimmer reaches past the screen so it still
+    // covers it whole.
+    auto* root = ui::Box("Gamble", canvas, ui::Frame::Fill({.left = -120, .right = -120, .top = -220, .bottom = -220}));
     auto* background = root->gameObject()->AddComponent<engine::Image>();
     background->color(Color(0, 0, 0, 0.8f));
     auto* group = root->gameObject()->AddComponent<engine::CanvasGroup>();
@@ -556,10 +559,10 @@ RCRCGamble* BuildGamble(engine::Transform* canvas, RCRCBottomPanel* bottom, RCBa
     Caption(b, "Title", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 24}, 90), "DOUBLE OR NOTHING", 64, Gold);
     Caption(b, "Hint", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 110}, 60),
             "Pick a card higher than the dealer's", 36);
-    auto* bankText = ValuePlate(b, "Bank", ui::Frame::At(ui::anchors::Top, {400, 140}, {-220, -190}), "WIN");
-    auto* betText = ValuePlate(b, "Bet", ui::Frame::At(ui::anchors::Top, {400, 140}, {220, -190}), "DOUBLE TO",
+    auto* bankText = ValuePlate(b, "Bank", ui::Frame::At(ui::anchors::Top, {400, 140}, {-220, -190}), "BANK");
+    auto* betText = ValuePlate(b, "Bet", ui::Frame::At(ui::anchors::Top, {400, 140}, {220, -190}), "STAKE",
                                Color::FromBytes(150, 255, 160));
-    Caption(b, "Dealer", ui::Frame::At(ui::anchors::Left, {200, 50}, {70, 170}), "DEALER", 32, Gold);
+    Caption(b, "Dealer", ui::Frame::At(ui::anchors::Center, {200, 44}, {-372, 130}), "DEALER", 30, Gold);
     auto* cards = ui::Box("Cards", b, ui::Frame::Stretch(ui::anchors::MiddleStretch, {.left = 40, .right = 40}, 240));
     ui::Apply(cards, ui::Frame::At(ui::anchors::Center, {940, 240}, {0, -20}));
     auto* collect = ui::Button(b, "Collect", ui::Frame::At(ui::anchors::Bottom, {420, 120}, {0, 50}), "COLLECT", nullptr,
@@ -659,8 +662,8 @@ RCInfo* BuildInfo(engine::Transform* canvas, const RCMachineTable& table)
         auto* note = ui::Box("Scatter", b, ui::Frame::Stretch(ui::anchors::TopStretch, {.left = 40, .right = 40, .top = 1040}, 150));
         ui::Image(note, "Icon", ui::Frame::At(ui::anchors::Left, {140, 140}), art::SymbolSprite(*scatter, SymbolSize));
         ui::Label(note, "Text", ui::Frame::Fill({.left = 160}),
-                  "3, 4 or 5 " + scatter->name + " anywhere: 8, 12 or 15 free spins,\n1000, 2500 or 5000 coins, wins x2 or x3",
-                  {.size = 30, .color = Cream, .bold = true, .alignment = engine::TextAnchor::MiddleLeft, .minSize = 16});
+                  "3, 4 or 5 " + scatter->name + " anywhere: 8, 12 or 15 free spins\nwith wins x2 or x3, and 1000, 2500 or 5000 coins",
+                  {.size = 28, .color = Cream, .bold = true, .alignment = engine::TextAnchor::MiddleLeft, .minSize = 16});
     }
     if (const RCMachineSymbol* wild = table.Symbol(RCSymbolType::SymbolWild)) {
         auto* note = ui::Box("Wild", b, ui::Frame::Stretch(ui::anchors::TopStretch, {.left = 40, .right = 40, .top = 1195}, 40));
@@ -755,8 +758,6 @@ void BuildMachine(const RCMachineTable& table)
     line->raycastTarget(false);
 
     // The gamble button's slot between the machine and the bar; it hides below the slot's edge.
-    Caption(canvas, "Hint", ui::Frame::At(ui::anchors::Bottom, {900, 60}, {0, 630}), "Hold SPIN or Space for auto-spin", 32,
-            Color(Cream.r, Cream.g, Cream.b, 0.6f));
     auto* slot = ui::Box("GambleSlot", canvas, ui::Frame::At(ui::anchors::Bottom, {460, 120}, {0, 600}));
     slot->gameObject()->AddComponent<engine::RectMask2D>();
 

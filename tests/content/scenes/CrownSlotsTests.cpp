@@ -31,10 +31,18 @@ protected:
         engine::Application::persistentDataPath(dataDir.string());
     }
 
-    // The game as it starts: the bootstrap's managers, then the machine.
+    void TearDown() override
+    {
+        content::OpenAfterBootstrap("");
+        GameTest::TearDown();
+    }
+
+    // The game as it starts on `slots --scene CrownSlots`: the bootstrap's managers, then the
+    // machine.
     void Boot()
     {
         content::RegisterGameScenes();
+        content::OpenAfterBootstrap(content::CrownSlotsScene);
         engine::SceneManager::LoadScene(content::BootstrapScene);
         Play(4);
     }
@@ -61,7 +69,7 @@ protected:
     }
 };
 
-TEST_F(CrownSlotsTest, TheBootstrapOpensTheMachineAndAClickOnSpinCostsTheBet)
+TEST_F(CrownSlotsTest, AClickOnSpinCostsTheBetOnceTheReelsStop)
 {
     Boot();
     ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), content::CrownSlotsScene);
