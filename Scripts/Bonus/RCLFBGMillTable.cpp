@@ -33,7 +33,7 @@ RCLFBGMillTable ReadMillTable(const nlohmann::json& document, std::string_view f
         const auto& value = (*segments)[i];
         if (!value.is_string())
             Fail(fileName, field, "expected a reward type name");
-        const auto type = ParseRewardType(value.get<std::string>());
+        const auto type = ParseMillRewardType(value.get<std::string>());
         if (!type)
             Fail(fileName, field, "unknown reward type " + value.dump());
         table.segments.push_back(*type);

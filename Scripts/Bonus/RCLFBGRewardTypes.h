@@ -1,6 +1,8 @@
 #pragma once
 // What a mill segment pays into the bonus when an arrow stops over it.
 
+#include "Game/RCUtilities.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -21,9 +23,11 @@ enum class RCLFBGRewardTypes : std::int32_t {
     ExpandWild = 11,
 };
 
-inline constexpr int RCLFBGRewardTypeCount = 12;
+template <> struct EnumCount<RCLFBGRewardTypes> {
+    static constexpr int value = 12;
+};
 
-inline constexpr std::array<std::string_view, RCLFBGRewardTypeCount> RCLFBGRewardTypeNames{
+inline constexpr std::array<std::string_view, EnumCount<RCLFBGRewardTypes>::value> RCLFBGRewardTypeNames{
     "Coins_500",    "Coins_1000",   "Coins_2000",  "Coins_3000",  "FreeSpins_2", "FreeSpins_5",
     "FreeSpins_10", "Multiplier_1", "Multiplier_2", "MillSpins_1", "MillArrow_1", "ExpandWild",
 };
@@ -34,8 +38,8 @@ constexpr std::string_view RewardTypeName(RCLFBGRewardTypes type)
     return i < RCLFBGRewardTypeNames.size() ? RCLFBGRewardTypeNames[i] : std::string_view("?");
 }
 
-// The type of a name as written in the tables; none for an unknown name.
-constexpr std::optional<RCLFBGRewardTypes> ParseRewardType(std::string_view name)
+// The type of a name as written in the mill table; none for an unknown name.
+constexpr std::optional<RCLFBGRewardTypes> ParseMillRewardType(std::string_view name)
 {
     for (std::size_t i = 0; i < RCLFBGRewardTypeNames.size(); ++i)
         if (RCLFBGRewardTypeNames[i] == name)
