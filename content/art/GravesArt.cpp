@@ -92,19 +92,18 @@ std::shared_ptr<engine::Sprite> GraveyardBackdrop(int width, int height)
             paint::FillShape(image, paint::Circle(x, y, r), Color(1, 1, 0.9f, 0.5f + 0.4f * std::fmod(i * 0.29f, 1.0f)));
         }
         // The moon and its halo.
-        const auto moon = paint::Circle(w * 0.76f, h * 0.14f, w * 0.09f);
+        const auto moon = paint::Circle(w * 0.86f, h * 0.132f, w * 0.055f);
         paint::Glow(image, moon, w * 0.12f, Color(0.85f, 0.95f, 0.7f, 0.35f));
         paint::FillShape(image, moon, {Color::FromBytes(250, 250, 220), Color::FromBytes(210, 220, 170)});
-        paint::FillShape(image, paint::Circle(w * 0.74f, h * 0.13f, w * 0.018f), Color(0.6f, 0.62f, 0.5f, 0.35f));
-        paint::FillShape(image, paint::Circle(w * 0.79f, h * 0.16f, w * 0.012f), Color(0.6f, 0.62f, 0.5f, 0.3f));
+        paint::FillShape(image, paint::Circle(w * 0.845f, h * 0.125f, w * 0.012f), Color(0.6f, 0.62f, 0.5f, 0.35f));
+        paint::FillShape(image, paint::Circle(w * 0.88f, h * 0.142f, w * 0.008f), Color(0.6f, 0.62f, 0.5f, 0.3f));
         // A far hill with a row of small headstones and crosses against the sky.
-        const auto hill = [=](float x, float y) {
-            return y - (h * 0.44f - std::sin(x / w * Pi * 1.3f + 0.4f) * h * 0.035f);
-        };
-        paint::FillShape(image, hill, {Color::FromBytes(22, 30, 40), Color::FromBytes(12, 22, 20)});
+        const auto ridge = [=](float x) { return h * 0.44f - std::sin(x / w * Pi * 1.3f + 0.4f) * h * 0.035f; };
+        const auto hill = [=](float x, float y) { return ridge(x) - y; };
+        paint::FillShape(image, hill, {Color::FromBytes(24, 34, 46), Color::FromBytes(14, 30, 24)}, h * 0.4f, h);
         for (int i = 0; i < 9; ++i) {
             const float x = w * (0.06f + 0.11f * static_cast<float>(i));
-            const float base = h * 0.44f - std::sin(x / w * Pi * 1.3f + 0.4f) * h * 0.035f + 2;
+            const float base = ridge(x) + 2;
             const float s = w * (0.02f + 0.008f * static_cast<float>(i % 3));
             if (i % 3 == 1) {
                 paint::FillShape(image, paint::RoundedRect(x, base - s * 1.4f, s * 0.18f, s * 1.4f, 0), Color::FromBytes(10, 14, 20));
@@ -113,10 +112,12 @@ std::shared_ptr<engine::Sprite> GraveyardBackdrop(int width, int height)
                 paint::FillShape(image, paint::RoundedRect(x, base - s, s * 0.6f, s, s * 0.5f), Color::FromBytes(10, 14, 20));
             }
         }
-        // Ground mist in bands.
-        for (int i = 0; i < 4; ++i) {
-            const float y = h * (0.5f + 0.13f * static_cast<float>(i));
-            paint::Glow(image, paint::RoundedRect(w / 2, y, w * 0.6f, 1, 1), h * 0.05f, Color(0.6f, 0.75f, 0.7f, 0.10f));
+        // Drifts of ground mist.
+        for (int i = 0; i < 7; ++i) {
+            const float x = w * std::fmod(0.15f + 0.37f * static_cast<float>(i), 1.0f);
+            const float y = h * (0.47f + 0.075f * static_cast<float>(i));
+            paint::Glow(image, Ellipse(x, y, w * 0.3f, h * 0.012f), h * 0.04f, Color(0.6f, 0.75f, 0.7f, 0.12f), true);
+            paint::Glow(image, Ellipse(x, y, w * 0.3f, h * 0.012f), h * 0.04f, Color(0.6f, 0.75f, 0.7f, 0.12f));
         }
         return image;
     });

@@ -36,7 +36,7 @@ using engine::Color;
 using engine::Vector2;
 
 constexpr Vector2 GraveSize{300, 380};
-constexpr Vector2 HandSize{200, 240};
+constexpr Vector2 HandSize{180, 210};
 constexpr Vector2 RewardSize{250, 116};
 // The strip shows its lower half, this high, while the bonus runs.
 constexpr float HudHeight = 190;
@@ -104,8 +104,8 @@ engine::Prefab RewardTemplate(RCZLBGRewardTypes type)
         return found->second;
     engine::Prefab prefab("Reward_" + std::string(RewardTypeName(type)), [type](engine::Transform* parent) {
         const RewardLook look = LookOf(type);
-        // Above the hand's fingers.
-        auto* rect = ui::Box("Reward", parent, ui::Frame::At(ui::anchors::Top, RewardSize, {0, RewardSize.y * 0.55f}));
+        // Held up just above the fingers.
+        auto* rect = ui::Box("Reward", parent, ui::Frame::At(ui::anchors::Top, RewardSize, {0, RewardSize.y + 2}));
         rect->gameObject()->AddComponent<engine::CanvasGroup>()->blocksRaycasts(false);
         auto* plate = ui::Panel(rect, "Plate", ui::Frame::Fill(),
                                 {.fill = {look.top, look.bottom},
@@ -168,7 +168,8 @@ RCZLBGGrave* BuildGrave(engine::Transform* parent, int index, const RCZLBGGraveH
     auto* slot = ui::Box("Grave" + std::to_string(index + 1), parent, cell);
     auto* rect = ui::Box("Grave", slot, ui::Frame::At(ui::anchors::Center, GraveSize));
     auto* stone = rect->gameObject()->AddComponent<engine::Image>();
-    stone->sprite(art::Headstone(index, static_cast<int>(GraveSize.x), static_cast<int>(GraveSize.y)));
+    // Neighbours differ in shape, in rows and columns alike.
+    stone->sprite(art::Headstone(index + index / 3, static_cast<int>(GraveSize.x), static_cast<int>(GraveSize.y)));
     auto* open = ui::Image(rect, "Open", ui::Frame::Fill(),
                            art::OpenGrave(static_cast<int>(GraveSize.x), static_cast<int>(GraveSize.y)), false);
     open->raycastTarget(false);
@@ -176,6 +177,10 @@ RCZLBGGrave* BuildGrave(engine::Transform* parent, int index, const RCZLBGGraveH
     toggle->targetGraphic(stone);
     toggle->graphic(open);
     toggle->toggleTransition(engine::Toggle::ToggleTransition::Fade);
+    // An opened grave takes no touch but keeps its look.
+    engine::ColorBlock colors = toggle->colors();
+    colors.disabledColor = colors.normalColor;
+    toggle->colors(colors);
     rect->gameObject()->AddComponent<RCButtonTap>();
 
     std::vector<engine::Prefab> templates;
@@ -210,8 +215,8 @@ RCZLBonusGame* BuildPanel(engine::Transform* canvas, const RCZLBGGravesTable& gr
         }
         built.emplace_back(BuildGrave(field, i, graves[static_cast<std::size_t>(i)], cell));
     }
-    Caption(game, "Hint", ui::Frame::Stretch(ui::anchors::TopStretch, {.left = 40, .right = 40, .top = HudHeight + 60}, 200),
-            "Dig up the graves!\nEach hand holds coins, free spins or a multiplier.", 46, Bone);
+    Caption(game, "Hint", ui::Frame::Stretch(ui::anchors::TopStretch, {.left = 40, .right = 40, .top = HudHeight + 110}, 90),
+            "Pick a grave and see what rises!", 46, Bone);
 
     // The strip rests above the screen; its lower half comes down into view.
     auto* hud = ui::Box("Hud", root, ui::Frame{.anchors = ui::anchors::TopStretch, .sizeDelta = {0, HudHeight * 2}});
@@ -352,10 +357,13 @@ RCZLBGWinAlert* WinAlert(engine::Transform* canvas, RCZLBonusGame* panel, RCBank
                                .radius = 30,
                                .outlineWidth = 4,
                                .outlineColor = Violet};
-    auto* spins = ui::Panel(b, "FreeSpins", ui::Frame::At(ui::anchors::Top, {400, 200}, {-210, -50}), plate);
+    // What the graves gave, side by side; an empty plate leaves the row and the other centres.
+    auto* row = ui::Box("Won", b, ui::Frame::At(ui::anchors::Top, {840, 200}, {0, -50}));
+    ui::Row(row, {.spacing = 20, .controlChildSize = false, .expand = false});
+    auto* spins = ui::Panel(row, "FreeSpins", ui::Frame::At(ui::anchors::Center, {400, 200}), plate);
     Caption(T(spins), "Heading", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 10}, 44), "FREE SPINS", 34, Slime);
     auto* spinsLabel = Caption(T(spins), "Value", ui::Frame::Fill({.top = 54, .bottom = 10}), "0", 96);
-    auto* multiplier = ui::Panel(b, "Multiplier", ui::Frame::At(ui::anchors::Top, {400, 200}, {210, -50}), plate);
+    auto* multiplier = ui::Panel(row, "Multiplier", ui::Frame::At(ui::anchors::Center, {400, 200}), plate);
     Caption(T(multiplier), "Heading", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 10}, 44), "MULTIPLIER", 34, Slime);
     auto* multiplierLabel = Caption(T(multiplier), "Value", ui::Frame::Fill({.top = 54, .bottom = 10}), "X0", 96,
                                     Color::FromBytes(230, 190, 255));
