@@ -2,6 +2,7 @@
 
 #include "content/scenes/ConsolePanel.h"
 #include "content/scenes/CrownSlots.h"
+#include "content/scenes/Lobby.h"
 #include "content/sounds/GameSounds.h"
 #include "content/store/StoreData.h"
 #include "content/ui/Kit.h"
@@ -145,6 +146,7 @@ void RegisterGameScenes()
 {
     engine::SceneManager::AddScene(BootstrapScene, BuildBootstrapScene);
     engine::SceneManager::AddScene(TitleScene, BuildTitleScene);
+    RegisterLobbyScenes();
     RegisterCrownSlots();
 }
 

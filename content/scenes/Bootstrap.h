@@ -18,7 +18,8 @@ inline constexpr const char* BootstrapScene = "Bootstrap";
 inline constexpr const char* TitleScene = "Title";
 inline constexpr const char* LobbyScene = "GameLobby";
 
-// Registers the bootstrap scene, the title screen and the machine screens with the engine.
+// Registers the bootstrap scene, the title screen, the lobby with its loading screens and the
+// machine screens with the engine.
 void RegisterGameScenes();
 
 void BuildBootstrapScene(engine::Scene& scene);

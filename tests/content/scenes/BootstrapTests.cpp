@@ -33,7 +33,7 @@ TEST_F(BootstrapTest, TheManagersOutliveTheFirstSceneAndTheTitleShowsTheBalance)
     engine::Application::productName("Slots Test");
     engine::Application::persistentDataPath(dataDir.string());
     Boot();
-    EXPECT_EQ(ActiveScene(), content::CrownSlotsScene) << "the machine, until the lobby exists";
+    EXPECT_EQ(ActiveScene(), content::LobbyScene) << "the game opens in the lobby";
     engine::SceneManager::LoadScene(content::TitleScene);
     Frames(2);
 

@@ -41,7 +41,6 @@ protected:
     void Boot()
     {
         content::RegisterGameScenes();
-        content::RegisterLobbyScenes();
         // A machine in its simplest form: its top bar's lobby button is all these tests press.
         engine::SceneManager::AddScene("CrownSlots", [](engine::Scene&) {
             engine::GameObject::Create("Machine")->AddComponent<RCRCTopPanel>();
