@@ -353,14 +353,17 @@ RCLFBSWinAlert* WinAlert(engine::Transform* canvas, RCLFBonusGame* game, RCBankC
 {
     const AlertParts parts = AlertLayout(canvas, "MillWinAlert", "MILL WIN!", {960, 780}, "COLLECT", true);
     auto* b = T(parts.board);
-    auto value = [&](const char* name, float x, const char* heading, std::string text, Color colour) {
-        auto* plate = ui::Panel(b, name, ui::Frame::At(ui::anchors::Top, {280, 200}, {x, -50}), Plate);
+    // What the bonus gives, side by side; a row keeps the ones shown centred.
+    auto* row = ui::Box("Plates", b, ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 50}, 200));
+    ui::Row(row, {.spacing = 30, .controlChildSize = false, .expand = false});
+    auto value = [&](const char* name, const char* heading, std::string text, Color colour) {
+        auto* plate = ui::Panel(row, name, ui::Frame::At(ui::anchors::Center, {280, 200}), Plate);
         Caption(T(plate), "Heading", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 10}, 44), heading, 32, Straw);
         return std::pair{plate, Caption(T(plate), "Value", ui::Frame::Fill({.top = 54, .bottom = 10}), std::move(text), 92, colour)};
     };
-    auto [spins, spinsLabel] = value("FreeSpins", -300, "FREE SPINS", "0", Cream);
-    auto [multiplier, multiplierLabel] = value("Multiplier", 0, "MULTIPLIER", "X0", Color::FromBytes(255, 170, 140));
-    auto* wild = ui::Panel(b, "ExpandWild", ui::Frame::At(ui::anchors::Top, {280, 200}, {300, -50}), Plate);
+    auto [spins, spinsLabel] = value("FreeSpins", "FREE SPINS", "0", Cream);
+    auto [multiplier, multiplierLabel] = value("Multiplier", "MULTIPLIER", "X0", Color::FromBytes(255, 170, 140));
+    auto* wild = ui::Panel(row, "ExpandWild", ui::Frame::At(ui::anchors::Center, {280, 200}), Plate);
     Caption(T(wild), "Heading", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 10}, 44), "EXPANDING", 32, Straw);
     ui::Image(T(wild), "Icon", ui::Frame::Fill({.top = 56, .bottom = 12}), art::Icon("\U0001F69C", 128));
     auto* boardScript = parts.board->gameObject()->AddComponentWith<RCLFBGAlertBoard>([&](RCLFBGAlertBoard& board) {
@@ -452,8 +455,10 @@ LuckyFarmBonus BuildLuckyFarmBonus(engine::Transform* canvas, const RCLFBGMillTa
     });
 
     // The totals the mill has won, each shown once there is something in it.
-    auto total = [&](const char* name, float x, const char* heading, std::string emoji) {
-        auto* plate = ui::Panel(panelRect, name, ui::Frame::At(ui::anchors::Center, {240, 170}, {x, -370}), Plate);
+    auto* totals = ui::Box("Totals", panelRect, ui::Frame::At(ui::anchors::Center, {1040, 170}, {0, -370}));
+    ui::Row(totals, {.spacing = 24, .controlChildSize = false, .expand = false});
+    auto total = [&](const char* name, const char* heading, std::string emoji) {
+        auto* plate = ui::Panel(totals, name, ui::Frame::At(ui::anchors::Center, {240, 170}), Plate);
         Caption(T(plate), "Heading", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 8}, 40), heading, 28, Straw);
         if (!emoji.empty()) {
             ui::Image(T(plate), "Icon", ui::Frame::Fill({.top = 50, .bottom = 10}), art::Icon(emoji, 110));
@@ -461,10 +466,10 @@ LuckyFarmBonus BuildLuckyFarmBonus(engine::Transform* canvas, const RCLFBGMillTa
         }
         return std::pair{plate, Caption(T(plate), "Value", ui::Frame::Fill({.top = 46, .bottom = 8}), "0", 64)};
     };
-    auto [coinPlate, coinLabel] = total("Coins", -378, "COINS", "");
-    auto [spinsPlate, spinsLabel] = total("FreeSpins", -126, "FREE SPINS", "");
-    auto [multiplierPlate, multiplierLabel] = total("Multiplier", 126, "MULTIPLIER", "");
-    auto [wildPlate, unused] = total("ExpandWild", 378, "WILD", "\U0001F69C");
+    auto [coinPlate, coinLabel] = total("Coins", "COINS", "");
+    auto [spinsPlate, spinsLabel] = total("FreeSpins", "FREE SPINS", "");
+    auto [multiplierPlate, multiplierLabel] = total("Multiplier", "MULTIPLIER", "");
+    auto [wildPlate, unused] = total("ExpandWild", "WILD", "\U0001F69C");
     (void)unused;
 
     // The mill's own counters either side of the spin button.
