@@ -45,7 +45,7 @@ RCZLBGGravesTable ParseGravesTable(const nlohmann::json& document, std::string_v
                 const Json& name = labelsJson[r];
                 if (!name.is_string())
                     Fail(file, labelField, "expected a reward type name");
-                const auto type = ParseRewardType(name.get<std::string>());
+                const auto type = ParseGraveRewardType(name.get<std::string>());
                 if (!type)
                     Fail(file, labelField, "unknown reward type " + name.dump());
                 labels.push_back(*type);

@@ -36,7 +36,7 @@ std::string_view RewardTypeName(RCZLBGRewardTypes type)
     return Declared(type) ? names[static_cast<std::size_t>(type)] : "?";
 }
 
-std::optional<RCZLBGRewardTypes> ParseRewardType(std::string_view name)
+std::optional<RCZLBGRewardTypes> ParseGraveRewardType(std::string_view name)
 {
     for (int i = 0; i < Count; ++i)
         if (names[static_cast<std::size_t>(i)] == name)

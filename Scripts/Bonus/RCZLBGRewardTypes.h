@@ -26,7 +26,7 @@ template <> struct EnumCount<RCZLBGRewardTypes> {
 // "FreeSpins_5" for FreeSpins_5; "?" outside the enumeration.
 std::string_view RewardTypeName(RCZLBGRewardTypes type);
 // The type of a name RewardTypeName gives; nothing for any other text.
-std::optional<RCZLBGRewardTypes> ParseRewardType(std::string_view name);
+std::optional<RCZLBGRewardTypes> ParseGraveRewardType(std::string_view name);
 
 // What one pick adds to the bonus totals.
 struct RCZLBGRewardEffect {

@@ -361,8 +361,8 @@ TEST_F(ZombielandGravesTest, ReenteringStartsFromNothingWithEveryGraveClosed)
         EXPECT_EQ(grave->GetComponentInChildren<RCZLBGZombieHand>(true), nullptr);
     }
 
-    LandScattersWithALineWin(5);
-    EXPECT_EQ(bonus.startAlert->graveCount, 5);
+    LandScattersWithALineWin(6);
+    EXPECT_EQ(bonus.startAlert->graveCount, 5) << "six scatters count as five";
     StartBonus();
     EXPECT_EQ(Current(), (Totals{0, 5, 0}));
     EXPECT_EQ(GravesLeft(), "Graves left: 5");
