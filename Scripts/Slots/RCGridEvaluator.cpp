@@ -35,11 +35,12 @@ float RCPayTable::Win(RCSymbolType type, int count) const
     return win;
 }
 
-RCGridEvaluator::RCGridEvaluator(std::span<const RCLine> lines, const RCPayTable& pays) : _lines(lines), _pays(pays)
+RCGridEvaluator::RCGridEvaluator(std::span<const RCLine> lines, const RCPayTable& pays)
+    : _lines(lines), _pays(pays), _vectorSearch(HasVectorLineSearch())
 {
-    _compiled.reserve(lines.size());
+    _cells.reserve(lines.size());
     for (const RCLine& line : lines) {
-        CompiledLine compiled;
+        std::vector<std::uint8_t> cells;
         std::array<bool, GridCells> seen{};
         for (const RCCell& cell : line.line) {
             if (!IsVisibleCell(cell))
@@ -51,20 +52,32 @@ RCGridEvaluator::RCGridEvaluator(std::span<const RCLine> lines, const RCPayTable
             if (seen[index])
                 continue;
             seen[index] = true;
-            compiled.cells[compiled.count++] = index;
+            cells.push_back(index);
         }
-        for (int j = compiled.count; j < 8; ++j)
-            compiled.unused |= std::uint64_t{0xFF} << (8 * j);
-        _compiled.push_back(compiled);
+        _cells.push_back(std::move(cells));
+    }
+    _blocks = RCLineBlocks(_cells);
+    _shortest.fill(RCPayTable::MaxRun + 1);
+    for (std::size_t t = 0; t < RCSymbolTypeCount; ++t) {
+        int n = 1;
+        while (n <= RCPayTable::MaxRun && _pays._pays[t][static_cast<std::size_t>(n)] == 0)
+            ++n;
+        _shortest[t] = static_cast<std::uint8_t>(n);
     }
 }
 
 void RCGridEvaluator::Evaluate(const RCSymbolGrid& grid, bool freeGame, RCGridResult& out) const
 {
-    if (out._slots.size() < _compiled.size() + 1)
-        out._slots.resize(_compiled.size() + 1);
+    if (out._slots.size() < _cells.size() + 1)
+        out._slots.resize(_cells.size() + 1);
     RCLineWin* slot = out._slots.data();
     std::size_t results = 0;
+
+    alignas(16) RCGridBytes bytes;
+    if (!ReadGrid(grid, bytes)) [[unlikely]]
+        for (RCSymbolType t : grid.types)
+            if (!IsDeclaredSymbolType(t))
+                throw std::out_of_range("the grid holds symbol type " + std::to_string(SymbolTypeIndex(t)));
 
     // Lowest row first, left to right.
     int scatters = 0;
@@ -72,68 +85,31 @@ void RCGridEvaluator::Evaluate(const RCSymbolGrid& grid, bool freeGame, RCGridRe
         for (int column = 0; column < ReelColumns; ++column) {
             const int index = column * ReelRows + row;
             out.scatterCells[static_cast<std::size_t>(scatters)] = static_cast<std::uint8_t>(index);
-            scatters += grid.types[static_cast<std::size_t>(index)] == RCSymbolType::SymbolScatter;
+            scatters += bytes[static_cast<std::size_t>(index)] == static_cast<std::uint8_t>(RCSymbolType::SymbolScatter);
         }
     out.scatterCount = scatters;
     if (!freeGame && scatters >= MinScatters)
         slot[results++] = {RCLineWin::ScatterLine, RCSymbolType::SymbolScatter, scatters, 0.0f};
 
-    // The run builder without a branch on the symbols (random grids would mispredict most of
-    // them): the leading wilds, then the first other symbol names the run's type, and the run
-    // is the leading cells holding that type or a wild; a scatter or a blank in that place leaves
-    // a run of the wilds alone. A line's types are the bytes of one word, unused bytes 0xFF.
-    std::array<std::uint8_t, GridCells> g;
-    for (int c = 0; c < GridCells; ++c) {
-        const RCSymbolType t = grid.types[static_cast<std::size_t>(c)];
-        if (!IsDeclaredSymbolType(t)) [[unlikely]]
-            throw std::out_of_range("the grid holds symbol type " + std::to_string(SymbolTypeIndex(t)));
-        g[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(t);
-    }
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
-    constexpr std::uint64_t high = 0x8080808080808080ull;
-    // The high bit of every byte of x that is 0.
-    const auto zeroBytes = [](std::uint64_t x) { return ~(((x & low7) + low7) | x | low7); };
-    constexpr auto wild = static_cast<std::uint64_t>(RCSymbolType::SymbolWild);
-    // The type a run takes from the first cell after its leading wilds.
-    static constexpr auto runType = [] {
-        std::array<std::uint8_t, 256> table{};
-        for (int t = 0; t < 256; ++t)
-            table[static_cast<std::size_t>(t)] =
-                t <= static_cast<int>(RCSymbolType::SymbolScatter) || t >= RCSymbolTypeCount ? wild : static_cast<std::uint8_t>(t);
-        return table;
-    }();
-
-    const int lineCount = static_cast<int>(_compiled.size());
-    for (int i = 0; i < lineCount; ++i) {
-        const CompiledLine& line = _compiled[static_cast<std::size_t>(i)];
-        std::uint64_t word = line.unused;
-        for (int j = 0; j < line.count && j < 8; ++j)
-            word |= static_cast<std::uint64_t>(g[line.cells[static_cast<std::size_t>(j)]]) << (8 * j);
-        const std::uint64_t wilds = zeroBytes(word ^ (wild * ones)) & high;
-        const int leading = std::countr_zero(~wilds & high) >> 3;
-        // SymbolNone, SymbolScatter and the end of the line leave the run to the wilds.
-        const std::uint64_t first = leading < 8 ? (word >> (8 * leading)) & 0xFF : 0xFF;
-        std::uint64_t type = runType[first];
-        const std::uint64_t matching = (zeroBytes(word ^ (type * ones)) & high) | wilds;
-        int count = std::countr_zero(~matching & high) >> 3;
-        if (line.count > 8) [[unlikely]] {
-            // Past what a word holds: the run builder, cell by cell.
-            RCRun run;
-            for (int j = 0; j < line.count; ++j)
-                if (!run.Add(static_cast<RCSymbolType>(g[line.cells[static_cast<std::size_t>(j)]])))
-                    break;
-            type = run.count > 0 ? static_cast<std::uint64_t>(run.type) : wild;
-            count = run.count;
+    // Only runs long enough to pay reach the pay table; each writes its slot and only a paying
+    // one moves on to the next, so a random grid meets few branches on who won.
+    RCBlockRuns runs;
+    for (int block = 0; block < _blocks.blockCount(); ++block) {
+        std::uint32_t lanes = _vectorSearch ? SearchBlockVector(_blocks, block, bytes, _shortest, runs)
+                                            : SearchBlockPlain(_blocks, block, bytes, _shortest, runs);
+        // Lanes past the last line hold runs of 0, which never reach the pay table.
+        for (; lanes != 0; lanes &= lanes - 1) {
+            const auto lane = static_cast<std::size_t>(std::countr_zero(lanes));
+            const std::uint8_t type = runs.type[lane];
+            const std::uint8_t count = runs.count[lane];
+            const float win = _pays._pays[type][count];
+            if (win < 0) [[unlikely]]
+                throw std::logic_error("a run of " + std::string(SymbolTypeName(static_cast<RCSymbolType>(type))) +
+                                       " has no pay rule");
+            slot[results] = {block * RCLineBlocks::Lanes + static_cast<int>(lane), static_cast<RCSymbolType>(type),
+                             count, win};
+            results += win > 0;
         }
-
-        // Every line writes its slot; only a paying one moves on to the next.
-        const float win = _pays._pays[type][static_cast<std::size_t>(count)];
-        if (win < 0) [[unlikely]]
-            throw std::logic_error("a run of " + std::string(SymbolTypeName(static_cast<RCSymbolType>(type))) +
-                                   " has no pay rule");
-        slot[results] = {i, static_cast<RCSymbolType>(type), count, win};
-        results += win > 0;
     }
     out._count = results;
 }
@@ -144,7 +120,7 @@ RCCell RCGridEvaluator::CellOf(const RCGridResult& result, const RCLineWin& win,
         throw std::out_of_range("cell " + std::to_string(j) + " is outside a run of " + std::to_string(win.count));
     if (win.isScatter())
         return CellAtIndex(result.scatterCells[static_cast<std::size_t>(j)]);
-    return CellAtIndex(_compiled.at(static_cast<std::size_t>(win.line)).cells[static_cast<std::size_t>(j)]);
+    return CellAtIndex(_cells.at(static_cast<std::size_t>(win.line))[static_cast<std::size_t>(j)]);
 }
 
 float RCGridEvaluator::WinAmount(const RCGridResult& result, float lineBet)

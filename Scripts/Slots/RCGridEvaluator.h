@@ -5,6 +5,7 @@
 // plain types and writes into a result the caller keeps, so a spin allocates nothing.
 
 #include "Slots/RCLine.h"
+#include "Slots/RCLineSearch.h"
 #include "Slots/RCRule.h"
 #include "Slots/RCSymbolGrid.h"
 #include "Slots/RCSymbolType.h"
@@ -98,14 +99,13 @@ public:
     const RCPayTable& pays() const { return _pays; }
 
 private:
-    struct CompiledLine {
-        std::uint8_t count = 0;
-        std::array<std::uint8_t, GridCells> cells{};
-        // 0xFF in the bytes of the first eight that the line does not use.
-        std::uint64_t unused = 0;
-    };
-
     std::span<const RCLine> _lines;
-    std::vector<CompiledLine> _compiled;
     RCPayTable _pays;
+    // Each line's cells as indices, a repeated cell dropped.
+    std::vector<std::vector<std::uint8_t>> _cells;
+    RCLineBlocks _blocks;
+    // By type, the shortest run that pays or has no rule: the search hands only runs this long
+    // on to the pay table, as shorter ones pay nothing.
+    RCLineBlocks::Lane _shortest{};
+    bool _vectorSearch = false;
 };

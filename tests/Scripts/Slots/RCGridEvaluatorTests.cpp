@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -208,6 +209,13 @@ TEST_F(RCGridEvaluatorTest, BadDataIsRefused)
     noWild.Set(T::Symbol_3, RCRule{{0, 0, 1}});
     const RCGridEvaluator evaluator(middleOnly, noWild);
     EXPECT_THROW(evaluator.Evaluate(MiddleRow("W W W W W"), false, result), std::logic_error);
+
+    // A grid cell holding a type outside the enumeration, first or last.
+    for (RCCell cell : {RCCell(0, 0), RCCell(4, 2)}) {
+        RCSymbolGrid grid = MiddleRow("A A A A A");
+        grid[cell] = static_cast<T>(RCSymbolTypeCount);
+        EXPECT_THROW(middle.Evaluate(grid, false, result), std::out_of_range) << cell.ToString();
+    }
 }
 
 TEST_F(RCGridEvaluatorTest, OneManagerPerApplication)
@@ -219,26 +227,39 @@ TEST_F(RCGridEvaluatorTest, OneManagerPerApplication)
 }
 
 // The evaluator's run search against the run builder walking each whole line, on grids full of
-// wilds, scatters and blanks, and on lines that wander and repeat cells.
+// wilds, scatters and blanks, and on lines that wander, repeat cells and run past 8 or even 15
+// cells; the scatter result against the scan, lowest row first.
 TEST_F(RCGridEvaluatorTest, EvaluatorAgreesWithTheRunBuilder)
 {
     const T pool[] = {T::Symbol_3, T::Symbol_4, T::Symbol_5, T::SymbolWild, T::SymbolWild, T::SymbolScatter, T::SymbolNone};
     std::vector<RCLine> lines;
     for (int n = 0; n < 40; ++n) {
         RCLine line{n + 1, nullptr, {}};
-        const int length = engine::Random::Range(1, 9);
+        const int length = engine::Random::Range(1, n % 4 == 0 ? 21 : 9);
         for (int j = 0; j < length; ++j)
             line.line.push_back({engine::Random::Range(0, ReelColumns), engine::Random::Range(0, ReelRows)});
         lines.push_back(line);
     }
     const RCPayTable pays = TestPays();
     const RCGridEvaluator evaluator(lines, pays);
+    auto* manager = Spawn<RCFindMatchManager>("RCFindMatchManager");
     for (int g = 0; g < 2000; ++g) {
         RCSymbolGrid grid;
         for (auto& t : grid.types)
             t = pool[engine::Random::Range(0, 7)];
-        evaluator.Evaluate(grid, true, result);
+        const bool freeGame = g % 2 == 0;
+        evaluator.Evaluate(grid, freeGame, result);
         std::size_t next = 0;
+        const auto scatter = manager->CheckScatter(grid);
+        ASSERT_EQ(result.scatterCount, std::count(grid.types.begin(), grid.types.end(), T::SymbolScatter));
+        if (!freeGame && scatter) {
+            ASSERT_FALSE(result.wins().empty());
+            const RCLineWin& w = result.wins()[next++];
+            ASSERT_TRUE(w.isScatter());
+            ASSERT_EQ(w.count, scatter->count());
+            for (int j = 0; j < w.count; ++j)
+                ASSERT_EQ(evaluator.CellOf(result, w, j), scatter->symbols[static_cast<std::size_t>(j)]);
+        }
         for (std::size_t i = 0; i < lines.size(); ++i) {
             RCPayline p(&lines[i]);
             for (const RCCell& cell : lines[i].line)
