@@ -23,6 +23,8 @@ void RCLFProgressBar::SetValue(float v)
         label->text(FixedText(_value * 100, 1) + "%");
 }
 
+void RCLFProgressBar::Start() { SetValue(_value); }
+
 void RCLFLoading::Start()
 {
     engine::Ref<RCLFLoading> self(this);

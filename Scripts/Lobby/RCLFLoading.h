@@ -29,6 +29,10 @@ public:
     // Clamped to 0..1: an empty bar sits one width to the left, a full one at 0; "45.0%".
     void SetValue(float v);
 
+protected:
+    // Shows its value from the first frame, not the bar as the scene drew it.
+    void Start() override;
+
 private:
     float _value = 0;
 };

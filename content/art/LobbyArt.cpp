@@ -82,7 +82,9 @@ Image MachineFace(Machine machine, int width, int height, bool withTitle)
                          return std::max(plate(x, y), std::abs(stripe) - h * 0.06f);
                      },
                      Color(1, 1, 1, 0.05f));
-    paint::Glow(image, plate, radius * 0.9f, Color(look.rim.r, look.rim.g, look.rim.b, 0.5f), true);
+    // A soft light just inside the rim (a glow would spill past the rounded corners).
+    paint::StrokeShape(image, plate, radius * 0.6f, Color(look.rim.r, look.rim.g, look.rim.b, 0.12f));
+    paint::StrokeShape(image, plate, radius * 0.3f, Color(look.rim.r, look.rim.g, look.rim.b, 0.15f));
     paint::StrokeShape(image, plate, std::max(3.0f, h * 0.025f), look.rim);
 
     const int big = static_cast<int>(h * (withTitle ? 0.42f : 0.3f));

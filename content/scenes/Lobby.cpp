@@ -421,10 +421,10 @@ RCBonusWheel* BuildWheelPanel()
     ui::Label(content, "Title", ui::Frame::At(ui::anchors::Top, {1000, 140}, {0, -150}), "DAILY BONUS WHEEL",
               {.size = 76, .color = Gold, .bold = true, .shadow = Color(0, 0, 0, 0.6f)});
     auto* halo = ui::Image(content, "Ring", ui::Frame::At(ui::anchors::Center, {WheelSize + 220, WheelSize + 220}, {0, 120}),
-                           art::WheelHalo(512));
+                           art::WheelHalo(256));
     halo->raycastTarget(false);
     auto* wheelImage = ui::Image(content, "Wheel", ui::Frame::At(ui::anchors::Center, {WheelSize, WheelSize}, {0, 120}),
-                                 art::WheelFace(1024));
+                                 art::WheelFace(720));
     auto* wheelRect = engine::RectTransform::Of(wheelImage->gameObject());
     // Prize labels ride on the wheel, each pointing outwards along its segment.
     const float labelRadius = WheelSize * 0.5f * 0.62f;
@@ -432,10 +432,10 @@ RCBonusWheel* BuildWheelPanel()
         const float angle = -static_cast<float>(i) * RCBonusWheel::SegmentAngle; // clockwise from the top
         auto* holder = ui::Box("Segment" + std::to_string(i), wheelRect, ui::Frame::At(ui::anchors::Center, {10, 10}));
         holder->localEulerAngles({0, 0, angle});
-        auto* label = ui::Label(holder, "Prize", ui::Frame::At(ui::anchors::Center, {120, 250}, {0, labelRadius}),
+        auto* label = ui::Label(holder, "Prize", ui::Frame::At(ui::anchors::Center, {270, 90}, {0, labelRadius}),
                                 RCUtilities::FormatNumber(RCBonusWheel::Prizes[static_cast<std::size_t>(i)]),
                                 {.size = 44, .color = Cream, .bold = true, .minSize = 24, .shadow = Color(0, 0, 0, 0.7f)});
-        // Read from the rim inwards.
+        // Along the radius, read from the hub outwards.
         label->transform()->localEulerAngles({0, 0, 90});
         label->gameObject()->name("Prize");
     }
