@@ -4,6 +4,7 @@
 
 #include "Console/DConsole.h"
 #include "Game/RCGameSettings.h"
+#include "Game/RCIAPManager.h"
 #include "Game/RCSoundManager.h"
 #include "Game/RCUtilities.h"
 
@@ -32,6 +33,28 @@ void RCBankCoinPanel::Awake()
         _bank = settings->coins();
     if (engine::Text* label = text.get())
         label->text(Format(_bank));
+}
+
+void RCBankCoinPanel::OnEnable()
+{
+    if (RCIAPManager* manager = RCIAPManager::instance.get())
+        manager->handleSuccessPurchase.Subscribe(this, [this](const sdk::purchasing::Product& product,
+                                                               const RCIAPProduct* data) {
+            HandleSuccessPurchase(product, data);
+        });
+}
+
+void RCBankCoinPanel::OnDisable()
+{
+    if (RCIAPManager* manager = RCIAPManager::instance.get())
+        manager->handleSuccessPurchase.Unsubscribe(this);
+}
+
+void RCBankCoinPanel::HandleSuccessPurchase(const sdk::purchasing::Product&, const RCIAPProduct* data)
+{
+    // The manager holds a purchase it has no product data for; nothing to credit here.
+    if (data)
+        bank(_bank + data->coins);
 }
 
 void RCBankCoinPanel::OnDestroy()

@@ -1,7 +1,8 @@
 #pragma once
 // The player's coins on screen. Every change is written to the player record, saved, and then
 // announced through `bankValueChanged`. Set-style changes show the new amount at once;
-// add-style changes count the label up while the stored amount changes at once.
+// add-style changes count the label up while the stored amount changes at once. While enabled
+// it credits the coins of every purchase the purchase manager reports.
 //
 // Scene data: text, particle (a coin effect flying to coinIcon), coinIcon, formatText.
 
@@ -12,6 +13,12 @@
 #include "engine/tween/Tween.h"
 
 #include <string>
+
+namespace sdk::purchasing {
+struct Product;
+}
+
+struct RCIAPProduct;
 
 namespace engine {
 class RectTransform;
@@ -43,9 +50,14 @@ public:
     engine::ValueTween<float> LabelAction(engine::Text* label, float from, float to, float time);
     // Stores the bank in the player record, saves, then raises bankValueChanged.
     void ValueChanged();
+    // A purchase the purchase manager reports: its coins go straight into the bank.
+    void HandleSuccessPurchase(const sdk::purchasing::Product& product, const RCIAPProduct* data);
 
 protected:
     void Awake() override;
+    // Credits purchases while enabled, when there is a purchase manager.
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

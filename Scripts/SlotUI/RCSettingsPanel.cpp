@@ -1,7 +1,7 @@
 #include "SlotUI/RCSettingsPanel.h"
 
-#include "Console/DConsole.h"
 #include "Game/RCGameSettings.h"
+#include "Game/RCIAPManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/media/AudioDevice.h"
@@ -65,5 +65,6 @@ void RCSettingsPanel::OnVolume(float value)
 
 void RCSettingsPanel::OnRestore()
 {
-    DConsole::Log("[RCSettingsPanel] restoring purchases is not available yet");
+    if (RCIAPManager* manager = RCIAPManager::instance.get())
+        manager->RestorePurchases();
 }

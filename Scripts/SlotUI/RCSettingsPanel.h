@@ -27,7 +27,7 @@ public:
     void OnMusic(bool value);
     // Stores and saves the volume and applies it as the master volume.
     void OnVolume(float value);
-    // Restoring purchases needs the purchase manager, which is not in the game yet: it logs.
+    // Asks the purchase manager to restore purchases (only Apple platforms have any to restore).
     void OnRestore();
 
 protected:

@@ -3,6 +3,7 @@
 #include "content/ContentFolder.h"
 #include "content/art/CrownArt.h"
 #include "content/scenes/Bootstrap.h"
+#include "content/scenes/CoinStore.h"
 #include "content/scenes/Lobby.h"
 #include "content/scenes/MachineKeys.h"
 #include "content/ui/Kit.h"
@@ -14,6 +15,7 @@
 #include "Bonus/RCZLGambleAlert.h"
 #include "Bonus/RCZLGambleContent.h"
 #include "Console/DConsole.h"
+#include "Game/RCGameStore.h"
 #include "SlotUI/RCAlert.h"
 #include "SlotUI/RCBankCoinPanel.h"
 #include "SlotUI/RCBottomPanel.h"
@@ -769,6 +771,8 @@ void BuildMachine(const RCMachineTable& table)
     RCRCWinAlert* winAlert = WinAlert(canvas, top.bank);
     RCAlertRewardAnim* rewardAlert = RewardAlert(canvas, top.bank);
     RCLevelUpAlert* levelUp = LevelUpAlert(canvas, top.bank);
+    // The coin store over everything; the purchase sheet has its own canvas above it.
+    RCGameStore* store = BuildCoinStore(canvas, top.bank);
 
     auto* reels = reelsRect->gameObject()->AddComponentWith<RCRCReels>([&](RCRCReels& r) {
         r.reel = ReelTemplate(table, SymbolTemplate(table));
@@ -794,6 +798,7 @@ void BuildMachine(const RCMachineTable& table)
     bottom.panel->reels = reels;
     bottom.panel->gambleGame = gamble;
     top.panel->info = info;
+    top.panel->store = store;
     top.xp->alert = levelUp;
     winAlert->reels = reels;
     title->gameObject()->AddComponentWith<RCRCFreeGameInterface>([&](RCRCFreeGameInterface& i) {
