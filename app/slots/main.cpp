@@ -8,6 +8,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Application.h"
@@ -209,6 +210,7 @@ int main(int argc, char** argv)
     engine::Application::productName("Slots");
     engine::Application::version(SLOTS_VERSION);
     Config::isDebug = options.debug;
+    engine::Log::SetEchoInfo(options.debug);
 
     // One copy per data folder, held until the process ends: a second copy would save over the
     // first one's progress, so it does not start.
@@ -241,8 +243,8 @@ int main(int argc, char** argv)
             backend = std::move(window);
         }
 
-        CatchStopSignals();
         content::RegisterGameShaders();
+        CatchStopSignals();
         content::RegisterGameScenes();
         if (!options.scene.empty()) {
             if (!engine::SceneManager::CanStreamedLevelBeLoaded(options.scene)) {

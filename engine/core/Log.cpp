@@ -30,6 +30,12 @@ bool& EchoFlag()
     return echo;
 }
 
+bool& EchoInfoFlag()
+{
+    static bool echo = true;
+    return echo;
+}
+
 std::deque<Queued>& Queue()
 {
     static std::deque<Queued> queue;
@@ -86,6 +92,12 @@ bool Log::echo()
     return EchoFlag();
 }
 
+void Log::SetEchoInfo(bool echo)
+{
+    std::lock_guard lock(LogMutex());
+    EchoInfoFlag() = echo;
+}
+
 void Log::Write(LogType type, std::string_view message, const Object* context, std::string_view stackTrace)
 {
     Queued m{std::string(message), std::string(stackTrace), type};
@@ -95,7 +107,7 @@ void Log::Write(LogType type, std::string_view message, const Object* context, s
     const bool main = OnMainThread();
     {
         std::lock_guard lock(LogMutex());
-        if (EchoFlag())
+        if (EchoFlag() && (type != LogType::Log || EchoInfoFlag()))
             std::fprintf(stderr, "[%s] %s%s\n", LogTypeName(type), m.text.c_str(), where.c_str());
         if (!main) {
             Queue().push_back(std::move(m));

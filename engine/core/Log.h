@@ -40,6 +40,9 @@ public:
     // Echo to standard error; tests turn it off to keep their output readable.
     static void SetEcho(bool echo);
     static bool echo();
+    // Whether plain information is echoed too (warnings and errors always are while echo is on);
+    // the game echoes it only in its debug mode. Listeners hear every message either way.
+    static void SetEchoInfo(bool echo);
 
     static bool OnMainThread();
 
