@@ -1,8 +1,14 @@
 #include "content/art/GravesArt.h"
 
+#include "content/art/CrownArt.h"
 #include "content/art/Paint.h"
 #include "content/tools/EmojiSprite.h"
 #include "content/tools/TextSprite.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/media/Material.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/media/Shader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +80,54 @@ void Grass(Image& image, float x0, float x1, float y, float height, int count)
 }
 
 } // namespace
+
+std::vector<std::shared_ptr<engine::Texture>> SpiritFrames(int lines, int size)
+{
+    static std::map<std::string, std::shared_ptr<engine::Texture>> cache;
+    std::vector<std::shared_ptr<engine::Texture>> frames;
+    for (int number = 1; number <= lines; ++number) {
+        const std::string key = Key("spirit", number, size);
+        auto found = cache.find(key);
+        if (found == cache.end()) {
+            const float s = static_cast<float>(size);
+            const Color c = LineColor(number);
+            Image image(size, size);
+            // A soft wisp: a bright core in the line's colour inside a fading halo.
+            paint::Glow(image, paint::Circle(s / 2, s / 2, s * 0.16f), s * 0.32f, Color(c.r, c.g, c.b, 0.8f));
+            paint::FillShape(image, paint::Circle(s / 2, s / 2, s * 0.16f),
+                             {Color(1, 1, 1, 0.95f), Color(c.r, c.g, c.b, 0.95f)}, s * 0.34f, s * 0.66f);
+            found = cache.emplace(key, image.ToTexture("Spirit" + std::to_string(number))).first;
+        }
+        frames.push_back(found->second);
+    }
+    return frames;
+}
+
+engine::Prefab SpiritEffect()
+{
+    return engine::Prefab("SpiritEffect", [](engine::Transform* parent) {
+        auto* object = engine::GameObject::Create("SpiritEffect", parent);
+        auto* system = object->AddComponent<engine::ParticleSystem>();
+        auto material = engine::Material::Create(engine::Shader::Find(engine::Shader::ParticlesDefault));
+        material->mainTexture(SpiritFrames(1, 48).front());
+        system->material(std::move(material));
+        system->duration(1.2f);
+        system->loop(false);
+        system->startLifetime({0.8f, 1.4f});
+        system->startSpeed({60.0f, 160.0f});
+        system->startSize({40.0f, 72.0f});
+        // Wisps drift upwards and fade.
+        system->gravity({0, 140, 0});
+        system->shapeAngle(25);
+        system->shapeRadius(60);
+        system->endColor(Color(1, 1, 1, 0));
+        system->rateOverTime(14);
+        system->bursts({{0, 8}});
+        system->stopAction(engine::ParticleSystemStopAction::Destroy);
+        system->Play();
+        return object;
+    });
+}
 
 float GraveHoleHeight(float height) { return height * (1 - 0.84f); }
 
