@@ -12,5 +12,6 @@ add_test(NAME window.store
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/store_window_test.sh $<TARGET_FILE:slots> $<TARGET_FILE:slots-save>)
 set_tests_properties(window.click window.slots window.crown_slots window.store PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 90)
 # The X11 and D-Bus client libraries keep allocations for the life of the process; leak checks
-# of sanitizer builds would report them, not ours.
-set_tests_properties(window.click window.slots window.crown_slots window.store PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+# of sanitizer builds would report them, not ours. No promotion opens over the game: it would
+# take the scripts' clicks.
+set_tests_properties(window.click window.slots window.crown_slots window.store PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SLOTS_NO_PROMO=1")

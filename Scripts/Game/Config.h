@@ -53,11 +53,15 @@ public:
     static inline std::string iosAppLink = "https://example.com/store/ios/app/id0000000000";
 
     static inline std::string appPrivacyLink = "https://example.com/privacy";
+    static inline std::string dataDeletionLink = "https://example.com/privacy/delete-data";
     static inline std::string developerLink = "https://example.com/developer";
     static inline std::string api = "https://example.com/api";
     static inline std::string supportEmail = "support@example.com";
     static inline std::string socialFacebook = "https://example.com/social/facebook";
     static inline std::string socialInstagram = "https://example.com/social/instagram";
+    // The site the promo overlay advertises, and the tag it reports as its utm_source.
+    static inline std::string promoWebsiteURL = "https://example.com/";
+    static inline std::string promoUtmSource = "slots_app";
 
     static inline std::int32_t initialRewardAmount = 500;
     static inline std::int32_t gameNoToShowRatePanel = 20;

@@ -4,6 +4,7 @@
 #include "content/shaders/GameShaders.h"
 
 #include "Game/Config.h"
+#include "Promo/PromoOverlayBootstrap.h"
 
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -45,6 +47,7 @@ void PrintHelp()
               "  --scene NAME       open the scene NAME after start-up (for example CrownSlots)\n"
               "  --seed N           seed the random draws, to replay a session (tests and tools)\n"
               "  --debug            turn on the debug console and logging\n"
+              "  --no-promo         do not show the promotion at start (also SLOTS_NO_PROMO=1)\n"
               "  --help             show this help and exit\n"
               "  --version          show the version and exit");
 }
@@ -107,6 +110,7 @@ struct Options {
     int frames = -1;
     bool headless = false;
     bool debug = false;
+    bool promo = true;
     std::string screenshot;
     std::string dataDir;
     std::string scene;
@@ -147,6 +151,8 @@ int Parse(int argc, char** argv, Options& options)
             options.headless = true;
         } else if (arg == "--debug") {
             options.debug = true;
+        } else if (arg == "--no-promo") {
+            options.promo = false;
         } else if (arg == "--frames" && hasValue) {
             if (!ParseFrames(argv[++i], options.frames)) {
                 std::fprintf(stderr, "slots: --frames needs a whole number of frames (0 to 1000000000), not '%s'\n",
@@ -244,6 +250,10 @@ int main(int argc, char** argv)
         }
 
         content::RegisterGameShaders();
+        // Test harnesses that click the game set SLOTS_NO_PROMO, so no overlay takes their taps.
+        const char* noPromo = std::getenv("SLOTS_NO_PROMO");
+        if (options.promo && !(noPromo && *noPromo && std::string_view(noPromo) != "0"))
+            Tessaly::Promo::PromoOverlayBootstrap::Register();
         CatchStopSignals();
         content::RegisterGameScenes();
         if (!options.scene.empty()) {

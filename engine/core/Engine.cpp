@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +25,24 @@ Event<>& AfterReset()
 {
     static Event<> event;
     return event;
+}
+
+std::vector<std::function<void()>>& StartHooks()
+{
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+
+[[maybe_unused]] const bool startHooksJoined = Engine::JoinReset([] { StartHooks().clear(); });
+
+void RunStartHooks(World& w)
+{
+    if (StartHooks().empty() || w.activeScene().buildIndex() < 0 || !w.pendingLoads.empty())
+        return;
+    // Taken first: a hook may add another, which then waits for the next frame.
+    const auto hooks = std::exchange(StartHooks(), {});
+    for (const auto& hook : hooks)
+        InvokeGuarded(nullptr, hook);
 }
 
 } // namespace
@@ -41,7 +61,14 @@ void Engine::Frame(double unscaledDelta)
     w.RunUpdates(true);
     w.RunSystems(FramePhase::Late);
     w.RunRoutines(true);
+    RunStartHooks(w);
     w.RunDestruction();
+}
+
+void Engine::AddStartHook(std::function<void()> hook)
+{
+    if (hook)
+        StartHooks().push_back(std::move(hook));
 }
 
 EventToken Engine::AddSystem(FramePhase phase, std::function<void()> system)

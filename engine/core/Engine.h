@@ -11,7 +11,8 @@
 //   7. tweens     systems of FramePhase::Tweens
 //   8. LateUpdate of every active and enabled behaviour, then systems of FramePhase::Late
 //   9. end        routines waiting for the end of the frame
-//  10. destroy    everything Destroy was called on this frame, children with their parents
+//  10. start      application start hooks, once (see AddStartHook)
+//  11. destroy    everything Destroy was called on this frame, children with their parents
 //
 // A scene or template (Prefab) is built whole before anything in it wakes: the objects its
 // builder makes sleep until the builder returns, then each tree is activated at once, roots in
@@ -39,6 +40,13 @@ public:
     // Systems are engine services run once per frame in their phase, in registration order.
     static EventToken AddSystem(FramePhase phase, std::function<void()> system);
     static void RemoveSystem(FramePhase phase, EventToken token);
+
+    // Adds an application start hook: it runs once per launch, at the end of the first frame
+    // in which a scene is showing and no scene load waits. That is the first scene that stays,
+    // so whatever a hook lays over it is not swept away by a start-up scene that only passes
+    // on to the next. A hook added once they ran waits for the next such frame. Hooks that
+    // have not run yet are forgotten at a reset.
+    static void AddStartHook(std::function<void()> hook);
 
     // Asks the main loop to stop after the current frame.
     static void RequestQuit();
