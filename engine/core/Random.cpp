@@ -6,9 +6,11 @@ namespace engine {
 
 namespace {
 
+// One per thread: the game draws on the main thread only, and a simulation seeds each of its
+// worker threads on its own.
 std::mt19937& Generator()
 {
-    static std::mt19937 generator{std::random_device{}()};
+    static thread_local std::mt19937 generator{std::random_device{}()};
     return generator;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The engine's single random generator. Tests and simulations seed it; the game never does.
+// The engine's random generator, one per thread. Tests and simulations seed it; the game never does.
 //
 // A seed gives the same draws with every compiler and standard library: the generator is the
 // 32-bit Mersenne Twister (its output is fixed by the C++ standard), and the mapping of its
