@@ -46,17 +46,21 @@ xset r off 2>/dev/null || true
 xdotool keydown space
 sleep 1.6
 xdotool keyup space
+# A spin lasts about 3 s plus one second per winning line shown, and a loaded machine draws
+# fewer frames, so wait up to 40 s for two changes of the balance (two paid spins after the
+# release: the first proves auto-spin started, the second that it repeats).
 changes=0
 last="$(coins)"
-for _ in $(seq 50); do
+for _ in $(seq 160); do
     sleep 0.25
     now="$(coins)"
     if [ -n "$now" ] && [ "$now" != "$last" ]; then
         changes=$((changes + 1))
         last="$now"
     fi
+    [ "$changes" -ge 2 ] && break
 done
-[ "$changes" -ge 3 ] || fail "the balance changed $changes times in 12 s of auto-spin; spins do not repeat"
+[ "$changes" -ge 2 ] || fail "the balance changed $changes times in 40 s of auto-spin; spins do not repeat"
 echo "auto-spin repeated: the balance changed $changes times"
 kill "$slots_pid"
 wait "$slots_pid" || true
