@@ -22,6 +22,16 @@
 //                                       // PaymentDeclined, DuplicateTransaction, Unknown
 //         "unavailableProducts": ["coins_huge"]
 //                                       // listed by the store but not for sale
+//       },
+//       "consent": {
+//         "region": "EEA",              // "EEA" (the default): the player must be asked and
+//                                       // privacy options are offered; "Other": neither
+//         "updateDelay": 0.3,           // seconds before a consent update or form load answers
+//         "updateFailure": "No network",     // the consent-information update fails so
+//         "formLoadFailure": "No form",      // loading the consent form fails so
+//         "formShowFailure": "Cannot show",  // showing a consent or options form fails so
+//         "callbackThread": "worker"    // "worker" (the default, as the real service):
+//                                       // completions arrive on a worker thread; "main": in a frame
 //       }
 //     }
 

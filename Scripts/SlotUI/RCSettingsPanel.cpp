@@ -1,5 +1,6 @@
 #include "SlotUI/RCSettingsPanel.h"
 
+#include "AdsManager/Ad/PrivacyConsentManager.h"
 #include "Game/RCGameSettings.h"
 #include "Game/RCIAPManager.h"
 
@@ -67,4 +68,14 @@ void RCSettingsPanel::OnRestore()
 {
     if (RCIAPManager* manager = RCIAPManager::instance.get())
         manager->RestorePurchases();
+}
+
+void RCSettingsPanel::OnPrivacyOptions()
+{
+    PrivacyConsentManager* consent = PrivacyConsentManager::Instance();
+    if (!consent) {
+        // Normally the ads facade made it; a new one asks as it starts, where it must.
+        consent = engine::GameObject::Create(PrivacyConsentManager::ObjectName)->AddComponent<PrivacyConsentManager>();
+    }
+    consent->ShowPrivacyOptions();
 }

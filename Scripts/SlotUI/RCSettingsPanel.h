@@ -29,6 +29,8 @@ public:
     void OnVolume(float value);
     // Asks the purchase manager to restore purchases (only Apple platforms have any to restore).
     void OnRestore();
+    // "Privacy options": lets the player change the consent answer.
+    void OnPrivacyOptions();
 
 protected:
     void Awake() override;
