@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/device/Application.h"
+#include "engine/device/Screen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,17 +24,24 @@
 
 namespace {
 
-// The game as it starts, on a data folder of its own that keeps the drawn art between runs.
-RCRCReels* OpenMachine()
+// The game as it starts, on a data folder of its own that keeps the drawn art between runs,
+// on a screen of the given size (the engine's default when none).
+RCRCReels* OpenMachine(int screenWidth = 0, int screenHeight = 0)
 {
     engine::Log::SetEcho(false);
     engine::Engine::Reset();
+    // The reset forgets the size the backend gave the screen.
+    if (screenWidth > 0 && screenHeight > 0) {
+        engine::Screen::width(screenWidth);
+        engine::Screen::height(screenHeight);
+    }
     const auto folder = std::filesystem::temp_directory_path() / "slots-bench-crown";
     std::filesystem::create_directories(folder);
     std::filesystem::remove(folder / "settings.dat");
     engine::Application::persistentDataPath(folder.string());
     engine::Random::InitState(7);
     content::RegisterGameScenes();
+    content::OpenAfterBootstrap(content::CrownSlotsScene); // as --scene CrownSlots does
     engine::SceneManager::LoadScene(content::BootstrapScene);
     for (int i = 0; i < 4; ++i)
         engine::Engine::Frame(1.0 / 60);
@@ -56,7 +64,7 @@ void BM_CrownFrameWhileSpinning(benchmark::State& state)
     options.audio = false;
     {
         engine::SdlBackend backend(options);
-        RCRCReels* reels = OpenMachine();
+        RCRCReels* reels = OpenMachine(options.width, options.height);
         if (!reels) {
             state.SkipWithError("the machine did not open");
             return;

@@ -6,12 +6,15 @@
 #include "Game/RCSoundManager.h"
 #include "Game/RCUtilities.h"
 
+#include "sdk/share/NativeShare.h"
+
 #if __has_include("Slots/RCGlowAnimation.h")
 #include "Slots/RCGlowAnimation.h"
 #define SLOTUI_HAS_GLOW 1
 #endif
 
 #include "engine/core/GameObject.h"
+#include "engine/device/ScreenCapture.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -147,7 +150,10 @@ void RCAlert::OnCollect()
 
 void RCAlert::OnShare()
 {
-    DConsole::Log("[RCAlert] sharing is not available on this platform");
+    // The share sheet says on screen how it went; the alert itself is left as it is.
+    sdk::share::NativeShare::Share({.screenshot = engine::ScreenCapture::CaptureScreenshotAsTexture(),
+                                    .title = ShareTitle,
+                                    .text = ShareText});
 }
 
 void RCAlert::HideBoards()

@@ -58,7 +58,9 @@ public:
     virtual void Init();
     // The collect button.
     virtual void OnCollect();
-    // The share button. There is no share facility on this platform yet: it only logs.
+    static constexpr const char* ShareTitle = "Share";
+    static constexpr const char* ShareText = "I've just win HUGE amount of coins in this game, Come play with me";
+    // The share button: shares a picture of the screen with the title and text above.
     virtual void OnShare();
 
     void HideBoards();

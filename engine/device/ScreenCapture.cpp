@@ -2,8 +2,6 @@
 
 #include "engine/media/Texture.h"
 
-#include <png.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,30 +20,6 @@ ScreenCapture::Provider& CurrentProvider()
 {
     static ScreenCapture::Provider provider;
     return provider;
-}
-
-// The picture as PNG bytes; empty with `error` set when it cannot be encoded.
-std::vector<unsigned char> EncodePng(const Texture& texture, std::string& error)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(texture.width());
-    image.height = static_cast<png_uint_32>(texture.height());
-    image.format = PNG_FORMAT_RGBA;
-    const auto pixels = texture.pixels();
-    static_assert(sizeof(pixels[0]) == 4, "RGBA, one byte a channel");
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) {
-        error = std::string("cannot encode the picture: ") + image.message;
-        return {};
-    }
-    std::vector<unsigned char> bytes(size);
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr)) {
-        error = std::string("cannot encode the picture: ") + image.message;
-        return {};
-    }
-    bytes.resize(size);
-    return bytes;
 }
 
 bool WriteAll(int fd, const unsigned char* data, std::size_t size)
@@ -76,7 +50,7 @@ std::shared_ptr<Texture> ScreenCapture::CaptureScreenshotAsTexture()
 std::string ScreenCapture::SaveAsPng(const Texture& texture, const std::string& path)
 {
     std::string error;
-    const std::vector<unsigned char> bytes = EncodePng(texture, error);
+    const std::vector<unsigned char> bytes = texture.EncodePng(error);
     if (bytes.empty())
         return error;
 

@@ -3,6 +3,9 @@
 // image files and SDL surfaces. Colours are stored with straight (not premultiplied) alpha.
 // Every change bumps `version`, so a renderer re-uploads only what changed; `uid` tells two
 // textures apart even when one is freed and another takes its address.
+//
+// PNG files are read and written here (8-bit RGBA): art caches and screenshots keep their
+// pictures in them.
 
 #include "engine/core/Math.h"
 
@@ -29,6 +32,16 @@ public:
 
     static std::shared_ptr<Texture> Create(int width, int height, std::string name = {});
 
+    // Files larger than this, or pictures wider or taller than MaxPngSide, are refused.
+    static constexpr std::size_t MaxPngFileBytes = 64u << 20;
+    static constexpr int MaxPngSide = 8192;
+    // Reads a PNG file; null with `error` set when the file is missing, not a regular file,
+    // too large, or not a PNG picture. Never blocks on a pipe or device.
+    static std::shared_ptr<Texture> LoadPng(const std::string& path, std::string& error, std::string name = {});
+    // The picture as PNG bytes, compressed for speed rather than size; empty with `error`
+    // set when it cannot be encoded.
+    std::vector<unsigned char> EncodePng(std::string& error) const;
+
     int width() const { return _width; }
     int height() const { return _height; }
     Vector2 size() const { return {static_cast<float>(_width), static_cast<float>(_height)}; }
@@ -48,6 +61,10 @@ public:
     void SetPixels(std::span<const Color32> pixels);
     void Fill(Color32 c);
 
+    // Every pixel has alpha 255: drawn with full tint alpha, it hides what is under it and
+    // needs no blending. Worked out once per change of the pixels.
+    bool opaque() const;
+
 private:
     int _width;
     int _height;
@@ -55,6 +72,8 @@ private:
     std::uint64_t _uid;
     std::uint64_t _version = 1;
     std::vector<Color32> _pixels;
+    mutable std::uint64_t _opaqueVersion = 0; // the version `_opaque` was worked out for
+    mutable bool _opaque = false;
 };
 
 } // namespace engine

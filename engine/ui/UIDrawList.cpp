@@ -128,12 +128,24 @@ std::vector<UIDrawItem> BuildUIDrawList()
             continue;
         }
         const Matrix4x4 toWorld = rt->localToWorldMatrix();
+        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
         for (UIMeshPart& part : item.mesh.parts)
             for (UIVertex& v : part.vertices) {
                 v.position = toWorld.MultiplyPoint(v.position);
                 v.color = v.color * tint;
                 v.color.a *= alpha;
+                x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+                y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
             }
+        // Parts no 8-bit target would show cost the renderer a full pass over their pixels.
+        std::erase_if(item.mesh.parts, [](const UIMeshPart& part) {
+            return std::all_of(part.vertices.begin(), part.vertices.end(),
+                               [](const UIVertex& v) { return v.color.a < InvisibleAlpha; });
+        });
+        if (item.mesh.parts.empty())
+            continue;
+        if (clip && (x1 <= clip->xMin() || x0 >= clip->xMax() || y1 <= clip->yMin() || y0 >= clip->yMax()))
+            continue;
         items.push_back(std::move(item));
     }
     return items;

@@ -31,9 +31,13 @@ struct UIDrawItem {
     UIMesh mesh;
 };
 
+// Below this alpha a vertex rounds to 0 in an 8-bit target.
+inline constexpr float InvisibleAlpha = 0.5f / 255;
+
 // Runs the canvas update step, then collects the items. Graphics and particle systems under
 // fully transparent canvas groups or clipped away entirely are left out, and so are particle
-// systems showing no particles.
+// systems showing no particles, mesh parts whose every vertex is below InvisibleAlpha (once
+// tint and group alpha are applied) and graphics that lie wholly outside their clip.
 std::vector<UIDrawItem> BuildUIDrawList();
 
 } // namespace engine

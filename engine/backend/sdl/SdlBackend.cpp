@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/device/Application.h"
+#include "engine/device/Clipboard.h"
 #include "engine/device/Input.h"
 #include "engine/device/ScreenCapture.h"
 #include "engine/device/Screen.h"
@@ -184,6 +185,15 @@ SdlBackend::SdlBackend(SdlBackendOptions options)
 
     Resized();
     ScreenCapture::SetProvider([this] { return CaptureFrame(); });
+    // The system clipboard needs the video subsystem; an offscreen run keeps the in-memory one.
+    if (!_options.offscreen)
+        Clipboard::SetHook({.set = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; },
+                            .get = [] {
+                                char* text = SDL_GetClipboardText();
+                                std::string copy = text ? text : "";
+                                SDL_free(text);
+                                return copy;
+                            }});
 
     if (_options.audio) {
         // Opened after the first frame; until then it takes the sounds asked for.
@@ -234,6 +244,7 @@ SdlBackend::~SdlBackend()
         AudioDevice::current(nullptr);
     _audio.reset();
     ScreenCapture::SetProvider(nullptr);
+    Clipboard::SetHook({});
     _renderer.reset();
     if (_frame)
         SDL_DestroyTexture(_frame);

@@ -146,6 +146,110 @@ std::vector<V> ClipPolygon(const std::vector<V>& poly, float limit, bool keepAbo
     return out;
 }
 
+// A mesh part ready to bake: target pixels relative to the bake's corner, straight colours.
+struct BakePart {
+    struct Vertex {
+        float x, y;
+        Color color;
+        float u, v;
+    };
+    const Texture* texture = nullptr; // null: the vertex colours alone
+    std::vector<Vertex> vertices;
+    const std::vector<std::uint32_t>* indices = nullptr;
+};
+
+using Premultiplied = std::array<float, 4>;
+
+// The texture at (u, v), filtered bilinearly between texel centres, edges clamped.
+Premultiplied Sample(const Texture& texture, float u, float v)
+{
+    const int w = texture.width(), h = texture.height();
+    const float tx = u * static_cast<float>(w) - 0.5f, ty = v * static_cast<float>(h) - 0.5f;
+    const float fx0 = std::floor(tx), fy0 = std::floor(ty);
+    const float fx = tx - fx0, fy = ty - fy0;
+    const int x0 = std::clamp(static_cast<int>(fx0), 0, w - 1), x1 = std::clamp(static_cast<int>(fx0) + 1, 0, w - 1);
+    const int y0 = std::clamp(static_cast<int>(fy0), 0, h - 1), y1 = std::clamp(static_cast<int>(fy0) + 1, 0, h - 1);
+    const auto px = texture.pixels();
+    Premultiplied out{0, 0, 0, 0};
+    const auto tap = [&](int x, int y, float k) {
+        const Color32 c = px[static_cast<std::size_t>(y) * w + x];
+        const float a = c.a * (k / (255.0f * 255.0f));
+        out[0] += c.r * a, out[1] += c.g * a, out[2] += c.b * a, out[3] += c.a * (k / 255.0f);
+    };
+    tap(x0, y0, (1 - fx) * (1 - fy));
+    tap(x1, y0, fx * (1 - fy));
+    tap(x0, y1, (1 - fx) * fy);
+    tap(x1, y1, fx * fy);
+    return out;
+}
+
+// Composes a part over `pixels` (width x height, premultiplied) as the renderer draws
+// triangles: a pixel belongs to a triangle when its centre does, and a centre on an edge that
+// two triangles share belongs to one of them only.
+void Rasterize(std::vector<Premultiplied>& pixels, int width, int height, const BakePart& part)
+{
+    const auto edge = [](const BakePart::Vertex& a, const BakePart::Vertex& b, float px, float py) {
+        return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+    };
+    // Which of the two triangles along an edge owns its centres: decided by the edge's direction.
+    const auto owns = [](const BakePart::Vertex& a, const BakePart::Vertex& b) {
+        return b.y > a.y || (b.y == a.y && b.x < a.x);
+    };
+    const auto& indices = *part.indices;
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const BakePart::Vertex* v[3] = {&part.vertices[indices[t]], &part.vertices[indices[t + 1]],
+                                        &part.vertices[indices[t + 2]]};
+        float area = edge(*v[0], *v[1], v[2]->x, v[2]->y);
+        if (std::fabs(area) < 1e-9f)
+            continue;
+        if (area < 0) {
+            std::swap(v[1], v[2]);
+            area = -area;
+        }
+        const int xMin = std::max(0, static_cast<int>(std::floor(std::min({v[0]->x, v[1]->x, v[2]->x}))));
+        const int xMax = std::min(width - 1, static_cast<int>(std::ceil(std::max({v[0]->x, v[1]->x, v[2]->x}))));
+        const int yMin = std::max(0, static_cast<int>(std::floor(std::min({v[0]->y, v[1]->y, v[2]->y}))));
+        const int yMax = std::min(height - 1, static_cast<int>(std::ceil(std::max({v[0]->y, v[1]->y, v[2]->y}))));
+        const bool own[3] = {owns(*v[1], *v[2]), owns(*v[2], *v[0]), owns(*v[0], *v[1])};
+        for (int y = yMin; y <= yMax; ++y)
+            for (int x = xMin; x <= xMax; ++x) {
+                const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+                const float w[3] = {edge(*v[1], *v[2], cx, cy), edge(*v[2], *v[0], cx, cy), edge(*v[0], *v[1], cx, cy)};
+                bool inside = true;
+                for (int k = 0; k < 3; ++k)
+                    inside = inside && (w[k] > 0 || (w[k] == 0 && own[k]));
+                if (!inside)
+                    continue;
+                const float l0 = w[0] / area, l1 = w[1] / area, l2 = 1 - l0 - l1;
+                const Color &c0 = v[0]->color, &c1 = v[1]->color, &c2 = v[2]->color;
+                const Color c{c0.r * l0 + c1.r * l1 + c2.r * l2, c0.g * l0 + c1.g * l1 + c2.g * l2,
+                              c0.b * l0 + c1.b * l1 + c2.b * l2, c0.a * l0 + c1.a * l1 + c2.a * l2};
+                Premultiplied src{c.r * c.a, c.g * c.a, c.b * c.a, c.a};
+                if (part.texture) {
+                    const Premultiplied t = Sample(*part.texture, v[0]->u * l0 + v[1]->u * l1 + v[2]->u * l2,
+                                                   v[0]->v * l0 + v[1]->v * l1 + v[2]->v * l2);
+                    for (int k = 0; k < 4; ++k)
+                        src[static_cast<std::size_t>(k)] *= t[static_cast<std::size_t>(k)];
+                }
+                Premultiplied& d = pixels[static_cast<std::size_t>(y) * width + x];
+                const float keep = 1 - src[3];
+                for (int k = 0; k < 4; ++k)
+                    d[static_cast<std::size_t>(k)] = src[static_cast<std::size_t>(k)] + d[static_cast<std::size_t>(k)] * keep;
+            }
+    }
+}
+
+// FNV-1a over whole numbers: the same mesh always hashes the same.
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ull;
+    void Add(std::int64_t v)
+    {
+        for (int i = 0; i < 8; ++i)
+            h = (h ^ static_cast<std::uint8_t>(v >> (i * 8))) * 1099511628211ull;
+    }
+    void Add(float v, float steps) { Add(static_cast<std::int64_t>(std::llround(v * steps))); }
+};
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
@@ -166,7 +270,8 @@ SdlRenderer::~SdlRenderer()
 
 SdlRenderer::Stats SdlRenderer::stats() const
 {
-    return {static_cast<int>(_textures.size()), static_cast<int>(_texts.size()), _drawCalls};
+    return {static_cast<int>(_textures.size()), static_cast<int>(_texts.size()), _drawCalls,
+            static_cast<int>(_baked.size()), _bakes};
 }
 
 void SdlRenderer::ClearCaches()
@@ -177,8 +282,12 @@ void SdlRenderer::ClearCaches()
     for (auto& [k, c] : _texts)
         if (c.texture)
             SDL_DestroyTexture(c.texture);
+    for (auto& [k, b] : _baked)
+        if (b.texture)
+            SDL_DestroyTexture(b.texture);
     _textures.clear();
     _texts.clear();
+    _baked.clear();
 }
 
 void SdlRenderer::Evict(std::int64_t olderThan)
@@ -196,6 +305,7 @@ void SdlRenderer::Evict(std::int64_t olderThan)
     };
     sweep(_textures);
     sweep(_texts);
+    sweep(_baked);
 }
 
 void SdlRenderer::Draw(int width, int height, Color background)
@@ -203,6 +313,7 @@ void SdlRenderer::Draw(int width, int height, Color background)
     ++_frame;
     _height = height;
     _drawCalls = 0;
+    _bakes = 0;
     (void)width;
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
@@ -236,6 +347,8 @@ void SdlRenderer::DrawItem(const UIDrawItem& item)
 {
     if (!SetClip(_renderer, item.clip, _height))
         return;
+    if (DrawBaked(item))
+        return;
     // Where each vertex sits across the graphic's rectangle, for the shine band: solve
     // p = bottomLeft + nx * right + ny * up, which also holds for rotated and scaled rectangles.
     const Vector3 origin = item.worldCorners[0];
@@ -255,6 +368,115 @@ void SdlRenderer::DrawItem(const UIDrawItem& item)
         indices.assign(part.indices.begin(), part.indices.end());
         DrawPart(part, vertices, indices, item.material.get(), *item.graphic, item.scale);
     }
+}
+
+bool SdlRenderer::DrawBaked(const UIDrawItem& item)
+{
+    if (!item.graphic || item.alpha <= 0)
+        return false;
+    if (item.material && item.material->shader()->effect().kind != ShaderEffect::Kind::None)
+        return false;
+    const auto& parts = item.mesh.parts;
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const UIMeshPart& part : parts) {
+        if (part.source == UIMeshPart::Source::Text)
+            return false;
+        for (std::uint32_t i : part.indices)
+            if (i >= part.vertices.size())
+                return false;
+        for (const UIVertex& v : part.vertices) {
+            x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+            const float y = static_cast<float>(_height) - v.position.y;
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    // One quad of one colour, filled or copied at its own size, is as fast drawn as copied.
+    if (parts.size() == 1 && parts[0].vertices.size() == 4 && parts[0].indices.size() == 6) {
+        const UIMeshPart& part = parts[0];
+        const bool uniform = std::all_of(part.vertices.begin(), part.vertices.end(),
+                                         [&](const UIVertex& v) { return v.color == part.vertices[0].color; });
+        if (uniform && part.source == UIMeshPart::Source::Color)
+            return false;
+        if (uniform && part.texture) {
+            float u0 = INFINITY, u1 = -INFINITY, v0 = INFINITY, v1 = -INFINITY;
+            for (const UIVertex& v : part.vertices)
+                u0 = std::min(u0, v.uv.x), u1 = std::max(u1, v.uv.x), v0 = std::min(v0, v.uv.y), v1 = std::max(v1, v.uv.y);
+            if (std::fabs((u1 - u0) * static_cast<float>(part.texture->width()) - (x1 - x0)) < 0.01f
+                && std::fabs((v1 - v0) * static_cast<float>(part.texture->height()) - (y1 - y0)) < 0.01f)
+                return false;
+        }
+    }
+    const int width = static_cast<int>(std::ceil(x1 - x0 - 1e-3f));
+    const int height = static_cast<int>(std::ceil(y1 - y0 - 1e-3f));
+    if (width < 1 || height < 1 || static_cast<std::int64_t>(width) * height > MaxBakedPixels)
+        return false;
+
+    // The mesh as seen from its corner, group alpha left out: moving or fading it keeps the bake.
+    std::vector<BakePart> bake;
+    Hasher hash;
+    hash.Add(width), hash.Add(height);
+    for (const UIMeshPart& part : parts) {
+        if (part.source == UIMeshPart::Source::Texture && !part.texture)
+            continue; // draws nothing
+        BakePart& b = bake.emplace_back();
+        b.texture = part.source == UIMeshPart::Source::Texture ? part.texture.get() : nullptr;
+        b.indices = &part.indices;
+        hash.Add(b.texture ? static_cast<std::int64_t>(b.texture->uid()) : 0);
+        hash.Add(b.texture ? static_cast<std::int64_t>(b.texture->version()) : 0);
+        for (const UIVertex& v : part.vertices) {
+            Color c = v.color;
+            c.a = math::Clamp01(c.a / item.alpha);
+            b.vertices.push_back({v.position.x - x0, static_cast<float>(_height) - v.position.y - y0, c, v.uv.x, v.uv.y});
+            hash.Add(b.vertices.back().x, 64), hash.Add(b.vertices.back().y, 64);
+            hash.Add(c.r, 1023), hash.Add(c.g, 1023), hash.Add(c.b, 1023), hash.Add(c.a, 1023);
+            hash.Add(v.uv.x, 65536), hash.Add(v.uv.y, 65536);
+        }
+        for (std::uint32_t i : part.indices)
+            hash.Add(static_cast<std::int64_t>(i));
+    }
+
+    const ObjectId id = item.graphic->id();
+    auto [it, fresh] = _baked.try_emplace(static_cast<std::uint64_t>(id.slot) << 32 | id.generation);
+    Baked& baked = it->second;
+    baked.lastUsed = _frame;
+    if (fresh || baked.hash != hash.h) {
+        const bool moving = !fresh && baked.changedAt == _frame - 1;
+        baked.hash = hash.h;
+        baked.changedAt = _frame;
+        baked.current = false;
+        if (moving)
+            return false; // baked again once it holds still
+    }
+    if (!baked.current) {
+        std::vector<Premultiplied> pixels(static_cast<std::size_t>(width) * height, Premultiplied{0, 0, 0, 0});
+        for (const BakePart& b : bake)
+            Rasterize(pixels, width, height, b);
+        std::vector<Color32> straight(pixels.size());
+        bool opaque = true;
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const Premultiplied& p = pixels[i];
+            const float a = math::Clamp01(p[3]);
+            straight[i] = a > 0 ? Color32{Byte(p[0] / a), Byte(p[1] / a), Byte(p[2] / a), Byte(a)} : Color32{};
+            opaque = opaque && straight[i].a == 255;
+        }
+        baked.texture = Upload(_renderer, baked.texture, straight.data(), width, height, SDL_BLENDMODE_BLEND);
+        if (!baked.texture) {
+            _baked.erase(it);
+            return false;
+        }
+        ++_bakes;
+        baked.current = true;
+        baked.opaque = opaque;
+        baked.width = width;
+        baked.height = height;
+    }
+    const SDL_Rect dst{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), baked.width, baked.height};
+    const std::uint8_t alpha = Byte(item.alpha);
+    SDL_SetTextureAlphaMod(baked.texture, alpha);
+    SDL_SetTextureBlendMode(baked.texture, baked.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (SDL_RenderCopy(_renderer, baked.texture, nullptr, &dst) == 0)
+        ++_drawCalls;
+    return true;
 }
 
 void SdlRenderer::DrawPart(const UIMeshPart& part, std::vector<Vertex>& vertices, const std::vector<int>& indices,
@@ -287,7 +509,8 @@ void SdlRenderer::DrawPart(const UIMeshPart& part, std::vector<Vertex>& vertices
     case UIMeshPart::Source::Texture:
         if (!part.texture)
             return;
-        Submit(TextureFor(*part.texture, blur > 0 ? Variant::Blur : Variant::Plain, blur), vertices, indices);
+        Submit(TextureFor(*part.texture, blur > 0 ? Variant::Blur : Variant::Plain, blur), vertices, indices,
+               blur <= 0 && part.texture->opaque());
         if (shine)
             DrawShine(TextureFor(*part.texture, Variant::White), vertices, indices, shineLocation, shineWidth);
         break;
@@ -364,7 +587,8 @@ void SdlRenderer::DrawShine(SDL_Texture* white, const std::vector<Vertex>& verti
 // An axis-aligned quad of one colour whose texture coordinates line up with whole texels: what
 // most of the UI is. SDL's software renderer copies such a rectangle several times faster than
 // it rasterises the same two triangles.
-bool SdlRenderer::DrawRect(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices)
+bool SdlRenderer::DrawRect(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                           bool opaque)
 {
     if (vertices.size() != 4 || indices.size() != 6)
         return false;
@@ -429,17 +653,27 @@ bool SdlRenderer::DrawRect(SDL_Texture* texture, const std::vector<Vertex>& vert
     const int flip = (u[0] > u[1] ? SDL_FLIP_HORIZONTAL : 0) | (w[0] > w[1] ? SDL_FLIP_VERTICAL : 0);
     SDL_SetTextureColorMod(texture, Byte(a.color.r), Byte(a.color.g), Byte(a.color.b));
     SDL_SetTextureAlphaMod(texture, Byte(a.color.a));
+    // Opaque texels at full alpha replace what is under them: blending would give the same
+    // bytes, only slower.
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    const bool replace = opaque && Byte(a.color.a) == 255 && SDL_GetTextureBlendMode(texture, &blend) == 0
+                      && blend == SDL_BLENDMODE_BLEND;
+    if (replace)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     const bool drawn = SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip)) == 0;
+    if (replace)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     return drawn;
 }
 
-void SdlRenderer::Submit(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices)
+void SdlRenderer::Submit(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                         bool opaque)
 {
     if (vertices.empty() || indices.empty())
         return;
-    if (DrawRect(texture, vertices, indices)) {
+    if (DrawRect(texture, vertices, indices, opaque)) {
         ++_drawCalls;
         return;
     }

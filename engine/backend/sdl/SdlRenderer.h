@@ -3,6 +3,13 @@
 // order, clipped by its masks, with the particle systems of each canvas over that canvas. A material's shader effect (Shader.h) is drawn here: Blur9
 // blurs the texture on the CPU, ShineBand adds a bright diagonal band across the image.
 //
+// Graphics made of several quads, of colours that vary across them or of textures drawn at
+// another size (panels with gradients, sliced frames, scaled sprites) are baked: composed
+// once on the CPU into a texture of their size on screen and copied from then on, 1:1, until
+// their mesh changes. Group alpha is applied when the bake is copied, so a fade does not
+// bake again; a graphic whose mesh changes frame after frame is drawn directly until it holds
+// still. Opaque textures drawn at full alpha are copied without blending.
+//
 // Text lines are rasterised by the fonts the layout measured them with (FontSet.h) at the size
 // they have on screen, so the letters fill the boxes the layout gave them. Uploaded textures
 // (by texture uid and version), blurred copies and text lines are cached; entries not drawn
@@ -36,6 +43,8 @@ struct UIMeshPart;
 class SdlRenderer {
 public:
     static constexpr int EvictAfterFrames = 120;
+    // Larger graphics are drawn directly, never baked.
+    static constexpr std::int64_t MaxBakedPixels = 4096 * 4096;
 
     explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer();
@@ -49,6 +58,8 @@ public:
         int textures = 0; // uploaded textures, blurred and shine copies included
         int texts = 0;    // rasterised lines of text
         int drawCalls = 0; // in the last frame
+        int baked = 0;     // graphics kept as baked textures
+        int bakes = 0;     // graphics baked (again) in the last frame
     };
     Stats stats() const;
     // Frees every cached texture and text.
@@ -77,14 +88,29 @@ private:
         float s;      // 0..1 across the graphic's diagonal, for the shine band
     };
 
+    // A graphic's bake, kept by graphic id; `hash` is of the mesh it shows.
+    struct Baked {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t hash = 0;
+        bool current = false; // the texture shows `hash`
+        bool opaque = false;
+        int width = 0, height = 0;
+        std::int64_t lastUsed = 0;
+        std::int64_t changedAt = 0;
+    };
+
     void DrawItem(const UIDrawItem& item);
+    bool DrawBaked(const UIDrawItem& item);
     void DrawParticles(const UIDrawItem& item);
     void DrawPart(const UIMeshPart& part, std::vector<Vertex>& vertices, const std::vector<int>& indices,
                   const Material* material, const Graphic& graphic, float pixelsPerUnit);
     void DrawShine(SDL_Texture* white, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                    float location, float width);
-    bool DrawRect(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices);
-    void Submit(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices);
+    // `opaque`: every texel of the texture has alpha 255.
+    bool DrawRect(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                  bool opaque);
+    void Submit(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                bool opaque = false);
 
     // Uploads (or refreshes) a texture, its blurred copy or its white silhouette.
     SDL_Texture* TextureFor(const Texture& texture, Variant variant = Variant::Plain, float blur = 0);
@@ -96,11 +122,13 @@ private:
     SDL_Renderer* _renderer;
     std::map<EffectKey, Cached> _textures;
     std::map<TextKey, Cached> _texts;
+    std::unordered_map<std::uint64_t, Baked> _baked;
     SDL_Texture* _white = nullptr;
     SDL_Texture* _disc = nullptr;
     int _height = 0;
     std::int64_t _frame = 0;
     int _drawCalls = 0;
+    int _bakes = 0;
     EventToken _purgeToken = 0;
     bool _toldDrawListFailure = false;
 };

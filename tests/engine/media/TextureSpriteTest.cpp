@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace engine;
 
 namespace {
@@ -53,6 +60,79 @@ TEST(TextureTest, RejectsBadSizes)
     Texture t(2, 2);
     std::vector<Color32> three(3);
     EXPECT_THROW(t.SetPixels(three), std::invalid_argument);
+}
+
+// A PNG written and read back is the same picture, byte for byte: straight alpha, colour kept
+// under fully transparent pixels.
+TEST(TexturePngTest, RoundTripsEveryByte)
+{
+    Texture t(37, 19, "art");
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            t.SetPixel32(x, y, {static_cast<std::uint8_t>(seed >> 24), static_cast<std::uint8_t>(seed >> 16),
+                                static_cast<std::uint8_t>(seed >> 8), static_cast<std::uint8_t>((x + y) % 3 == 0 ? 0 : seed)});
+        }
+    std::string error;
+    const auto bytes = t.EncodePng(error);
+    ASSERT_FALSE(bytes.empty()) << error;
+    const auto file = std::filesystem::temp_directory_path() / ("texture-png-" + std::to_string(::getpid()) + ".png");
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const auto back = Texture::LoadPng(file.string(), error, "back");
+    std::filesystem::remove(file);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->name(), "back");
+    ASSERT_EQ(back->width(), 37);
+    ASSERT_EQ(back->height(), 19);
+    EXPECT_TRUE(std::equal(t.pixels().begin(), t.pixels().end(), back->pixels().begin()));
+}
+
+// Whatever sits where a picture is expected is refused with a reason, never read past, never
+// waited on.
+TEST(TexturePngTest, RefusesWhatIsNotASmallPngFile)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("texture-png-bad-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto write = [&](const std::string& name, const std::vector<unsigned char>& bytes) {
+        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return (dir / name).string();
+    };
+    std::string error;
+    Texture small(8, 8);
+    small.Fill({1, 2, 3, 255});
+    auto good = small.EncodePng(error);
+    Texture wide(Texture::MaxPngSide + 1, 1);
+    const auto tooWide = wide.EncodePng(error);
+
+    std::vector<unsigned char> truncated(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+    std::vector<unsigned char> damaged = good;
+    for (std::size_t i = 40; i < damaged.size() - 12; ++i)
+        damaged[i] ^= 0x5a;
+    const std::string huge = write("huge.png", good);
+    std::filesystem::resize_file(huge, Texture::MaxPngFileBytes + 1); // sparse: no disk used
+    const std::string fifo = (dir / "fifo.png").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directories(dir / "folder.png");
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"missing", (dir / "missing.png").string()},
+        {"empty", write("empty.png", {})},
+        {"not a png", write("text.png", {'h', 'e', 'l', 'l', 'o'})},
+        {"truncated", write("truncated.png", truncated)},
+        {"damaged", write("damaged.png", damaged)},
+        {"too wide", write("wide.png", tooWide)},
+        {"too large a file", huge},
+        {"a pipe", fifo},
+        {"a folder", (dir / "folder.png").string()},
+    };
+    for (const auto& [what, path] : cases) {
+        error.clear();
+        EXPECT_EQ(Texture::LoadPng(path, error), nullptr) << what;
+        EXPECT_FALSE(error.empty()) << what;
+    }
+    EXPECT_TRUE(Texture::LoadPng(write("good.png", good), error)) << error;
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SpriteTest, GeometryOfASubRect)

@@ -99,6 +99,39 @@ TEST_F(DrawListTest, ItemsComeInSortingThenHierarchyOrderWithGroupAlphaAndTint)
     EXPECT_EQ(Names(BuildUIDrawList()), (std::vector<std::string>{"Last", "OnTop"}));
 }
 
+// What an 8-bit target would not show costs a full pass over its pixels: an invisible
+// full-screen dimmer, a line overlay at alpha 0, a graphic scrolled out of its mask.
+TEST_F(DrawListTest, InvisibleAndClippedAwayGraphicsAreLeftOut)
+{
+    Image* dimmer = MakeImage("Dimmer", canvas->transform(), {0, 0}, {1080, 1920});
+    dimmer->color({0, 0, 0, 0});
+    Image* faded = MakeImage("Faded", canvas->transform(), {0, 0}, {10, 10});
+    faded->color({1, 1, 1, 0.8f});
+    faded->gameObject()->AddComponent<CanvasGroup>()->alpha(0.001f); // 0.8 × 0.001 of 255 rounds to 0
+    Image* tinted = MakeImage("Tinted", canvas->transform(), {0, 0}, {10, 10});
+    tinted->CrossFadeColor({1, 1, 1, 0}, 0, true, true);
+    Image* faint = MakeImage("Faint", canvas->transform(), {0, 0}, {10, 10});
+    faint->color({1, 1, 1, 1.0f / 255}); // still one step of 255
+    // A shadow keeps its own alpha: the graphic still shows through its shadow part.
+    Image* shadowed = MakeImage("Shadowed", canvas->transform(), {0, 0}, {10, 10});
+    shadowed->color({1, 1, 1, 0});
+    auto* shadow = shadowed->gameObject()->AddComponent<Shadow>();
+    shadow->effectColor({0, 0, 0, 1});
+    shadow->useGraphicAlpha(false);
+
+    RectTransform* window = MakeRect("Window", canvas->transform(), {100, 100}, {100, 100}, {0, 0}, {0, 0});
+    window->gameObject()->AddComponent<RectMask2D>();
+    MakeImage("Inside", window, {50, 50}, {10, 10});
+    MakeImage("Straddling", window, {95, 50}, {10, 10});
+    MakeImage("Above", window, {50, 101}, {10, 10});
+    MakeImage("Left", window, {-20, 50}, {10, 10});
+    MakeImage("Touching", window, {100, 0}, {10, 10}); // its left edge on the clip's right edge
+
+    EXPECT_EQ(Names(BuildUIDrawList()), (std::vector<std::string>{"Faint", "Shadowed", "Inside", "Straddling"}));
+    dimmer->color({0, 0, 0, 0.5f});
+    EXPECT_EQ(Names(BuildUIDrawList()).front(), "Dimmer");
+}
+
 TEST_F(DrawListTest, ParticlesDrawInTheirPlaceInTheTreeSoAModalPanelCoversThem)
 {
     // Win sparkles on a symbol, and a modal panel opened above the reels on the same canvas.

@@ -2,6 +2,8 @@
 
 #include "SdlTestSupport.h"
 
+#include "content/ui/Widgets.h"
+
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/Scene.h"
 #include "engine/media/Material.h"
@@ -303,7 +305,9 @@ TEST_F(SdlRenderTest, ChangedTexturesAreUploadedAgainAndUnusedOnesFreed)
     EXPECT_TRUE(ColorIs(At(*Render(), 50, 50), {255, 0, 0, 255}));
     t->Fill({0, 0, 255, 255});
     EXPECT_TRUE(ColorIs(At(*Render(), 50, 50), {0, 0, 255, 255}));
-    EXPECT_EQ(backend->renderer().stats().textures, 1);
+    // One copy at most of each: an upload, or a bake at its drawn size.
+    EXPECT_LE(backend->renderer().stats().textures, 1);
+    EXPECT_LE(backend->renderer().stats().baked, 1);
 
     image->gameObject()->SetActive(false);
     for (int i = 0; i < SdlRenderer::EvictAfterFrames + 31; ++i) {
@@ -311,6 +315,7 @@ TEST_F(SdlRenderTest, ChangedTexturesAreUploadedAgainAndUnusedOnesFreed)
         backend->Present();
     }
     EXPECT_EQ(backend->renderer().stats().textures, 0);
+    EXPECT_EQ(backend->renderer().stats().baked, 0);
 
     // Purging unused assets frees, in the next frame, what the last frame did not draw.
     auto* label = Place("Label", {0, 200, 300, 50})->gameObject()->AddComponent<Text>();
@@ -327,6 +332,99 @@ TEST_F(SdlRenderTest, ChangedTexturesAreUploadedAgainAndUnusedOnesFreed)
     }
     ASSERT_TRUE(purge->isDone());
     EXPECT_EQ(backend->renderer().stats().texts, 1);
+}
+
+// Opaque textures at full tint alpha are copied without blending; the picture must not change.
+// The twin differs by one texel of alpha 254 in a corner, which keeps it on the blending path.
+TEST_F(SdlRenderTest, OpaqueTexturesLookTheSameCopiedWithoutBlending)
+{
+    auto opaque = Texture::Create(64, 64, "opaque");
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            opaque->SetPixel32(x, y, {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 200, 255});
+    auto blended = Texture::Create(64, 64, "blended");
+    blended->SetPixels(opaque->pixels());
+    blended->SetPixel32(63, 63, {252, 252, 200, 254});
+    ASSERT_TRUE(opaque->opaque());
+    ASSERT_FALSE(blended->opaque());
+
+    Background({0.2f, 0.9f, 0.4f, 1});
+    const Color tints[] = {Color::white(), {0.5f, 0.8f, 1, 1}, {1, 1, 1, 0.6f}};
+    for (int i = 0; i < 3; ++i) {
+        const float y = 100.0f + static_cast<float>(i) * 100;
+        PlaceImage("Opaque", {100, y, 64, 64}, tints[i])->sprite(Sprite::Create(opaque));
+        PlaceImage("Blended", {300, y, 64, 64}, tints[i])->sprite(Sprite::Create(blended));
+    }
+    const auto frame = Render();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(testing::Message() << "tint " << i);
+        const int y0 = 100 + i * 100;
+        int differing = 0;
+        for (int y = 1; y < 64; ++y) // the twin's odd texel is on the bottom row
+            for (int x = 0; x < 64; ++x)
+                differing += At(*frame, 100 + x, y0 + y) != At(*frame, 300 + x, y0 + y);
+        EXPECT_EQ(differing, 0);
+        const Color tint = tints[i];
+        const Color top = Color::Lerp({0.2f, 0.9f, 0.4f, 1}, Color::FromBytes(0, 0, 200) * Color(tint.r, tint.g, tint.b, 1), tint.a);
+        EXPECT_TRUE(ColorIs(At(*frame, 100, y0 + 63), Color32::FromColor(top), 3)); // the top-left texel
+    }
+    // Pixels change: so does the flag.
+    opaque->SetPixel32(0, 0, {0, 0, 0, 0});
+    EXPECT_FALSE(opaque->opaque());
+    opaque->Fill({1, 2, 3, 255});
+    EXPECT_TRUE(opaque->opaque());
+}
+
+// Panels with gradients, sliced frames and scaled sprites are baked once and copied after.
+TEST_F(SdlRenderTest, BakedGraphicsLookAsDrawnAndBakeOnlyWhenTheirMeshChanges)
+{
+    Background(Color::white());
+    auto* panel = PlaceImage("Panel", {100, 100, 200, 100}, Color::white());
+    auto* gradient = panel->gameObject()->AddComponent<content::ui::VerticalGradient>();
+    gradient->top = Color::red();
+    gradient->bottom = Color::blue();
+    // A ring: red frame, transparent middle, stretched.
+    auto ring = Texture::Create(12, 12, "ring");
+    ring->Fill({255, 0, 0, 255});
+    for (int y = 4; y < 8; ++y)
+        for (int x = 4; x < 8; ++x)
+            ring->SetPixel32(x, y, {0, 0, 0, 0});
+    auto* frameImage = PlaceImage("Ring", {100, 300, 200, 100}, Color::white());
+    frameImage->sprite(Sprite::Create(ring, SpriteBorder{4, 4, 4, 4}));
+    frameImage->type(Image::Type::Sliced);
+
+    auto frame = Render();
+    EXPECT_EQ(backend->renderer().stats().bakes, 2);
+    EXPECT_TRUE(ColorIs(At(*frame, 150, 199), {255, 0, 0, 255}, 4)); // top row red
+    EXPECT_TRUE(ColorIs(At(*frame, 150, 100), {0, 0, 255, 255}, 4)); // bottom row blue
+    EXPECT_TRUE(ColorIs(At(*frame, 150, 150), {128, 0, 128, 255}, 4));
+    EXPECT_TRUE(ColorIs(At(*frame, 99, 150), White));
+    EXPECT_TRUE(ColorIs(At(*frame, 301, 150), White));
+    EXPECT_TRUE(ColorIs(At(*frame, 150, 201), White));
+    EXPECT_TRUE(ColorIs(At(*frame, 101, 350), {255, 0, 0, 255}, 40)); // the border keeps 4 px
+    EXPECT_TRUE(ColorIs(At(*frame, 200, 350), White));                 // the middle shows through
+    EXPECT_EQ(Count(*frame, {100, 100, 200, 100}, [](Color32 c) { return c == White; }), 0);
+
+    // Moving by whole pixels or fading keeps the bakes; the fade still shows.
+    panel->rectTransform()->anchoredPosition(panel->rectTransform()->anchoredPosition() + Vector2(20, 0));
+    panel->gameObject()->AddComponent<CanvasGroup>()->alpha(0.5f);
+    frame = Render();
+    EXPECT_EQ(backend->renderer().stats().bakes, 0);
+    EXPECT_TRUE(ColorIs(At(*frame, 310, 150), {191, 128, 191, 255}, 4));
+    EXPECT_TRUE(ColorIs(At(*frame, 110, 150), White));
+
+    // A new colour bakes again; one changing every frame is drawn as it is until it holds still.
+    for (int i = 0; i < 4; ++i) {
+        const Color top(1, 0, static_cast<float>(i + 1) / 4, 1);
+        gradient->top = top;
+        frame = Render();
+        EXPECT_EQ(backend->renderer().stats().bakes, i == 0 ? 1 : 0) << "frame " << i;
+        EXPECT_TRUE(ColorIs(At(*frame, 250, 199), Color32::FromColor(Color::Lerp(Color::white(), top, 0.5f)), 6))
+            << "frame " << i;
+    }
+    Render();
+    EXPECT_EQ(backend->renderer().stats().bakes, 1);
+    EXPECT_EQ(backend->renderer().stats().baked, 2);
 }
 
 TEST_F(SdlRenderTest, ScreenshotsArePngFilesOfTheLastFrame)
