@@ -123,6 +123,8 @@ RCBankCoinPanel* BuildBank(engine::Transform* bar)
     return bank;
 }
 
+} // namespace
+
 RCSettingsPanel* BuildSettingsPanel(engine::Transform* canvas)
 {
     auto* root = ui::Box("Settings", canvas, ui::Frame::Fill());
@@ -151,7 +153,7 @@ RCSettingsPanel* BuildSettingsPanel(engine::Transform* canvas)
               {.size = 44, .color = Cream, .alignment = engine::TextAnchor::MiddleLeft});
     ui::Slider(volume, "Slider", ui::Frame::Stretch(ui::anchors::BottomStretch, {}, 60), 0, 1, 1,
                [ref](float v) { if (auto* p = ref.get()) p->OnVolume(v); });
-    TapSound(ui::Button(content, "PrivacyOptions", ui::Frame::At(ui::anchors::Center, {520, 96}, {0, -25}),
+    TapSound(ui::Button(content, "PrivacyOptions", ui::Frame::At(ui::anchors::Center, {520, 90}, {0, -45}),
                         "Privacy options", On(panel, [](RCSettingsPanel& p) { p.OnPrivacyOptions(); }), GoldButton(40)));
     TapSound(ui::Button(boardRect, "Restore", ui::Frame::At(ui::anchors::BottomLeft, {340, 120}, {70, 60}), "Restore",
                         On(panel, [](RCSettingsPanel& p) { p.OnRestore(); }), GoldButton(40)));
@@ -162,6 +164,8 @@ RCSettingsPanel* BuildSettingsPanel(engine::Transform* canvas)
     panel->duration = 0.3f;
     return panel;
 }
+
+namespace {
 
 void BuildMenu(engine::Transform* canvas, engine::Transform* bar, RCSettingsPanel* settings)
 {

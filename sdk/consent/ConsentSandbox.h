@@ -33,7 +33,7 @@ public:
 
     static constexpr const char* FormName = "Sandbox Consent Form";
     static constexpr const char* AnswerFileName = "sandbox_consent.json";
-    static constexpr const char* SandboxMark = "SANDBOX CONSENT FORM - nothing leaves this device";
+    static constexpr const char* SandboxMark = "SANDBOX CONSENT FORM - TEST ONLY";
     static constexpr const char* ConsentTitle = "Your privacy";
     static constexpr const char* OptionsTitle = "Privacy options";
     static constexpr const char* AgreeCaption = "Agree";

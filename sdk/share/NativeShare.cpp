@@ -172,7 +172,7 @@ void NativeShare::Share(ShareRequest request, std::function<void(const ShareResu
     } else {
         result.shared = true;
         result.textCopied = request.text.empty() || engine::Clipboard::SetText(request.text);
-        result.message = "\"" + request.title + "\": picture saved to " + result.picture.string() +
+        result.message = "Picture saved to " + result.picture.string() +
                          (request.text.empty() ? std::string(".")
                           : result.textCopied ? std::string(". The text is on the clipboard.")
                                               : std::string(". The text could not be put on the clipboard."));

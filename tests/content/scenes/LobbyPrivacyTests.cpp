@@ -1,0 +1,54 @@
+// The lobby's settings panel reaches the privacy options: the player changes the consent answer
+// there, with the sandbox's form over the lobby.
+
+#include "Scripts/AdsManager/Ad/PrivacyTestFixture.h"
+
+#include "content/scenes/Bootstrap.h"
+#include "content/scenes/Lobby.h"
+
+#include "SlotUI/RCSettingsPanel.h"
+
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+class LobbyPrivacyTest : public PrivacyTest {
+protected:
+    static void Click(const std::string& path)
+    {
+        engine::GameObject* o = engine::GameObject::Find(path);
+        ASSERT_TRUE(o) << path;
+        const auto c = engine::RectTransform::Of(o)->GetWorldCorners();
+        engine::EventSystem::current()->SimulateClick({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
+    }
+};
+
+TEST_F(LobbyPrivacyTest, PrivacyOptionsInTheSettingsPanelChangeTheAnswer)
+{
+    Consent("");
+    content::RegisterGameScenes();
+    engine::SceneManager::LoadScene(content::BootstrapScene);
+    Frames(3);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), content::GameLobbyScene);
+    // Asked at start (the ads facade makes this manager in the game).
+    PrivacyConsentManager* manager = PrivacyConsentManager::Instance();
+    if (!manager)
+        manager = StartConsent();
+    WaitSeconds(1.5);
+    Answer("Agree");
+    ASSERT_EQ(StoredConsent(), 1);
+
+    engine::GameObject::Find("SettingsCanvas/Settings")->GetComponent<RCSettingsPanel>()->Appear();
+    WaitSeconds(1);
+    Click("SettingsCanvas/Settings/Board/Content/PrivacyOptions");
+    WaitSeconds(0.5);
+    ASSERT_TRUE(Form()) << "the privacy options form opens over the settings";
+    Answer("Decline");
+    WaitSeconds(1);
+    EXPECT_EQ(StoredConsent(), 0);
+    EXPECT_FALSE(Personalized());
+    EXPECT_EQ(manager->completedFlows(), 2);
+}
+
+} // namespace
