@@ -77,7 +77,7 @@ TEST_F(CrownSlotsTest, AClickOnSpinCostsTheBetOnceTheReelsStop)
     ASSERT_NE(reels, nullptr);
     ASSERT_TRUE(reels->enable());
     const int bet = reels->basePanel->totalBet();
-    EXPECT_EQ(bet, 50) << "the table's minimum bet on a new player";
+    EXPECT_EQ(bet, 125) << "the table's minimum bet on a new player";
     EXPECT_EQ(reels->lines.size(), 25u);
     const float before = Coins();
 

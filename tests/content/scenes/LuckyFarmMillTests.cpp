@@ -232,15 +232,15 @@ TEST_F(LuckyFarmMillTest, AScriptedMillRunsFromThreeScattersToFreeGamesWithTheEx
     Play(1.5);
     EXPECT_FALSE(winAlert->active()); // the game goes on
 
-    SpinMill(10); // Coins_3000 and, past the last segment, FreeSpins_2
-    EXPECT_EQ(game->coins(), 3000);
+    SpinMill(10); // Coins_500 and, past the last segment, FreeSpins_2
+    EXPECT_EQ(game->coins(), 500);
     EXPECT_EQ(game->freeSpins(), 7);
     EXPECT_FALSE(winAlert->active());
     Play(1.0);
     ASSERT_TRUE(winAlert->active());
     Play(0.5);
     EXPECT_FALSE(game->active());
-    EXPECT_FLOAT_EQ(winAlert->reward(), 3000);
+    EXPECT_FLOAT_EQ(winAlert->reward(), 500);
     RCLFBGAlertBoard* board = winAlert->boardScript.get();
     EXPECT_EQ(TextOf(board->multiplierLabel), "X2");
     EXPECT_EQ(TextOf(board->freeSpinsLabel), "7");
@@ -251,7 +251,7 @@ TEST_F(LuckyFarmMillTest, AScriptedMillRunsFromThreeScattersToFreeGamesWithTheEx
     Force(reels, {"A", "A", "W", "C", "C"});
     Click(ButtonOf(winAlert, "BoardHolder/Board/Layout/Collect"));
     Click(ButtonOf(winAlert, "BoardHolder/Board/Layout/Collect"));
-    EXPECT_FLOAT_EQ(bank->bank(), bankBefore + pending + 3000);
+    EXPECT_FLOAT_EQ(bank->bank(), bankBefore + pending + 500);
     EXPECT_FLOAT_EQ(bottom->win(), 0);
     ASSERT_TRUE(reels->freeGame());
     auto* panel = static_cast<RCLFFreeGamePanel*>(freePanel);
@@ -281,7 +281,7 @@ TEST_F(LuckyFarmMillTest, AScriptedMillRunsFromThreeScattersToFreeGamesWithTheEx
     EXPECT_FALSE(manager->expandWild);
     EXPECT_TRUE(rewardAlert->active());
     EXPECT_GT(rewardAlert->reward(), 0);
-    EXPECT_FLOAT_EQ(bank->bank(), bankBefore + pending + 3000);
+    EXPECT_FLOAT_EQ(bank->bank(), bankBefore + pending + 500);
 }
 
 TEST_F(LuckyFarmMillTest, WithEveryArrowShownAMillArrowAddsNoMoreAndTheScanWrapsOnce)
@@ -297,10 +297,10 @@ TEST_F(LuckyFarmMillTest, WithEveryArrowShownAMillArrowAddsNoMoreAndTheScanWraps
     });
     SpinMill(4);
     wheel->RotatetionEnded.Unsubscribe(token);
-    EXPECT_EQ(paid, (std::vector<Type>{Type::MillArrow_1, Type::MillSpins_1, Type::Coins_3000, Type::FreeSpins_2}));
+    EXPECT_EQ(paid, (std::vector<Type>{Type::MillArrow_1, Type::MillSpins_1, Type::Coins_500, Type::FreeSpins_2}));
     EXPECT_EQ(game->millArrows(), 3);
     EXPECT_EQ(game->millSpins(), 1);
-    EXPECT_EQ(game->coins(), 3000);
+    EXPECT_EQ(game->coins(), 500);
     EXPECT_EQ(game->freeSpins(), 2);
 }
 
@@ -326,11 +326,11 @@ TEST_F(LuckyFarmMillTest, LeavingDuringTheBonusPaysTheMillCoinsShownSoFar)
 {
     BuildFarm({"C", "C", "C", "C", "C"});
     game->Appear({3, 0, 5});
-    SpinMill(10); // Coins_3000
+    SpinMill(10); // Coins_500
     const float coins = settings->coins();
     engine::Object::Destroy(bank->transform()->root()->gameObject());
     Step();
-    EXPECT_FLOAT_EQ(settings->coins(), coins + 3000);
+    EXPECT_FLOAT_EQ(settings->coins(), coins + 500);
 }
 
 } // namespace
