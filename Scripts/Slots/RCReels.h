@@ -57,6 +57,11 @@ public:
     engine::Ref<engine::PagedScrollView> scrollView;
     engine::Ref<RCTopPanel> topPanel;
     engine::Ref<RCAlertRewardAnim> rewardAlert;
+    // Where the symbols' win effects are made (optional). Effects with no canvas of their own
+    // are drawn under the whole interface, so a scene whose machine sits on an opaque backdrop
+    // gives a layer above the reels and below its panels and alerts; without one they are made
+    // at the scene root.
+    engine::Ref<engine::Transform> effectLayer;
     std::array<engine::Ref<RCReel>, ReelColumns> reels;
 
     // The spin button. Ignored while a spin is under way.

@@ -1,5 +1,7 @@
 #include "Slots/RCSymbol.h"
 
+#include "Slots/RCReels.h"
+
 #include "Game/RCUtilities.h"
 
 #include "engine/core/GameObject.h"
@@ -129,7 +131,8 @@ void RCSymbol::AddParticle(const RCPayline*, float mult)
     const engine::Prefab& effect = curr().particle;
     if (!effect)
         return;
-    engine::GameObject* spawned = effect.Instantiate(nullptr);
+    const RCReels* machine = GetComponentInParent<RCReels>();
+    engine::GameObject* spawned = effect.Instantiate(machine ? machine->effectLayer.get() : nullptr);
     if (!spawned)
         return;
     spawned->transform()->position(transform()->position());
