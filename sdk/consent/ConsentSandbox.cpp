@@ -96,17 +96,22 @@ State& Get()
     return state;
 }
 
+struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+};
+
 struct Workers {
     std::mutex mutex;
-    std::vector<std::thread> threads;
+    std::vector<Worker> threads;
     std::atomic<std::size_t> running{0};
 
     // A run that ends without a reset still waits for its completions to return.
     ~Workers()
     {
-        for (std::thread& t : threads)
-            if (t.joinable())
-                t.join();
+        for (Worker& w : threads)
+            if (w.thread.joinable())
+                w.thread.join();
     }
 };
 
@@ -165,13 +170,13 @@ void StoreChoice(ConsentChoice choice)
 
 void JoinAll()
 {
-    std::vector<std::thread> threads;
+    std::vector<Worker> threads;
     {
         std::lock_guard lock(Threads().mutex);
         threads.swap(Threads().threads);
     }
-    for (std::thread& t : threads)
-        t.join();
+    for (Worker& w : threads)
+        w.thread.join();
 }
 
 // Runs `completion` later: after `delay` seconds the sandbox decides (`decide`, main thread),
@@ -190,12 +195,22 @@ void Later(double delay, std::function<void()> decide, std::function<void()> com
             return;
         }
         Workers& w = Threads();
-        ++w.running;
         std::lock_guard lock(w.mutex);
-        w.threads.emplace_back([completion, &w] {
-            completion();
-            --w.running;
+        // Threads that have returned are joined as new ones start, so a long run keeps few.
+        std::erase_if(w.threads, [](Worker& old) {
+            if (!old.done->load())
+                return false;
+            old.thread.join();
+            return true;
         });
+        ++w.running;
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        w.threads.push_back({std::thread([completion, done, &w] {
+                                 completion();
+                                 --w.running;
+                                 done->store(true);
+                             }),
+                             done});
     });
 }
 
