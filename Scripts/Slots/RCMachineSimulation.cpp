@@ -131,7 +131,9 @@ void Play(const Machine& m, long long spins, std::uint32_t seed, int step, const
           Tally& tally)
 {
     engine::Random::InitState(seed);
-    RCSimulationResult& r = tally.r;
+    // Tallied locally and handed over at the end: neighbouring threads' tallies share cache lines.
+    RCSimulationResult r;
+    std::vector<double> partial;
     r.histogram.assign(1 + RCSimulationResult::Decades * RCSimulationResult::BinsPerDecade, 0);
     const int bet = m.table.minBet * step;
     const double a = RCGridEvaluator::LineBet(bet, static_cast<int>(m.table.lines.size())) / bet, b = 1.0 / bet;
@@ -185,11 +187,13 @@ void Play(const Machine& m, long long spins, std::uint32_t seed, int step, const
         ++r.histogram[static_cast<std::size_t>(BinOf(x))];
         sumX += x;
         if (next < checkpoints.size() && s + 1 == checkpoints[next]) {
-            tally.partial.push_back(sumX);
+            partial.push_back(sumX);
             ++next;
         }
     }
     r.spins = spins;
+    tally.r = std::move(r);
+    tally.partial = std::move(partial);
 }
 
 } // namespace
