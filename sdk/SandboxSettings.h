@@ -32,6 +32,27 @@
 //         "formShowFailure": "Cannot show",  // showing a consent or options form fails so
 //         "callbackThread": "worker"    // "worker" (the default, as the real service):
 //                                       // completions arrive on a worker thread; "main": in a frame
+//       },
+//       "ads": {
+//         "initDelay": 0.5,             // seconds before an ad network's initialisation answers
+//         "loadDelay": 1.0,             // seconds before a load answers
+//         "videoSeconds": 5,            // how long a rewarded video runs before it counts as watched
+//                                       // (each of the three may also be set per network)
+//         "directNet": {                // failures: a name fails every call, a list one call
+//                                       // per entry, in order, then lets them through
+//           "initFailure": "InternalError",   // Unknown, InternalError, InvalidArgument,
+//                                             // AdBlockerDetected
+//           "bannerFailure": "NoFill",        // loads: Unknown, InitializeFailed, InternalError,
+//           "interstitialFailure": ["NoFill"],//   InvalidArgument, NoFill, Timeout
+//           "rewardedFailure": "Timeout",
+//           "showFailure": "NotReady"         // shows: NotReady, VideoPlayerError, NoConnection, ...
+//         },
+//         "mediationNet": {             // failures are the error message the load ends in
+//           "bannerFailure": "No fill",
+//           "interstitialFailure": "No fill",
+//           "rewardedFailure": "Network Error",
+//           "appOpenFailure": ["No fill"]
+//         }
 //       }
 //     }
 

@@ -7,6 +7,12 @@
 #include "content/store/StoreData.h"
 #include "content/ui/Kit.h"
 
+#include "AdsManager/Ad/AdsManager.h"
+#include "AdsManager/Ad/AppOpenAdController.h"
+#include "AdsManager/Ad/DirectNetManager.h"
+#include "AdsManager/Ad/MediationConfigIntegration.h"
+#include "AdsManager/Ad/MediationNetManager.h"
+#include "AdsManager/Ad/MyRewardManager.h"
 #include "Console/DConsole.h"
 #include "Game/Config.h"
 #include "Game/GameMainThread.h"
@@ -110,6 +116,17 @@ void BuildBootstrapScene(engine::Scene&)
     InstallSandboxCatalogue();
     Manager<RCIAPManager>("IAPManager", [](RCIAPManager& iap) { iap.products = StoreProducts(); });
     Manager<RCFindMatchManager>("FindMatchManager");
+    // The ads facade and its network managers share one kept object; the facade adds the
+    // mediation bridge and finds or makes the privacy objects. The reward manager beside them
+    // keeps a rewarded video loaded in every scene.
+    auto* ads = engine::GameObject::Create("AdsManager");
+    ads->AddComponent<GameAdsSystem::DirectNetManager>();
+    ads->AddComponent<GameAdsSystem::DirectNetRewardManager>();
+    ads->AddComponent<GameAdsSystem::MediationNetManager>();
+    ads->AddComponent<GameAdsSystem::AdsManager>();
+    ads->AddComponent<GameAdsSystem::MediationConfigIntegration>();
+    ads->AddComponent<GameAdsSystem::AppOpenAdController>();
+    ads->AddComponent<GameAdsSystem::MyRewardManager>();
     // Pointer input for every scene (the console's buttons first of all); kept like the
     // managers, and made once however often this scene loads.
     if (!engine::EventSystem::current()) {

@@ -44,6 +44,7 @@ struct ApplicationState {
 #endif
     std::optional<SystemLanguage> language;
     Application::Launcher launcher;
+    bool focused = true;
 };
 
 ApplicationState& State()
@@ -306,6 +307,22 @@ bool Application::SpawnDetached(const std::vector<std::string>& argv)
 }
 
 void Application::Quit() { Engine::RequestQuit(); }
+
+bool Application::isFocused() { return State().focused; }
+
+void Application::Focus(bool focused)
+{
+    if (State().focused == focused)
+        return;
+    State().focused = focused;
+    focusChanged().Raise(focused);
+}
+
+Event<bool>& Application::focusChanged()
+{
+    static Event<bool> changed;
+    return changed;
+}
 
 void Application::Reset()
 {

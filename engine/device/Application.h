@@ -74,6 +74,13 @@ public:
     // Asks the main loop to finish the current frame and stop.
     static void Quit();
 
+    // Whether the app is in the foreground: its window has the input focus. The backend reports
+    // each change with Focus, which raises `focusChanged` (main thread) when the state changes.
+    // A reset brings it back to the foreground and keeps the subscribers.
+    static bool isFocused();
+    static void Focus(bool focused);
+    static Event<bool>& focusChanged();
+
     // The engine log's notification: (message, stack trace, type).
     static Log::MessageEvent& logMessageReceived() { return Log::messageReceived(); }
 

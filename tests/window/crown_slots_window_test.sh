@@ -12,6 +12,8 @@ fail() { echo "FAIL: $*"; cat "$work/out"; exit 1; }
 
 # A first headless run draws the machine's art into the data folder's cache, so the window
 # opens on a machine that is ready at once.
+# Played where no consent form is asked for, so it covers nothing this test clicks.
+mkdir -p "$work/data" && printf '{"consent": {"region": "Other"}}\n' >"$work/data/sandbox.json"
 "$slots" --headless --scene CrownSlots --frames 2 --data-dir "$work/data" >"$work/out" 2>&1 || fail "the headless run failed"
 # A player well up the levels, so that no level-up alert covers the spin button meanwhile.
 "$save_tool" show "$work/data/settings.dat" | sed 's/^\( *"level": \)1,/\130,/' | "$save_tool" write "$work/data/settings.dat" \

@@ -14,6 +14,8 @@ fail() { echo "FAIL: $*"; cat "$work/out"; exit 1; }
 
 # Art drawn into the data folder's cache first; then a player up the levels (no level-up alert)
 # with 10 coins, fewer than the smallest bet.
+# Played where no consent form is asked for, so it covers nothing this test clicks.
+mkdir -p "$work/data" && printf '{"consent": {"region": "Other"}}\n' >"$work/data/sandbox.json"
 "$slots" --headless --scene CrownSlots --frames 2 --data-dir "$work/data" >"$work/out" 2>&1 || fail "the headless run failed"
 "$save_tool" show "$work/data/settings.dat" | sed -e 's/^\( *"level": \)1,/\130,/' -e 's/^\( *"coins": \)[-0-9.e+]*,/\110,/' \
     | "$save_tool" write "$work/data/settings.dat" || fail "could not write the save file"

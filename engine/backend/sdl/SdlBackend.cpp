@@ -313,6 +313,9 @@ bool SdlBackend::HandleEvent(const SDL_Event& e)
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
             Resized();
+        // Focus is the desktop's foreground and background.
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            Application::Focus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
         break;
     case SDL_MOUSEMOTION: {
         const Vector2 p = ToScreen(e.motion.x, e.motion.y);

@@ -35,6 +35,9 @@ protected:
         // The machine the game runs on: it outlives a reset, as it outlives a restart of the game.
         _machine = engine::Engine::reset().Subscribe([this] { InstallMachine(); });
         InstallMachine();
+        // The player is somewhere consent is not asked for, so no consent form covers the
+        // screens under test; tests of consent or of other sandbox failures write their own.
+        WriteFile(dataDir / "sandbox.json", R"({"consent": {"region": "Other"}})");
     }
 
     void TearDown() override

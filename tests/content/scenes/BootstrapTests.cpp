@@ -78,7 +78,8 @@ TEST_F(BootstrapTest, ADebugRunKeepsTheConsoleAndTheLobbyWinsOnceItExists)
     auto* console = DConsole::Instance();
     ASSERT_TRUE(console);
     EXPECT_EQ(console->gameObject()->name(), "DConsole");
-    EXPECT_FALSE(console->isShow());
+    // The ads' start-up warns in a debug run (no mediation adapter), and a warning opens it.
+    EXPECT_TRUE(console->isShow());
     EXPECT_NE(console->console().find("DConsole Initialized!\nConfig Initialized!\n"), std::string::npos);
 
     // Its buttons take clicks in every later scene: the bootstrap keeps one event system.
