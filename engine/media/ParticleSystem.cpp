@@ -1,11 +1,11 @@
 #include "engine/media/ParticleSystem.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace engine {
 
@@ -120,16 +120,33 @@ void ParticleSystem::Emit(int count)
         EmitOne();
 }
 
+namespace {
+
+// Effects draw from a generator of their own: how many particles a frame spawns depends on the
+// frame's length, and the game's draws (reels, bonus picks, cards) must not.
+std::mt19937& EffectGenerator()
+{
+    thread_local std::mt19937 generator(0x5EEDu);
+    return generator;
+}
+
+// In [0, 1], both ends included.
+float EffectValue() { return static_cast<float>(EffectGenerator()() >> 8) / static_cast<float>(0xFFFFFF); }
+
+float EffectRange(float min, float max) { return min + (max - min) * EffectValue(); }
+
+} // namespace
+
 void ParticleSystem::EmitOne()
 {
     if (static_cast<int>(_particles.size()) >= _maxParticles)
         return;
     const float t = _time / _duration;
     Particle p;
-    p.lifetime = _startLifetime.Evaluate(t, Random::value());
+    p.lifetime = _startLifetime.Evaluate(t, EffectValue());
     if (p.lifetime <= 0)
         return;
-    p.size = _startSize.Evaluate(t, Random::value());
+    p.size = _startSize.Evaluate(t, EffectValue());
     p.startColor = _startColor;
     p.color = _startColor;
 
@@ -140,14 +157,14 @@ void ParticleSystem::EmitOne()
         heading = tr->eulerAngles().z;
     }
     if (_shapeRadius > 0) {
-        const float r = _shapeRadius * std::sqrt(Random::value());
-        const float a = Random::Range(0.0f, 2 * math::PI);
+        const float r = _shapeRadius * std::sqrt(EffectValue());
+        const float a = EffectRange(0.0f, 2 * math::PI);
         origin += Vector3(r * std::cos(a), r * std::sin(a), 0);
     }
     p.position = origin;
     // Up rotated by the object's z angle and a random spread; positive angles turn left.
-    const float angle = (heading + Random::Range(-_shapeAngle, _shapeAngle)) * math::Deg2Rad;
-    const float speed = _startSpeed.Evaluate(t, Random::value());
+    const float angle = (heading + EffectRange(-_shapeAngle, _shapeAngle)) * math::Deg2Rad;
+    const float speed = _startSpeed.Evaluate(t, EffectValue());
     p.velocity = Vector3(-std::sin(angle), std::cos(angle), 0) * speed;
     _particles.push_back(p);
 }
