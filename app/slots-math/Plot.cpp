@@ -50,10 +50,8 @@ void Line(content::Image& image, double x0, double y0, double x1, double y1, Col
         const int x = static_cast<int>(std::lround(x0 + (x1 - x0) * t)) - width / 2;
         const int y = static_cast<int>(std::lround(y0 + (y1 - y0) * t)) - width / 2;
         for (int dy = 0; dy < width; ++dy)
-            for (int dx = 0; dx < width; ++dx) {
-                Color& d = image.at(std::clamp(x + dx, 0, image.width() - 1), std::clamp(y + dy, 0, image.height() - 1));
-                d = content::Image::Premultiply(c);
-            }
+            for (int dx = 0; dx < width; ++dx)
+                Blend(image, x + dx, y + dy, c);
     }
 }
 
