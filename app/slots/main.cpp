@@ -3,6 +3,7 @@
 #include "content/scenes/Bootstrap.h"
 #include "content/shaders/GameShaders.h"
 
+#include "AdsManager/Ad/Diagnostics/DiagnosticsInstaller.h"
 #include "Game/Config.h"
 #include "Promo/PromoOverlayBootstrap.h"
 
@@ -30,6 +31,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,7 @@ void PrintHelp()
               "  --seed N           seed the random draws, to replay a session (tests and tools)\n"
               "  --debug            turn on the debug console and logging\n"
               "  --no-promo         do not show the promotion at start (also SLOTS_NO_PROMO=1)\n"
+              "  --diagnostics LIST place diagnostic checkers (NAME,NAME... or all) for support and QA\n"
               "  --help             show this help and exit\n"
               "  --version          show the version and exit");
 }
@@ -114,6 +117,7 @@ struct Options {
     std::string screenshot;
     std::string dataDir;
     std::string scene;
+    std::vector<std::string> diagnostics;
     int seed = -1;
 };
 
@@ -163,6 +167,13 @@ int Parse(int argc, char** argv, Options& options)
             options.screenshot = argv[++i];
         } else if (arg == "--data-dir" && hasValue && *argv[i + 1]) {
             options.dataDir = argv[++i];
+        } else if (arg == "--diagnostics" && hasValue && *argv[i + 1]) {
+            std::vector<std::string> unknown;
+            options.diagnostics = DiagnosticsInstaller::Parse(argv[++i], unknown);
+            if (!unknown.empty()) {
+                std::fprintf(stderr, "slots: there is no diagnostic checker '%s'\n", unknown.front().c_str());
+                return 2;
+            }
         } else if (arg == "--scene" && hasValue && *argv[i + 1]) {
             options.scene = argv[++i];
         } else if (arg == "--seed" && hasValue) {
@@ -171,7 +182,7 @@ int Parse(int argc, char** argv, Options& options)
                 return 2;
             }
         } else if (arg == "--frames" || arg == "--screenshot" || arg == "--data-dir" || arg == "--scene"
-                   || arg == "--seed") {
+                   || arg == "--seed" || arg == "--diagnostics") {
             std::fprintf(stderr, "slots: %s needs a value (try --help)\n", arg.c_str());
             return 2;
         } else {
@@ -256,6 +267,7 @@ int main(int argc, char** argv)
             Tessaly::Promo::PromoOverlayBootstrap::Register();
         CatchStopSignals();
         content::RegisterGameScenes();
+        DiagnosticsInstaller::Register(options.diagnostics);
         if (!options.scene.empty()) {
             if (!engine::SceneManager::CanStreamedLevelBeLoaded(options.scene)) {
                 std::fprintf(stderr, "slots: there is no scene '%s'\n", options.scene.c_str());
