@@ -233,6 +233,12 @@ bool Bot::Open()
     if (!machine || !machine->basePanel || !machine->basePanel->coins)
         return Fail("the machine '" + _options.machine + "' did not open");
     _bank = machine->basePanel->coins.get();
+    // What the screen holds is built with it: looked up once, not every frame.
+    for (RCAlert* alert : engine::Object::FindObjectsOfType<RCAlert>(true))
+        _alerts.emplace_back(alert);
+    _gamble = static_cast<engine::Object*>(engine::Object::FindObjectOfType<RCZLGamble>(true));
+    _mill = static_cast<engine::Object*>(engine::Object::FindObjectOfType<RCLFBonusGame>(true));
+    _graves = static_cast<engine::Object*>(engine::Object::FindObjectOfType<RCZLBonusGame>(true));
     // The bet label counts to the bet once the panel has loaded.
     for (int i = 0; i * _options.frameTime < 1.0; ++i)
         Step();
@@ -426,8 +432,8 @@ bool Bot::HandleAlerts(bool& busy)
 {
     RCReels* machine = _reels.get();
     std::vector<RCAlert*> open;
-    for (RCAlert* alert : engine::Object::FindObjectsOfType<RCAlert>())
-        if (alert->active() && !alert->closing())
+    for (const auto& ref : _alerts)
+        if (RCAlert* alert = ref.get(); alert && alert->active() && !alert->closing())
             open.push_back(alert);
     for (auto it = _alertSeen.begin(); it != _alertSeen.end();)
         it = std::find(open.begin(), open.end(), it->first) == open.end() ? _alertSeen.erase(it) : std::next(it);
@@ -509,7 +515,7 @@ bool Bot::HandleAlerts(bool& busy)
 
 bool Bot::HandleGamble(bool& busy)
 {
-    RCZLGamble* gamble = engine::Object::FindObjectOfType<RCZLGamble>();
+    auto* gamble = static_cast<RCZLGamble*>(_gamble.get());
     if (!gamble || !gamble->open()) {
         if (_gambling && !_collect) {
             // A loss closes the gamble: the stake is gone.
@@ -615,7 +621,7 @@ bool Bot::HandleScreen(bool& busy)
         return _report.problem.empty();
     if (!HandleAlerts(busy) || busy)
         return _report.problem.empty();
-    if (auto* mill = engine::Object::FindObjectOfType<RCLFBonusGame>(); mill && mill->active()) {
+    if (auto* mill = static_cast<RCLFBonusGame*>(_mill.get()); mill && mill->active()) {
         busy = true;
         engine::Button* spin = ButtonNamed(mill->gameObject(), "Spin");
         if (!mill->running() && mill->millSpins() > 0 && spin && Reachable(spin)) {
@@ -624,7 +630,7 @@ bool Bot::HandleScreen(bool& busy)
         }
         return true;
     }
-    if (auto* graves = engine::Object::FindObjectOfType<RCZLBonusGame>(); graves && graves->enable() && graves->select() > 0) {
+    if (auto* graves = static_cast<RCZLBonusGame*>(_graves.get()); graves && graves->enable() && graves->select() > 0) {
         busy = true;
         std::vector<engine::Toggle*> closed;
         for (const auto& grave : graves->graves)

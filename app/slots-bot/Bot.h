@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class RCAlert;
 class RCBankCoinPanel;
 class RCReels;
 
@@ -116,6 +117,8 @@ private:
     std::mt19937 _random;
     engine::Ref<RCReels> _reels;
     engine::Ref<RCBankCoinPanel> _bank;
+    std::vector<engine::Ref<RCAlert>> _alerts;
+    engine::Ref<engine::Object> _gamble, _mill, _graves;
 
     // The ledger.
     float _ledger = 0;
