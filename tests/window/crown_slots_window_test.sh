@@ -38,7 +38,11 @@ before="$(coins)"
 xdotool mousemove --window "$window" $((WIDTH * 790 / 1080)) $((HEIGHT * 1710 / 1920)) click 1
 sleep 4
 after="$(coins)"
-expected="$(awk -v b="$before" 'BEGIN { print b - 50 }')"
+# The lowest bet is the machine's minimum bet, read from its table.
+table="$(dirname "$0")/../../content/machines/CrownSlots.json"
+bet="$(sed -n 's/^ *"minBet": *\([0-9]*\).*/\1/p' "$table")"
+[ -n "$bet" ] || fail "no minBet in $table"
+expected="$(awk -v b="$before" -v bet="$bet" 'BEGIN { print b - bet }')"
 [ "$after" = "$expected" ] || fail "the balance went from $before to $after, not to $expected"
 echo "a click on spin took the bet: $before -> $after"
 
