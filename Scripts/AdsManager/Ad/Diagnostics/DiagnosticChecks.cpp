@@ -9,6 +9,7 @@
 #include "AdsManager/Ad/PrivacyConsentManager.h"
 #include "Console/DConsole.h"
 #include "Game/Config.h"
+#include "Game/GameMainThread.h"
 #include "Game/RCGameManager.h"
 #include "Game/RCGameSettings.h"
 #include "Game/RCIAPManager.h"
@@ -21,6 +22,7 @@
 #include "sdk/services/GameServices.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 #include <algorithm>
@@ -493,10 +495,29 @@ std::vector<DiagnosticCheck> TypeChecks()
 std::string TestLoadBanner()
 {
     AdsManager* ads = Facade();
-    if (!ads)
-        return "no ads facade: no banner";
-    ads->LoadBanner(AdsManager::AdNetwork::DirectNet);
-    return "banner load asked";
+    DirectNetManager* direct = ads ? ads->directNetManager() : nullptr;
+    if (!direct || !direct->isInitialized())
+        return "DirectNet is not initialised: no banner";
+    // Straight to the SDK with a listener of its own: the facade's would show the banner, and a
+    // test load is no reason to put an ad in front of the player. It is destroyed unseen once it
+    // has loaded; the SDK answers on its own thread.
+    DirectNetManager::ApplyConsentToLoads();
+    const std::string placement = direct->bannerAdUnitId();
+    sdk::ads::DirectNet::Banner::Load(
+        placement, {.loadCallback =
+                        [placement] {
+                            GameMainThread::TryAddJob([placement] {
+                                sdk::ads::DirectNet::Banner::Hide(true);
+                                engine::Log::Info("[Diagnostics] test banner " + placement + " loaded, destroyed unseen");
+                            });
+                        },
+                    .errorCallback =
+                        [placement](const std::string& message) {
+                            GameMainThread::TryAddJob([placement, message] {
+                                engine::Log::Warning("[Diagnostics] test banner " + placement + " failed: " + message);
+                            });
+                        }});
+    return "banner " + placement + " load asked";
 }
 
 std::string TestLoadInterstitial()

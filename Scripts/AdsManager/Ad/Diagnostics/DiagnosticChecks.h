@@ -82,6 +82,7 @@ std::vector<DiagnosticCheck> MediationChecks();
 std::vector<DiagnosticCheck> TypeChecks();
 
 // Steps. Each returns the line it reports.
+// A banner loaded to see that one comes, and destroyed unseen when it does.
 std::string TestLoadBanner();
 std::string TestLoadInterstitial();
 std::string TestLoadReward();

@@ -240,7 +240,13 @@ void DiagnosticTestRunner::Describe(DiagnosticPlan& plan)
 
 // ---- Test operations ----
 
-void AdTestChecker::TestLoadBanner() { Report("→ " + Checks::TestLoadBanner()); }
+void AdTestChecker::TestLoadBanner()
+{
+    // A tester's button: the facade's load, which shows the banner once it arrives.
+    if (AdsManager* ads = Facade())
+        ads->LoadBanner(AdsManager::AdNetwork::DirectNet);
+    Report("→ banner load asked");
+}
 
 void AdTestChecker::TestDestroyBanner()
 {
@@ -363,6 +369,10 @@ std::string TestPrefabCreator::BuildTestCanvas()
     engine::GameObject* object = root->gameObject();
     engine::Object::DontDestroyOnLoad(object);
     object->AddComponent<engine::Canvas>()->sortingOrder(9000);
+    auto* scaler = object->AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->referenceResolution({1080, 1920});
+    scaler->matchWidthOrHeight(0.5f);
     object->AddComponent<engine::GraphicRaycaster>();
     if (!engine::Object::FindObjectOfType<engine::EventSystem>())
         engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
@@ -376,16 +386,16 @@ std::string TestPrefabCreator::BuildTestCanvas()
         {"Load Rewarded", &AdTestChecker::TestLoadRewarded},
         {"Show Rewarded", &AdTestChecker::TestShowRewarded},
     };
-    float y = -200;
+    float y = -320;
     engine::Ref<TestPrefabCreator> self = this;
     for (const auto& [label, operation] : buttons) {
         auto* rect = engine::RectTransform::Create(label, root);
         rect->anchorMin({0, 1});
         rect->anchorMax({0, 1});
         rect->pivot({0, 1});
-        rect->sizeDelta({260, 64});
-        rect->anchoredPosition({10, y});
-        y -= 72;
+        rect->sizeDelta({300, 72});
+        rect->anchoredPosition({16, y});
+        y -= 84;
         rect->gameObject()->AddComponent<engine::Image>()->color({0.1f, 0.1f, 0.1f, 0.8f});
         auto* button = rect->gameObject()->AddComponent<engine::Button>();
         button->onClick.Subscribe([self, operation] {
@@ -397,7 +407,7 @@ std::string TestPrefabCreator::BuildTestCanvas()
         auto* text = textRect->gameObject()->AddComponent<engine::Text>();
         text->font(Tessaly::Promo::PromoOverlay::GetBuiltinFont());
         text->text(label);
-        text->fontSize(26);
+        text->fontSize(30);
         text->color({1, 1, 1, 1});
         text->alignment(engine::TextAnchor::MiddleCenter);
         text->raycastTarget(false);

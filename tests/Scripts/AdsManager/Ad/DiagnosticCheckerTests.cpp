@@ -15,6 +15,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/device/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
 
 #include <gmock/gmock.h>
 
@@ -298,6 +300,54 @@ TEST_F(DiagnosticsTest, TheRewardDebuggerForcesAtMostThreeLoadsWhileVideosFail)
     const auto lines = log.Messages();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("(retry ") != std::string::npos; }), 3);
     EXPECT_THAT(LastReport(), Contains(HasSubstr("gave up after 3 retries")));
+}
+
+TEST_F(DiagnosticsTest, TestLoadsPutNoBannerInFrontOfThePlayer)
+{
+    StartAds(WithoutRewardManager());
+    Wait(1);
+    ASSERT_TRUE(direct->isInitialized());
+    auto* holder = engine::GameObject::Create("Tests");
+    holder->AddComponent<DirectNetTestScript>();
+    holder->AddComponent<ProjectAnalysisAndFixer>();
+    holder->AddComponent<DiagnosticTestRunner>();
+    for (int i = 0; i < 60; ++i) {
+        Wait(0.1);
+        ASSERT_FALSE(sdk::ads::SandboxAds::bannerShown()) << "at " << i / 10.0 << " s";
+    }
+    const auto lines = log.Messages();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("loaded, destroyed unseen") != std::string::npos; }),
+              3)
+        << "each of them test-loaded one";
+}
+
+TEST_F(DiagnosticsTest, TheTestCanvasButtonsLoadAndShowOnlyWhatIsLoaded)
+{
+    StartAds(WithoutRewardManager());
+    Wait(1);
+    Spawn<TestPrefabCreator>("Creator");
+    Step();
+    auto press = [](const char* label) {
+        auto* object = engine::GameObject::Find(std::string(TestPrefabCreator::CanvasName) + "/" + label);
+        ASSERT_NE(object, nullptr) << label;
+        object->GetComponent<engine::Button>()->onClick.Raise();
+    };
+    press("Show Rewarded");
+    EXPECT_THAT(log.Messages(engine::LogType::Warning), Contains("[TestPrefabCreator] ⚠ no rewarded video is loaded"));
+    press("Load Rewarded");
+    Wait(2);
+    EXPECT_TRUE(direct->IsRewardAdLoaded);
+    press("Show Rewarded");
+    Step();
+    EXPECT_THAT(log.Messages(), Contains("[TestPrefabCreator] → rewarded video shown"));
+    Spawn<TestPrefabCreator>("Second");
+    Step();
+    const auto canvases = engine::Object::FindObjectsOfType<engine::Canvas>(true);
+    EXPECT_EQ(std::count_if(canvases.begin(), canvases.end(),
+                            [](engine::Canvas* c) { return c->gameObject()->name() == TestPrefabCreator::CanvasName; }),
+              1)
+        << "one test canvas";
 }
 
 TEST_F(DiagnosticsTest, TestObjectsKeepTheLiveConsentManagerAndBridge)
