@@ -573,17 +573,17 @@ std::string StartGameServices()
     return "game services initialisation started";
 }
 
-std::string MissingComponentsOn(std::string_view part)
+std::string MissingComponentsOn(std::string_view fragment)
 {
     // Every component here is compiled into the game, so none can lose its code; what is
     // left to report is which objects were looked at.
     int objects = 0;
     for (engine::GameObject* root : engine::detail::LoadedRoots())
         for (engine::Transform* t : root->GetComponentsInChildren<engine::Transform>(true))
-            if (part.empty() || t->gameObject()->name().find(part) != std::string::npos)
+            if (fragment.empty() || t->gameObject()->name().find(fragment) != std::string::npos)
                 ++objects;
     return "none on " + std::to_string(objects) + " object" + (objects == 1 ? "" : "s") +
-           (part.empty() ? "" : " named like " + Quoted(part));
+           (fragment.empty() ? "" : " named like " + Quoted(fragment));
 }
 
 } // namespace DiagnosticChecks

@@ -92,7 +92,7 @@ std::string AddDirectNetManagers();
 std::string RerunDirectNetInitialization();
 // Starts the game-services core found by name, unless it is initialised already.
 std::string StartGameServices();
-// Components on objects whose name contains `part` that lack their code: always none here.
-std::string MissingComponentsOn(std::string_view part);
+// Components on objects whose name contains `fragment` that lack their code: always none here.
+std::string MissingComponentsOn(std::string_view fragment);
 
 } // namespace DiagnosticChecks
