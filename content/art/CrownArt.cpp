@@ -132,32 +132,48 @@ struct TileLook {
     const char* caption = nullptr; // the wild's and the scatter's word under the emoji
 };
 
-TileLook LookFor(RCSymbolType type)
+TileLook LookFor(RCSymbolType type, const MachineArt& art)
 {
+    const auto of = [](const MachineArt::Tile& t, const std::string& caption) {
+        return TileLook{{t.top, t.bottom}, t.rim, t.glow, caption.empty() ? nullptr : caption.c_str()};
+    };
     switch (type) {
-    case RCSymbolType::SymbolWild:
-        return {{Color::FromBytes(255, 226, 120), Color::FromBytes(196, 120, 16)}, Color::FromBytes(255, 246, 200),
-                Gold, "WILD"};
-    case RCSymbolType::SymbolScatter:
-        return {{Color::FromBytes(240, 60, 110), Color::FromBytes(110, 6, 40)}, Color::FromBytes(255, 190, 210),
-                Color::FromBytes(255, 80, 140), "BONUS"};
+    case RCSymbolType::SymbolWild: return of(art.wild, art.wildCaption);
+    case RCSymbolType::SymbolScatter: return of(art.scatter, art.scatterCaption);
     case RCSymbolType::Symbol_8:
     case RCSymbolType::Symbol_9:
-    case RCSymbolType::Symbol_10:
-        // The high symbols on deep blue.
-        return {{Color::FromBytes(60, 70, 150), Color::FromBytes(22, 22, 70)}, Color::FromBytes(150, 170, 255),
-                Color::FromBytes(120, 170, 255)};
-    default:
-        return {{Color::FromBytes(104, 40, 120), Color::FromBytes(48, 14, 60)}, Color::FromBytes(200, 140, 220),
-                Color::FromBytes(255, 170, 240)};
+    case RCSymbolType::Symbol_10: return of(art.high, {});
+    default: return of(art.low, {});
     }
+}
+
+// A machine's art in the caches, with a fingerprint of its colours and words so that a change
+// of look draws anew. Ruby Crown keeps the keys it always had.
+std::string Keyed(const MachineArt& art, const std::string& key)
+{
+    if (art.id.empty())
+        return key;
+    std::uint32_t h = 2166136261u;
+    const auto mix = [&h](float v) { h = (h ^ static_cast<std::uint32_t>(std::lround(v * 255))) * 16777619u; };
+    for (const MachineArt::Tile* t : {&art.wild, &art.scatter, &art.high, &art.low})
+        for (const Color& c : {t->top, t->bottom, t->rim, t->glow})
+            for (float v : {c.r, c.g, c.b, c.a})
+                mix(v);
+    for (const Color& c : {art.titleTop, art.titleBottom, art.titleText, art.plateRim, art.backdropTop,
+                           art.backdropBottom, art.backdropGlow})
+        for (float v : {c.r, c.g, c.b, c.a})
+            mix(v);
+    for (const std::string* text : {&art.wildCaption, &art.scatterCaption, &art.title, &art.titleEmoji, &art.patternEmoji})
+        for (unsigned char ch : *text)
+            h = (h ^ ch) * 16777619u;
+    return art.id + "." + std::to_string(h) + "/" + key;
 }
 
 // One frame of a symbol: `pulse` 0..1 grows the emoji and lights the glow, `glint` -1..2 is
 // where the light band crosses the tile (outside 0..1: no band).
-Image SymbolFrame(const RCMachineSymbol& symbol, int size, float pulse, float glint)
+Image SymbolFrame(const RCMachineSymbol& symbol, int size, float pulse, float glint, const MachineArt& art)
 {
-    const TileLook look = LookFor(symbol.type);
+    const TileLook look = LookFor(symbol.type, art);
     const float s = static_cast<float>(size);
     Image image(size, size);
     const float half = s * 0.44f, radius = s * 0.16f;
@@ -198,7 +214,8 @@ Image SymbolFrame(const RCMachineSymbol& symbol, int size, float pulse, float gl
 }
 
 // The wild's column: a gold pillar from the top down to `reach` (0..1 of the column).
-Image WildColumnFrame(const RCMachineSymbol& wild, int width, int tileHeight, float reach, float pulse)
+Image WildColumnFrame(const RCMachineSymbol& wild, int width, int tileHeight, float reach, float pulse,
+                      const MachineArt& art)
 {
     const float w = static_cast<float>(width), th = static_cast<float>(tileHeight);
     const float h = th * 3;
@@ -207,15 +224,15 @@ Image WildColumnFrame(const RCMachineSymbol& wild, int width, int tileHeight, fl
     const float half = w * 0.44f, hh = (bottom - th * 0.06f) / 2 - th * 0.03f;
     const auto pillar = paint::RoundedRect(w / 2, th * 0.06f + hh, half, hh, w * 0.16f);
     if (pulse > 0)
-        paint::Glow(image, pillar, w * 0.06f, Color(Gold.r, Gold.g, Gold.b, 0.9f * pulse));
-    paint::FillShape(image, pillar, {Color::FromBytes(255, 226, 120), Color::FromBytes(196, 120, 16)}, 0, h);
-    paint::StrokeShape(image, pillar, std::max(2.0f, w * 0.02f), Color::FromBytes(255, 246, 200));
+        paint::Glow(image, pillar, w * 0.06f, Color(art.wild.glow.r, art.wild.glow.g, art.wild.glow.b, 0.9f * pulse));
+    paint::FillShape(image, pillar, {art.wild.top, art.wild.bottom}, 0, h);
+    paint::StrokeShape(image, pillar, std::max(2.0f, w * 0.02f), art.wild.rim);
     const float emojiSize = w * 0.7f * (1 + 0.06f * pulse);
     const Image crown = EmojiImage(wild.emoji, static_cast<int>(emojiSize));
     const float cy = th * 0.06f + hh;
     paint::Place(image, crown, {w / 2 - emojiSize / 2, cy - emojiSize * 0.75f, emojiSize, emojiSize});
-    if (reach > 0.5f) {
-        const Image caption = TextImage("WILD", static_cast<int>(w * 0.2f), Color::white());
+    if (reach > 0.5f && !art.wildCaption.empty()) {
+        const Image caption = TextImage(art.wildCaption, static_cast<int>(w * 0.2f), Color::white());
         PlaceText(image, caption, w / 2, cy + emojiSize * 0.5f, w * 0.015f);
     }
     return image;
@@ -275,15 +292,104 @@ engine::Prefab Burst(std::string name, std::shared_ptr<engine::Sprite> sprite, i
 
 } // namespace
 
-std::shared_ptr<engine::Sprite> SymbolSprite(const RCMachineSymbol& symbol, int size)
+const MachineArt& RubyCrownArt()
 {
-    const std::string key = Key("symbol:" + symbol.emoji, size, static_cast<int>(symbol.type));
-    return CachedSprite(key, std::string(SymbolTypeName(symbol.type)), [&] { return SymbolFrame(symbol, size, 0, -1); });
+    static const MachineArt look{
+        .id = "",
+        .wild = {Color::FromBytes(255, 226, 120), Color::FromBytes(196, 120, 16), Color::FromBytes(255, 246, 200), Gold},
+        .scatter = {Color::FromBytes(240, 60, 110), Color::FromBytes(110, 6, 40), Color::FromBytes(255, 190, 210),
+                    Color::FromBytes(255, 80, 140)},
+        // The high symbols on deep blue.
+        .high = {Color::FromBytes(60, 70, 150), Color::FromBytes(22, 22, 70), Color::FromBytes(150, 170, 255),
+                 Color::FromBytes(120, 170, 255)},
+        .low = {Color::FromBytes(104, 40, 120), Color::FromBytes(48, 14, 60), Color::FromBytes(200, 140, 220),
+                Color::FromBytes(255, 170, 240)},
+        .wildCaption = "WILD",
+        .scatterCaption = "BONUS",
+        .title = "RUBY CROWN",
+        .titleEmoji = "\U0001F451",
+        .titleTop = Color::FromBytes(150, 14, 50),
+        .titleBottom = Color::FromBytes(70, 4, 24),
+        .titleText = Color::FromBytes(255, 226, 130),
+        .plateRim = Gold,
+        .backdropTop = Color::FromBytes(92, 10, 40),
+        .backdropBottom = Color::FromBytes(26, 2, 14),
+        .backdropGlow = Color(1, 0.35f, 0.45f, 0.22f),
+        .patternEmoji = "\U0001F451",
+    };
+    return look;
 }
 
-RCAnimationData SymbolWinAnimation(const RCMachineSymbol& symbol, int size)
+const MachineArt& LuckyFarmArt()
 {
-    const std::string key = Key("win:" + symbol.emoji, size, static_cast<int>(symbol.type));
+    // Sky and meadow: the crops on straw, the animals on grass, a red barn wild, a sunny scatter.
+    static const MachineArt look{
+        .id = "farm",
+        .wild = {Color::FromBytes(240, 80, 60), Color::FromBytes(150, 24, 20), Color::FromBytes(255, 230, 200),
+                 Color::FromBytes(255, 150, 90)},
+        .scatter = {Color::FromBytes(255, 214, 60), Color::FromBytes(230, 130, 10), Color::FromBytes(255, 250, 200),
+                    Color::FromBytes(255, 230, 90)},
+        .high = {Color::FromBytes(120, 200, 90), Color::FromBytes(40, 120, 40), Color::FromBytes(210, 255, 180),
+                 Color::FromBytes(170, 255, 130)},
+        .low = {Color::FromBytes(236, 200, 120), Color::FromBytes(176, 120, 50), Color::FromBytes(255, 240, 200),
+                Color::FromBytes(255, 220, 140)},
+        .wildCaption = "WILD",
+        .scatterCaption = "MILL",
+        .title = "LUCKY FARM",
+        .titleEmoji = "\U0001F340",
+        .titleTop = Color::FromBytes(60, 160, 60),
+        .titleBottom = Color::FromBytes(20, 90, 30),
+        .titleText = Color::FromBytes(255, 244, 170),
+        .plateRim = Color::FromBytes(255, 236, 140),
+        .backdropTop = Color::FromBytes(110, 190, 240),
+        .backdropBottom = Color::FromBytes(60, 130, 50),
+        .backdropGlow = Color(1, 0.95f, 0.6f, 0.25f),
+        .patternEmoji = "\U0001F33E",
+    };
+    return look;
+}
+
+const MachineArt& ZombielandArt()
+{
+    // Night: dusk-violet tiles for the low symbols (light enough for the spider, dark enough
+    // for the cobweb), grave green for the high, a zombie wild in rotten green and a purple
+    // graves scatter.
+    static const MachineArt look{
+        .id = "graves",
+        .wild = {Color::FromBytes(150, 220, 80), Color::FromBytes(50, 110, 30), Color::FromBytes(220, 255, 180),
+                 Color::FromBytes(160, 255, 90)},
+        .scatter = {Color::FromBytes(170, 90, 220), Color::FromBytes(70, 20, 110), Color::FromBytes(230, 200, 255),
+                    Color::FromBytes(200, 120, 255)},
+        .high = {Color::FromBytes(60, 110, 90), Color::FromBytes(20, 44, 40), Color::FromBytes(150, 230, 190),
+                 Color::FromBytes(120, 255, 190)},
+        .low = {Color::FromBytes(150, 126, 190), Color::FromBytes(84, 62, 124), Color::FromBytes(220, 205, 245),
+                Color::FromBytes(255, 150, 60)},
+        .wildCaption = "WILD",
+        .scatterCaption = "GRAVES",
+        .title = "ZOMBIELAND",
+        .titleEmoji = "\U0001F9DF",
+        .titleTop = Color::FromBytes(70, 40, 100),
+        .titleBottom = Color::FromBytes(24, 12, 40),
+        .titleText = Color::FromBytes(190, 255, 140),
+        .plateRim = Color::FromBytes(150, 230, 100),
+        .backdropTop = Color::FromBytes(30, 24, 60),
+        .backdropBottom = Color::FromBytes(8, 10, 16),
+        .backdropGlow = Color(0.5f, 1, 0.5f, 0.14f),
+        .patternEmoji = "\U0001F987",
+    };
+    return look;
+}
+
+std::shared_ptr<engine::Sprite> SymbolSprite(const RCMachineSymbol& symbol, int size, const MachineArt& look)
+{
+    const std::string key = Keyed(look, Key("symbol:" + symbol.emoji, size, static_cast<int>(symbol.type)));
+    return CachedSprite(key, std::string(SymbolTypeName(symbol.type)),
+                        [&] { return SymbolFrame(symbol, size, 0, -1, look); });
+}
+
+RCAnimationData SymbolWinAnimation(const RCMachineSymbol& symbol, int size, const MachineArt& look)
+{
+    const std::string key = Keyed(look, Key("win:" + symbol.emoji, size, static_cast<int>(symbol.type)));
     return Cached<RCAnimationData>(key, [&] {
         RCAnimationData data;
         constexpr int Frames = 10;
@@ -294,39 +400,44 @@ RCAnimationData SymbolWinAnimation(const RCMachineSymbol& symbol, int size)
             const float glint = (t - 0.35f) / 0.6f;
             data.frames.push_back(CachedSprite(key + ":" + std::to_string(i),
                                                std::string(SymbolTypeName(symbol.type)) + "_win" + std::to_string(i),
-                                               [&] { return SymbolFrame(symbol, size, pulse, glint); }));
+                                               [&] { return SymbolFrame(symbol, size, pulse, glint, look); }));
         }
         // The still image closes the animation, so a shown win ends where it started.
-        data.frames.push_back(SymbolSprite(symbol, size));
+        data.frames.push_back(SymbolSprite(symbol, size, look));
         data.duration = 1.4f;
         return data;
     });
 }
 
-RCAnimationData WildExpandAnimation(const RCMachineSymbol& wild, int width, int tileHeight)
+RCAnimationData WildExpandAnimation(const RCMachineSymbol& wild, int width, int tileHeight, const MachineArt& look)
 {
-    return Cached<RCAnimationData>(Key("wildExpand", width, tileHeight), [&] {
+    // Keyed by the wild too: each machine grows its own.
+    const std::string key = Keyed(look, Key("wildExpand" + (look.id.empty() ? "" : ":" + wild.emoji), width, tileHeight));
+    return Cached<RCAnimationData>(key, [&] {
         RCAnimationData data;
         constexpr int Frames = 6;
         for (int i = 0; i < Frames; ++i) {
             const float t = static_cast<float>(i) / (Frames - 1);
-            data.frames.push_back(CachedSprite(Key("wildExpand", width, tileHeight, i), "WildExpand" + std::to_string(i),
-                                               [&] { return WildColumnFrame(wild, width, tileHeight, t, std::sin(t * Pi) * 0.6f); }));
+            data.frames.push_back(CachedSprite(key + ":" + std::to_string(i), "WildExpand" + std::to_string(i), [&] {
+                return WildColumnFrame(wild, width, tileHeight, t, std::sin(t * Pi) * 0.6f, look);
+            }));
         }
         data.duration = 0.8f;
         return data;
     });
 }
 
-RCAnimationData WildExpandStayAnimation(const RCMachineSymbol& wild, int width, int tileHeight)
+RCAnimationData WildExpandStayAnimation(const RCMachineSymbol& wild, int width, int tileHeight, const MachineArt& look)
 {
-    return Cached<RCAnimationData>(Key("wildStay", width, tileHeight), [&] {
+    const std::string key = Keyed(look, Key("wildStay" + (look.id.empty() ? "" : ":" + wild.emoji), width, tileHeight));
+    return Cached<RCAnimationData>(key, [&] {
         RCAnimationData data;
         constexpr int Frames = 6;
         for (int i = 0; i < Frames; ++i) {
             const float t = static_cast<float>(i) / (Frames - 1);
-            data.frames.push_back(CachedSprite(Key("wildStay", width, tileHeight, i), "WildStay" + std::to_string(i),
-                                               [&] { return WildColumnFrame(wild, width, tileHeight, 1, std::sin(t * Pi)); }));
+            data.frames.push_back(CachedSprite(key + ":" + std::to_string(i), "WildStay" + std::to_string(i), [&] {
+                return WildColumnFrame(wild, width, tileHeight, 1, std::sin(t * Pi), look);
+            }));
         }
         data.duration = 1.4f;
         return data;
@@ -502,39 +613,39 @@ std::shared_ptr<engine::Sprite> Glint(int width, int height)
     });
 }
 
-std::shared_ptr<engine::Sprite> TitlePlate(bool freeGames, int width, int height)
+std::shared_ptr<engine::Sprite> TitlePlate(bool freeGames, int width, int height, const MachineArt& look)
 {
-    return CachedSprite(Key("title", freeGames, width, height), freeGames ? "TitleFreeSpins" : "TitleRubyCrown", [&] {
+    const std::string name = freeGames ? "TitleFreeSpins" : "Title " + look.title;
+    return CachedSprite(Keyed(look, Key("title", freeGames, width, height)), name, [&] {
         const float w = static_cast<float>(width), h = static_cast<float>(height);
         Image image(width, height);
         const auto plate = paint::RoundedRect(w / 2, h / 2, w / 2 - 4, h / 2 - 4, h * 0.45f);
         paint::FillShape(image, plate,
                          freeGames ? Fill{Color::FromBytes(90, 40, 170), Color::FromBytes(40, 10, 90)}
-                                   : Fill{Color::FromBytes(150, 14, 50), Color::FromBytes(70, 4, 24)});
-        paint::StrokeShape(image, plate, 5, Gold);
-        const Image text = TextImage(freeGames ? "FREE SPINS" : "RUBY CROWN", static_cast<int>(h * 0.5f),
-                                     freeGames ? Color::FromBytes(190, 255, 255) : Color::FromBytes(255, 226, 130));
+                                   : Fill{look.titleTop, look.titleBottom});
+        paint::StrokeShape(image, plate, 5, look.plateRim);
+        const Image text = TextImage(freeGames ? "FREE SPINS" : look.title, static_cast<int>(h * 0.5f),
+                                     freeGames ? Color::FromBytes(190, 255, 255) : look.titleText);
         PlaceText(image, text, w / 2, h / 2, 3);
         const float icon = h * 0.7f;
-        const Image crown = EmojiImage(freeGames ? "\u2B50" : "\U0001F451", static_cast<int>(icon));
+        const Image crown = EmojiImage(freeGames ? "\u2B50" : look.titleEmoji, static_cast<int>(icon));
         paint::Place(image, crown, {h * 0.2f, h / 2 - icon / 2, icon, icon});
         paint::Place(image, crown, {w - h * 0.2f - icon, h / 2 - icon / 2, icon, icon});
         return image;
     });
 }
 
-std::shared_ptr<engine::Sprite> Backdrop(int width, int height)
+std::shared_ptr<engine::Sprite> Backdrop(int width, int height, const MachineArt& look)
 {
-    return CachedSprite(Key("backdrop", width, height), "Backdrop", [&] {
+    return CachedSprite(Keyed(look, Key("backdrop", width, height)), "Backdrop", [&] {
         const float w = static_cast<float>(width), h = static_cast<float>(height);
         Image image(width, height);
-        paint::FillShape(image, [](float, float) { return -1.0f; },
-                         {Color::FromBytes(92, 10, 40), Color::FromBytes(26, 2, 14)});
+        paint::FillShape(image, [](float, float) { return -1.0f; }, {look.backdropTop, look.backdropBottom});
         // A soft light behind the reels.
-        paint::Glow(image, paint::Circle(w / 2, h * 0.42f, w * 0.05f), w * 0.7f, Color(1, 0.35f, 0.45f, 0.22f));
+        paint::Glow(image, paint::Circle(w / 2, h * 0.42f, w * 0.05f), w * 0.7f, look.backdropGlow);
         const float cell = w / 6;
         const float size = cell * 0.42f;
-        const Image crown = EmojiImage("\U0001F451", static_cast<int>(size));
+        const Image crown = EmojiImage(look.patternEmoji, static_cast<int>(size));
         for (int row = 0; row * cell < h + cell; ++row)
             for (int col = -1; col < 7; ++col) {
                 const float x = static_cast<float>(col) * cell + (row % 2 ? cell / 2 : 0);

@@ -17,14 +17,39 @@
 
 namespace content::art {
 
+// A machine's colours and words on its tiles, title plate and backdrop. Every machine draws its
+// symbols the same way; Ruby Crown's look is the default of the functions below.
+struct MachineArt {
+    // Keeps each machine's art apart in the caches; empty for Ruby Crown.
+    std::string id;
+    struct Tile {
+        engine::Color top, bottom, rim, glow;
+    };
+    // The wild, the scatter, the high symbols (Symbol_8 and up) and the rest.
+    Tile wild, scatter, high, low;
+    std::string wildCaption, scatterCaption;
+    // The plate above the reels: the name between two emoji, and its free-spins face.
+    std::string title, titleEmoji;
+    engine::Color titleTop, titleBottom, titleText, plateRim;
+    // The screen behind the machine: a gradient, a light behind the reels and a faint pattern.
+    engine::Color backdropTop, backdropBottom, backdropGlow;
+    std::string patternEmoji;
+};
+const MachineArt& RubyCrownArt();
+const MachineArt& LuckyFarmArt();
+const MachineArt& ZombielandArt();
+
 // A symbol's still image: its emoji on a rounded tile `size` pixels square. The wild and the
-// scatter get frames of their own (gold with "WILD", ruby with "BONUS").
-std::shared_ptr<engine::Sprite> SymbolSprite(const RCMachineSymbol& symbol, int size);
+// scatter get frames of their own (Ruby Crown: gold with "WILD", ruby with "BONUS").
+std::shared_ptr<engine::Sprite> SymbolSprite(const RCMachineSymbol& symbol, int size,
+                                             const MachineArt& look = RubyCrownArt());
 // Its win animation: the tile pulsing with a glow and a glint passing over it, same size.
-RCAnimationData SymbolWinAnimation(const RCMachineSymbol& symbol, int size);
+RCAnimationData SymbolWinAnimation(const RCMachineSymbol& symbol, int size, const MachineArt& look = RubyCrownArt());
 // The wild grown over a whole column (`width` x 3 `tileHeight`), and its looping stay frames.
-RCAnimationData WildExpandAnimation(const RCMachineSymbol& wild, int width, int tileHeight);
-RCAnimationData WildExpandStayAnimation(const RCMachineSymbol& wild, int width, int tileHeight);
+RCAnimationData WildExpandAnimation(const RCMachineSymbol& wild, int width, int tileHeight,
+                                    const MachineArt& look = RubyCrownArt());
+RCAnimationData WildExpandStayAnimation(const RCMachineSymbol& wild, int width, int tileHeight,
+                                        const MachineArt& look = RubyCrownArt());
 
 // One colour per line number, bright enough to read over the symbols.
 engine::Color LineColor(int number);
@@ -49,9 +74,9 @@ std::shared_ptr<engine::Sprite> SpinButton(bool autoSpin, int width, int height)
 // A soft vertical light band, the glint that travels over a decorative block.
 std::shared_ptr<engine::Sprite> Glint(int width, int height);
 // The plate above the reels: the machine's name, or "FREE SPINS" while they run.
-std::shared_ptr<engine::Sprite> TitlePlate(bool freeGames, int width, int height);
-// A diagonal pattern of small crowns on deep red, behind the whole machine.
-std::shared_ptr<engine::Sprite> Backdrop(int width, int height);
+std::shared_ptr<engine::Sprite> TitlePlate(bool freeGames, int width, int height, const MachineArt& look = RubyCrownArt());
+// A diagonal pattern of the machine's emoji (small crowns on deep red), behind the whole machine.
+std::shared_ptr<engine::Sprite> Backdrop(int width, int height, const MachineArt& look = RubyCrownArt());
 // The emoji on its own, `size` pixels square (icons).
 std::shared_ptr<engine::Sprite> Icon(const std::string& emoji, int size);
 

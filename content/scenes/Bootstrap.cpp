@@ -1,7 +1,7 @@
 #include "content/scenes/Bootstrap.h"
 
 #include "content/scenes/ConsolePanel.h"
-#include "content/scenes/CrownSlots.h"
+#include "content/scenes/MachineScene.h"
 #include "content/scenes/Lobby.h"
 #include "content/sounds/GameSounds.h"
 #include "content/store/StoreData.h"
@@ -164,7 +164,7 @@ void RegisterGameScenes()
     engine::SceneManager::AddScene(BootstrapScene, BuildBootstrapScene);
     engine::SceneManager::AddScene(TitleScene, BuildTitleScene);
     RegisterLobbyScenes();
-    RegisterCrownSlots();
+    RegisterMachineScenes();
 }
 
 } // namespace content

@@ -6,6 +6,9 @@
 //     content::RegisterLobbyScenes(); // with the other scenes, before the first frame
 
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+
+class RCSettingsPanel;
 
 namespace content {
 
@@ -16,6 +19,10 @@ inline constexpr const char* LuckyFarmLoadingScene = "LuckyFarmLoading";
 inline constexpr const char* ZombielandLoadingScene = "ZombielandLoading";
 
 void RegisterLobbyScenes();
+
+// The settings panel of the lobby's menu, which a machine may show too: sound, music, volume,
+// privacy options and restore, made closed under `canvas`.
+RCSettingsPanel* BuildSettingsPanel(engine::Transform* canvas);
 
 void BuildLobbyScene(engine::Scene& scene);
 void BuildCrownLoadingScene(engine::Scene& scene);

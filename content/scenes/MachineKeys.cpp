@@ -1,5 +1,6 @@
 #include "content/scenes/MachineKeys.h"
 
+#include "Game/Config.h"
 #include "Slots/RCReelAutoSpin.h"
 #include "Slots/RCReels.h"
 
@@ -47,4 +48,7 @@ void MachineKeys::Update()
         if (RCReels* machine = reels.get(); machine && SpinButtonReachable())
             machine->Spin();
     }
+    if (Config::isDebug && Input::GetKeyDown(KeyCode::B) && !_down && SpinButtonReachable())
+        if (RCReels* machine = reels.get(); machine && machine->enable())
+            machine->BonusGame(3);
 }

@@ -4,6 +4,10 @@
 // holding it starts auto-spin exactly as holding the button does. The key only acts when the
 // button could be pressed with the pointer: interactable and not covered by an open panel or
 // alert. Escape is handled by the modal panels themselves.
+//
+// In debug mode (--debug) B opens the machine's bonus as three scatters would, once the reels
+// are idle and the button uncovered: for QA and the window tests, which cannot wait for the
+// scatters to land.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

@@ -350,6 +350,9 @@ TEST_F(LobbyTest, AMachineIsReachedAndLeftThroughItsLoadingScreenEachWaitingASec
 TEST_F(LobbyTest, AMachineNotInTheGameYetLeadsBackToTheLobby)
 {
     Boot();
+    // A build that has the lobby but not the machine yet.
+    engine::SceneManager::ClearScenes();
+    content::RegisterLobbyScenes();
     Click("Canvas/Themes/Content/LuckyFarm/Play");
     Frames(1);
     EXPECT_EQ(ActiveScene(), content::LuckyFarmLoadingScene);

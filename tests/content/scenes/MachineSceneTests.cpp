@@ -1,0 +1,297 @@
+// The three machine screens as the game opens them: each theme's classes and bonus wired, a
+// click on spin, the scatter count capped at five, the lobby button, the Zombieland gamble
+// from its bottom panel and the panels of the top bars.
+
+#include "Scripts/Game/GameTestFixture.h"
+
+#include "content/ContentFolder.h"
+#include "content/scenes/Bootstrap.h"
+#include "content/scenes/Lobby.h"
+#include "content/scenes/MachineScene.h"
+
+#include "Bonus/RCLFBGAlertBoard.h"
+#include "Bonus/RCLFBGStartAlert.h"
+#include "Bonus/RCRCWinAlert.h"
+#include "Bonus/RCZLBGStartAlert.h"
+#include "Bonus/RCZLGamble.h"
+#include "Game/RCGameSettings.h"
+#include "SlotUI/RCBankCoinPanel.h"
+#include "SlotUI/RCBottomPanel.h"
+#include "SlotUI/RCInfo.h"
+#include "SlotUI/RCLevelUpAlert.h"
+#include "SlotUI/RCSettingsPanel.h"
+#include "SlotUI/RCTopPanel.h"
+#include "Slots/RCFreeGamePanel.h"
+#include "Slots/RCLFReels.h"
+#include "Slots/RCRCReels.h"
+#include "Slots/RCReel.h"
+#include "Slots/RCSymbol.h"
+#include "Slots/RCZLReel.h"
+#include "Slots/RCZLSymbol.h"
+
+#include "engine/core/Random.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace {
+
+constexpr const char* SpinPath = "Canvas/BottomPanels/Content/BasePanel/Spin";
+
+class MachineSceneTest : public GameTest {
+protected:
+    void TearDown() override
+    {
+        content::OpenAfterBootstrap("");
+        GameTest::TearDown();
+    }
+
+    // The game as it starts on `slots --scene NAME`: the bootstrap's managers, then the machine.
+    void Boot(const char* scene)
+    {
+        engine::Random::InitState(11);
+        content::RegisterGameScenes();
+        content::OpenAfterBootstrap(scene);
+        engine::SceneManager::LoadScene(content::BootstrapScene);
+        Play(4);
+        ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), scene);
+        reels = engine::Object::FindObjectOfType<RCReels>();
+        ASSERT_NE(reels, nullptr);
+    }
+
+    // Frames with the input of each frame cleared first, as the backends do.
+    void Play(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            engine::Input::BeginFrame();
+            Step(1.0 / 60);
+        }
+    }
+    void PlayFor(double seconds) { Play(static_cast<int>(seconds * 60) + 1); }
+
+    static engine::Vector2 CentreOf(const std::string& path)
+    {
+        auto* object = engine::GameObject::Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        if (!object)
+            return {};
+        const auto corners = engine::RectTransform::Of(object)->GetWorldCorners();
+        return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    }
+    static void Click(const std::string& path) { engine::EventSystem::current()->SimulateClick(CentreOf(path)); }
+    static float Coins() { return RCGameSettings::instance->coins(); }
+
+    // Collects the level-up alerts the first spins open over the machine.
+    static void CollectLevelUps()
+    {
+        if (auto* alert = engine::Object::FindObjectOfType<RCLevelUpAlert>(); alert && alert->active())
+            alert->OnCollect();
+    }
+
+    RCReels* reels = nullptr;
+};
+
+// ---- Each machine as it opens ------------------------------------------------------------------
+
+struct Machine {
+    const char* scene;
+    const char* loading;
+    std::size_t lines;
+    int minBet;
+};
+
+class EachMachine : public MachineSceneTest, public testing::WithParamInterface<Machine> { };
+
+TEST_P(EachMachine, OpensWithItsThemeAndAClickOnSpinCostsTheBet)
+{
+    const Machine m = GetParam();
+    Boot(m.scene);
+    ASSERT_TRUE(reels->enable()) << "the reels are ready";
+    EXPECT_EQ(reels->lines.size(), m.lines);
+    EXPECT_EQ(reels->basePanel->totalBet(), m.minBet) << "the table's minimum bet on a new player";
+    const std::string scene = m.scene;
+    // The theme's classes, each with what it opens wired.
+    if (scene == content::LuckyFarmScene) {
+        auto* farm = dynamic_cast<RCLFReels*>(reels);
+        ASSERT_NE(farm, nullptr);
+        EXPECT_NE(farm->alert.get(), nullptr) << "the mill's start alert";
+        EXPECT_NE(dynamic_cast<RCLFFreeGamePanel*>(reels->freeGamePanel.get()), nullptr);
+        EXPECT_NE(dynamic_cast<RCLFBottomPanel*>(reels->basePanel.get()), nullptr);
+        EXPECT_EQ(engine::GameObject::Find("Canvas/GambleSlot/Gamble"), nullptr) << "Lucky Farm has no gamble";
+        EXPECT_NE(dynamic_cast<RCLFTopPanel*>(reels->topPanel.get())->info.get(), nullptr);
+    } else {
+        auto* graves = dynamic_cast<RCZLReel*>(reels);
+        ASSERT_NE(graves, nullptr);
+        EXPECT_NE(graves->alert.get(), nullptr) << "the graves' start alert";
+        auto* free = reels->freeGamePanel.get();
+        EXPECT_NE(dynamic_cast<RCZLFreeGamePanel*>(free), nullptr);
+        EXPECT_EQ(dynamic_cast<RCLFFreeGamePanel*>(free), nullptr) << "its free games do not show the bet";
+        auto* bottom = dynamic_cast<RCZLBottomPanel*>(reels->basePanel.get());
+        ASSERT_NE(bottom, nullptr);
+        EXPECT_NE(bottom->gamble.get(), nullptr);
+        EXPECT_NE(dynamic_cast<RCZLTopPanel*>(reels->topPanel.get())->settings.get(), nullptr);
+        // Every symbol view carries one wisp texture per line.
+        auto* symbol = engine::Object::FindObjectOfType<RCZLSymbol>();
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(symbol->paylineFrameTextures.size(), m.lines);
+    }
+
+    const float before = Coins();
+    Click(SpinPath);
+    Play(1);
+    EXPECT_FALSE(reels->enable()) << "the reels run";
+    PlayFor(4);
+    EXPECT_TRUE(reels->enable()) << "the reels stopped";
+    EXPECT_FLOAT_EQ(Coins(), before - static_cast<float>(m.minBet)) << "the win stays pending until the next spin";
+
+    // The lobby button goes out through the machine's own loading screen.
+    CollectLevelUps();
+    PlayFor(1);
+    Click("Canvas/TopPanel/Lobby");
+    Play(2);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), m.loading);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, EachMachine,
+                         testing::Values(Machine{content::LuckyFarmScene, content::LuckyFarmLoadingScene, 30, 60},
+                                         Machine{content::ZombielandScene, content::ZombielandLoadingScene, 20, 60}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+// ---- Scatters ---------------------------------------------------------------------------------
+
+TEST(MachineScatters, SixOrMoreCountAsFiveOnEveryReelSet)
+{
+    for (int count : {6, 7, 15}) {
+        EXPECT_EQ(RCRCReels::SettingsForScatter(count), RCRCReels::SettingsForScatter(5)) << count;
+        EXPECT_EQ(RCLFReels::SettingsForScatter(count), RCLFReels::SettingsForScatter(5)) << count;
+        EXPECT_EQ(RCZLReel::SettingsForScatter(count), RCZLReel::SettingsForScatter(5)) << count;
+    }
+    EXPECT_EQ(RCRCReels::SettingsForScatter(5), RCRCBonusGameSettings(15, 5000, 3));
+    EXPECT_EQ(RCLFReels::SettingsForScatter(5), RCLFBonusGameSettings(5, 0, 10));
+    EXPECT_EQ(RCZLReel::SettingsForScatter(5), 5);
+}
+
+// What six scatters open on the real screens: the five-scatter bonus of each theme.
+TEST_F(MachineSceneTest, SixScattersOpenTheFiveScatterBonusOnEachMachine)
+{
+    Boot(content::CrownSlotsScene);
+    reels->BonusGame(6);
+    PlayFor(1.5);
+    auto* crown = dynamic_cast<RCRCReels*>(reels)->alert.get();
+    ASSERT_NE(crown, nullptr);
+    EXPECT_TRUE(crown->active());
+    EXPECT_EQ(crown->boardScript->freeSpins(), 15);
+    EXPECT_EQ(crown->boardScript->multiplier(), 3);
+
+    Boot(content::LuckyFarmScene);
+    reels->BonusGame(6);
+    PlayFor(1.5);
+    auto* mill = dynamic_cast<RCLFReels*>(reels)->alert.get();
+    ASSERT_NE(mill, nullptr);
+    EXPECT_TRUE(mill->active());
+    EXPECT_EQ(mill->settings, RCLFBonusGameSettings(5, 0, 10));
+
+    Boot(content::ZombielandScene);
+    reels->BonusGame(6);
+    PlayFor(1.5);
+    auto* graves = dynamic_cast<RCZLReel*>(reels)->alert.get();
+    ASSERT_NE(graves, nullptr);
+    EXPECT_TRUE(graves->active());
+    EXPECT_EQ(graves->graveCount, 5);
+}
+
+// ---- The Zombieland gamble and top bar ----------------------------------------------------------
+
+TEST_F(MachineSceneTest, ZombielandGambleOpensFromItsBottomPanelWithTheWin)
+{
+    Boot(content::ZombielandScene);
+    auto* bottom = dynamic_cast<RCZLBottomPanel*>(reels->basePanel.get());
+    ASSERT_NE(bottom, nullptr);
+    engine::Button* button = bottom->gambleButton.get();
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->IsInteractable()) << "nothing to gamble before a win";
+
+    // Spins until one wins (the seed decides which).
+    for (int spin = 0; spin < 30 && bottom->win() <= 0; ++spin) {
+        reels->Spin();
+        PlayFor(4);
+        for (int i = 0; i < 20 && !reels->enable(); ++i)
+            PlayFor(1);
+        CollectLevelUps();
+        PlayFor(0.5);
+    }
+    const float win = bottom->win();
+    ASSERT_GT(win, 0) << "no win in 30 spins";
+    EXPECT_TRUE(bottom->gamebleInteractable());
+    EXPECT_TRUE(button->IsInteractable());
+
+    Click("Canvas/GambleSlot/Gamble");
+    PlayFor(1);
+    RCZLGamble* gamble = bottom->gamble.get();
+    ASSERT_NE(gamble, nullptr);
+    EXPECT_TRUE(gamble->open());
+    EXPECT_FLOAT_EQ(gamble->bet(), win) << "the pending win is the stake";
+    EXPECT_FLOAT_EQ(bottom->win(), 0) << "and is no longer pending";
+    EXPECT_FALSE(bottom->gamebleInteractable());
+
+    // The cards are dealt on the machine's gamble table.
+    PlayFor(1);
+    EXPECT_NE(gamble->content(), nullptr);
+}
+
+TEST_F(MachineSceneTest, TheTopBarOpensTheThemesPanel)
+{
+    Boot(content::ZombielandScene);
+    EXPECT_EQ(engine::GameObject::Find("Canvas/TopPanel/Info"), nullptr) << "Zombieland has settings, not a paytable";
+    Click("Canvas/TopPanel/Settings");
+    PlayFor(0.5);
+    auto* settings = engine::Object::FindObjectOfType<RCSettingsPanel>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->active());
+
+    Boot(content::LuckyFarmScene);
+    Click("Canvas/TopPanel/Info");
+    PlayFor(0.5);
+    auto* info = engine::Object::FindObjectOfType<RCLFInfo>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->active());
+}
+
+// ---- Errors --------------------------------------------------------------------------------
+
+TEST_F(MachineSceneTest, ABonusTableThatIsRefusedClosesTheMachineWithItsMessage)
+{
+    // A mill with an unknown reward and graves with an empty hand.
+    struct Case {
+        const char* scene;
+        const char* pointer;
+        nlohmann::json value;
+        const char* expected;
+    };
+    for (const Case& c : {Case{content::LuckyFarmScene, "/mill/segments/2", "Jackpot", "mill.segments[2]"},
+                          Case{content::ZombielandScene, "/graves/1/0", nlohmann::json::array(), "graves[1][0]"}}) {
+        nlohmann::json document =
+            nlohmann::json::parse(std::ifstream(content::ContentFolder() / "machines" / (std::string(c.scene) + ".json")));
+        document[nlohmann::json::json_pointer(c.pointer)] = c.value;
+        const auto table = dataDir / (std::string(c.scene) + ".json");
+        std::ofstream(table) << document.dump();
+        const std::string scene = c.scene;
+        engine::SceneManager::AddScene("Bad" + scene, [scene, table](engine::Scene&) { content::BuildMachineScene(scene, table); });
+        engine::SceneManager::LoadScene("Bad" + scene);
+        Play(2);
+        EXPECT_EQ(engine::Object::FindObjectOfType<RCReels>(), nullptr) << scene;
+        auto* message = engine::GameObject::Find("Canvas/MachineError/Message");
+        ASSERT_NE(message, nullptr) << scene;
+        const std::string text = message->GetComponent<engine::Text>()->text();
+        EXPECT_NE(text.find(scene + ".json"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+    }
+    EXPECT_THROW(content::BuildMachineScene("GameLobby", dataDir / "x.json"), std::invalid_argument);
+}
+
+} // namespace
