@@ -115,6 +115,19 @@ TEST_F(CrownSlotsTest, HoldingSpaceStartsAutoSpinAndAPressStopsIt)
     const float afterOne = Coins();
     EXPECT_LT(afterOne, before);
 
+    // A level-up alert opened by a spin covers the button until it is collected.
+    auto* keys = engine::Object::FindObjectOfType<MachineKeys>();
+    ASSERT_NE(keys, nullptr);
+    const auto collectLevelUps = [&] {
+        for (int i = 0; i < 5 && !keys->SpinButtonReachable(); ++i) {
+            if (auto* alert = engine::Object::FindObjectOfType<RCLevelUpAlert>(); alert && alert->active())
+                alert->OnCollect();
+            PlayFor(0.6);
+        }
+    };
+    collectLevelUps();
+    ASSERT_TRUE(keys->SpinButtonReachable());
+
     // Held past holdDuration: auto-spin, and the spins repeat after the key is let go.
     engine::Input::BeginFrame();
     engine::Input::OnKeyEvent(engine::KeyCode::Space, true);
@@ -124,7 +137,8 @@ TEST_F(CrownSlotsTest, HoldingSpaceStartsAutoSpinAndAPressStopsIt)
     engine::Input::BeginFrame();
     engine::Input::OnKeyEvent(engine::KeyCode::Space, false);
     Step(1.0 / 60);
-    // Every spin takes the bet from the bank, a write of its own.
+    // Every spin takes the bet from the bank, a write of its own. A spin that pays shows each
+    // winning line for a second before the next one starts, so give them a minute.
     int spins = 0;
     RCBankCoinPanel* bank = reels->basePanel->coins.get();
     ASSERT_NE(bank, nullptr);
@@ -135,20 +149,13 @@ TEST_F(CrownSlotsTest, HoldingSpaceStartsAutoSpinAndAPressStopsIt)
             ++spins;
         last = panel->bank();
     });
-    for (int i = 0; i < 60 * 20 && reels->autoSpin() && spins < 3; ++i) {
+    for (int i = 0; i < 60 * 60 && reels->autoSpin() && spins < 3; ++i) {
         Play(1);
     }
     EXPECT_GE(spins, 3) << "auto-spin repeats while nothing stops it";
 
     // A press while auto-spinning switches it off.
-    auto* keys = engine::Object::FindObjectOfType<MachineKeys>();
-    ASSERT_NE(keys, nullptr);
-    // The level-ups of these first spins open their alert over the button: collected first.
-    for (int i = 0; i < 5 && !keys->SpinButtonReachable(); ++i) {
-        if (auto* alert = engine::Object::FindObjectOfType<RCLevelUpAlert>(); alert && alert->active())
-            alert->OnCollect();
-        PlayFor(0.6);
-    }
+    collectLevelUps();
     ASSERT_TRUE(keys->SpinButtonReachable());
     ASSERT_TRUE(reels->autoSpin());
     {
