@@ -10,8 +10,10 @@ add_test(NAME window.crown_slots
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/crown_slots_window_test.sh $<TARGET_FILE:slots> $<TARGET_FILE:slots-save>)
 add_test(NAME window.store
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/store_window_test.sh $<TARGET_FILE:slots> $<TARGET_FILE:slots-save>)
-set_tests_properties(window.click window.slots window.crown_slots window.store PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 90)
+add_test(NAME window.machines
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/machines_window_test.sh $<TARGET_FILE:slots> $<TARGET_FILE:slots-save>)
+set_tests_properties(window.click window.slots window.crown_slots window.store window.machines PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 90)
 # The X11 and D-Bus client libraries keep allocations for the life of the process; leak checks
 # of sanitizer builds would report them, not ours. No promotion opens over the game: it would
 # take the scripts' clicks.
-set_tests_properties(window.click window.slots window.crown_slots window.store PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SLOTS_NO_PROMO=1")
+set_tests_properties(window.click window.slots window.crown_slots window.store window.machines PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SLOTS_NO_PROMO=1")

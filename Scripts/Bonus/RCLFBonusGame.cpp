@@ -5,6 +5,7 @@
 #include "Bonus/RCLFBSWinAlert.h"
 #include "Bonus/RCUnpaidCoins.h"
 
+#include "Console/DConsole.h"
 #include "Game/RCGameManager.h"
 #include "SlotUI/RCBankCoinPanel.h"
 
@@ -170,6 +171,11 @@ void RCLFBonusGame::RotationStart()
 
 void RCLFBonusGame::RotationEnded(const std::vector<RCLFBGReward*>& rewards)
 {
+    // What the turn paid, for QA and the window tests (written in debug mode only).
+    std::string paid;
+    for (const RCLFBGReward* reward : rewards)
+        paid += (paid.empty() ? "" : ", ") + std::string(RewardTypeName(reward->type));
+    DConsole::Log("[RCLFBonusGame] The mill stopped and pays " + (paid.empty() ? std::string("nothing") : paid));
     for (const RCLFBGReward* reward : rewards)
         RewardForType(reward->type);
     _running = false;

@@ -3,6 +3,7 @@
 #include "Bonus/RCUnpaidCoins.h"
 #include "Bonus/RCZLBGGrave.h"
 #include "Bonus/RCZLBGWinAlert.h"
+#include "Console/DConsole.h"
 #include "SlotUI/RCBankCoinPanel.h"
 
 #include "engine/core/GameObject.h"
@@ -88,6 +89,8 @@ void RCZLBonusGame::ValueChanged(RCZLBGRewardTypes type)
 {
     if (_select - 1 < 0)
         return;
+    // For QA and the window tests (written in debug mode only).
+    DConsole::Log("[RCZLBonusGame] A grave gives " + std::string(RewardTypeName(type)));
     const RCZLBGRewardEffect effect = EffectOf(type);
     coins += effect.coins;
     freeSpins += effect.freeSpins;

@@ -1,5 +1,6 @@
 #include "content/scenes/MachineKeys.h"
 
+#include "Console/DConsole.h"
 #include "Game/Config.h"
 #include "Slots/RCReelAutoSpin.h"
 #include "Slots/RCReels.h"
@@ -49,6 +50,8 @@ void MachineKeys::Update()
             machine->Spin();
     }
     if (Config::isDebug && Input::GetKeyDown(KeyCode::B) && !_down && SpinButtonReachable())
-        if (RCReels* machine = reels.get(); machine && machine->enable())
+        if (RCReels* machine = reels.get(); machine && machine->enable()) {
+            DConsole::Log("[MachineKeys] The bonus opens as for three scatters");
             machine->BonusGame(3);
+        }
 }
