@@ -162,6 +162,29 @@ INSTANTIATE_TEST_SUITE_P(Machines, EachMachine,
                                          Machine{content::ZombielandScene, content::ZombielandLoadingScene, 20, 60}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
+// The lobby's tiles open the two machines through their loading screens.
+TEST_F(MachineSceneTest, TheLobbyTilesOpenTheMachinesThroughTheirLoadingScreens)
+{
+    engine::Random::InitState(11);
+    content::RegisterGameScenes();
+    engine::SceneManager::LoadScene(content::BootstrapScene);
+    Play(4);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), content::GameLobbyScene);
+    for (const Machine& m : {Machine{content::LuckyFarmScene, content::LuckyFarmLoadingScene, 30, 60},
+                             Machine{content::ZombielandScene, content::ZombielandLoadingScene, 20, 60}}) {
+        Click("Canvas/Themes/Content/" + std::string(m.scene) + "/Play");
+        Play(1);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), m.loading);
+        PlayFor(2.5);
+        ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), m.scene);
+        EXPECT_NE(engine::Object::FindObjectOfType<RCReels>(), nullptr);
+        // And back to the lobby the same way.
+        engine::Object::FindObjectOfType<RCTopPanel>()->OnLobby(m.loading);
+        PlayFor(3);
+        ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), content::GameLobbyScene);
+    }
+}
+
 // ---- Scatters ---------------------------------------------------------------------------------
 
 TEST(MachineScatters, SixOrMoreCountAsFiveOnEveryReelSet)
