@@ -3,6 +3,7 @@
 #include "content/ContentFolder.h"
 #include "content/scenes/Bootstrap.h"
 #include "content/shaders/GameShaders.h"
+#include "sdk/consent/ConsentSandbox.h"
 
 #include "Bonus/RCCard.h"
 #include "Bonus/RCLFBGStartAlert.h"
@@ -617,6 +618,15 @@ bool Bot::HandleScreen(bool& busy)
         return Fail("the machine screen closed");
     if (!ObserveReels())
         return false;
+    // A consent form asks before any personalised ad: the bot answers as a player who declines.
+    if (engine::GameObject* form = engine::GameObject::Find(sdk::consent::ConsentSandbox::FormName)) {
+        busy = true;
+        if (engine::Button* decline = ButtonNamed(form, "Decline"); decline && Reachable(decline)) {
+            Click(decline);
+            _lastProgress = _now;
+        }
+        return true;
+    }
     if (!HandleGamble(busy) || busy)
         return _report.problem.empty();
     if (!HandleAlerts(busy) || busy)
