@@ -17,3 +17,11 @@ set_tests_properties(window.click window.slots window.crown_slots window.store w
 # of sanitizer builds would report them, not ours. No promotion opens over the game: it would
 # take the scripts' clicks.
 set_tests_properties(window.click window.slots window.crown_slots window.store window.machines PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SLOTS_NO_PROMO=1")
+# Longer walks through the game: the lobby's rewards and a machine and back, and the consent form
+# with a doubled reward (three starts of the game).
+add_test(NAME window.lobby
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/lobby_window_test.sh $<TARGET_FILE:slots> $<TARGET_FILE:slots-save>)
+add_test(NAME window.consent_double
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/consent_double_window_test.sh $<TARGET_FILE:slots> $<TARGET_FILE:slots-save>)
+set_tests_properties(window.lobby window.consent_double PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180
+                     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SLOTS_NO_PROMO=1")
