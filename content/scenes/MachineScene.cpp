@@ -29,6 +29,7 @@
 #include "SlotUI/RCButtonTap.h"
 #include "SlotUI/RCExperiencePanel.h"
 #include "SlotUI/RCInfo.h"
+#include "SlotUI/RCInfoReturn.h"
 #include "SlotUI/RCLevelUpAlert.h"
 #include "SlotUI/RCSettingsPanel.h"
 #include "SlotUI/RCTopPanel.h"
@@ -37,6 +38,7 @@
 #include "Slots/RCFreeGamePanel.h"
 #include "Slots/RCLFReels.h"
 #include "Slots/RCMachineTable.h"
+#include "Slots/RCParSheet.h"
 #include "Slots/RCRCBlock.h"
 #include "Slots/RCRCFreeGameInterface.h"
 #include "Slots/RCRCReels.h"
@@ -276,6 +278,11 @@ template <typename TopPanel> TopBar<TopPanel> BuildTopBar(engine::Transform* can
         panel.percentText = percent;
         panel.icon = star->transform();
         panel.partilcePrefab = art::StarParticle();
+        // A level needs (20 + 120 (level - 1))^2 points and pays 440 level^2 coins: the first
+        // comes within a few spins, and in the long run levels give back about 3% of the stakes
+        // (440 / 120^2), so they do not swamp the machine's own return.
+        panel.power = 20;
+        panel.increasePercent = 6;
     });
 
     auto* store = ui::Button(t, "Store", ui::Frame::At(ui::anchors::Right, {110, 110}, {-155, 0}), "+", nullptr,
@@ -696,7 +703,8 @@ std::string PaysText(const RCRule& rule)
     return text.empty() ? "-" : text;
 }
 
-template <typename Info> Info* BuildInfo(engine::Transform* canvas, const RCMachineTable& table, const MachineTheme& theme)
+template <typename Info>
+Info* BuildInfo(engine::Transform* canvas, const RCMachineTable& table, const MachineTheme& theme, RCBottomPanel* bottom)
 {
     const Palette& p = theme.palette;
     auto* root = ui::Box("Info", canvas, ui::Frame::Fill());
@@ -744,7 +752,7 @@ template <typename Info> Info* BuildInfo(engine::Transform* canvas, const RCMach
     }
 
     // The lines, drawn small in a grid.
-    auto* linesBox = ui::Box("Lines", b, ui::Frame::Stretch(ui::anchors::TopStretch, {.left = 30, .right = 30, .top = 1245}, 290));
+    auto* linesBox = ui::Box("Lines", b, ui::Frame::Stretch(ui::anchors::TopStretch, {.left = 30, .right = 30, .top = 1245}, 250));
     const int perRow = table.lines.size() > 27 ? 10 : 9;
     const int lineRows = static_cast<int>((table.lines.size() + perRow - 1) / perRow);
     for (std::size_t i = 0; i < table.lines.size(); ++i) {
@@ -758,6 +766,16 @@ template <typename Info> Info* BuildInfo(engine::Transform* canvas, const RCMach
         ui::Label(cell, "Number", ui::Frame::At(ui::anchors::TopLeft, {40, 30}, {2, 0}), std::to_string(line.number),
                   {.size = 22, .color = Color::white(), .bold = true, .shadow = Color(0, 0, 0, 0.8f)});
     }
+
+    // The machine's exact return at the player's bet, worked out from this table now.
+    auto* returnLabel = Caption(b, "Return", ui::Frame::Stretch(ui::anchors::TopStretch, {.left = 40, .right = 40, .top = 1500}, 44),
+                                "", 30, p.rim);
+    const RCParSheet sheet = ComputeParSheet(table, std::string(theme.scene) + ".json");
+    root->gameObject()->AddComponentWith<RCInfoReturn>([&](RCInfoReturn& r) {
+        r.label = returnLabel;
+        r.panel = bottom;
+        r.SetReturns(sheet);
+    });
 
     auto* close = ui::Button(b, "Close", ui::Frame::At(ui::anchors::Bottom, {400, 110}, {0, 36}), "CLOSE", nullptr,
                              p.Button());
@@ -975,6 +993,9 @@ template <typename Machine> void BuildMachine(const RCMachineTable& table, const
     line->color(Color(1, 1, 1, 0));
     line->raycastTarget(false);
 
+    // The symbols' win effects: over the machine, under the bars and every overlay.
+    auto* effects = ui::Box("Effects", canvas, ui::Frame::Fill());
+
     // The gamble button's slot between the machine and the bar; a sliding button hides below
     // the slot's edge.
     auto* slot = ui::Box("GambleSlot", canvas, ui::Frame::At(ui::anchors::Bottom, {460, 120}, {0, 600}));
@@ -992,6 +1013,7 @@ template <typename Machine> void BuildMachine(const RCMachineTable& table, const
         r.freeGamePanel = bottom.freeGames;
         r.scrollView = bottom.pages;
         r.topPanel = top.panel;
+        r.effectLayer = engine::Ref<engine::Transform>(effects);
     });
     const auto& settings = table.document;
     auto* autoSpin = reelsRect->gameObject()->AddComponentWith<RCReelAutoSpin>([&](RCReelAutoSpin& a) {
@@ -1012,7 +1034,7 @@ template <typename Machine> void BuildMachine(const RCMachineTable& table, const
     if constexpr (std::same_as<Info, RCSettingsPanel>)
         top.panel->settings = BuildSettingsPanel(canvas);
     else
-        top.panel->info = BuildInfo<Info>(canvas, table, theme);
+        top.panel->info = BuildInfo<Info>(canvas, table, theme, bottom.panel);
     Machine::BuildBonus(canvas, bonus, top.bank, reels);
     reels->rewardAlert = RewardAlert(canvas, top.bank, p);
     top.xp->alert = LevelUpAlert(canvas, top.bank, p);
