@@ -107,7 +107,8 @@ public:
         std::vector<std::pair<std::vector<int>, ParticleSystem*>> loose;
         std::unordered_set<const ParticleSystem*> underCanvas;
         for (const Batch& batch : batches)
-            Visit(batch.canvas->gameObject(), batch.canvas, Above(batch.canvas->gameObject()), true, &underCanvas);
+            Visit(batch.canvas->gameObject(), batch.canvas, nullptr, Above(batch.canvas->gameObject()), true,
+                  &underCanvas);
         for (ParticleSystem* ps : ParticleSystem::ActiveSystems())
             if (!underCanvas.contains(ps))
                 loose.emplace_back(HierarchyKey(ps->gameObject()), ps);
@@ -119,7 +120,7 @@ public:
         for (auto& [key, ps] : loose) {
             const Nodes nodes = Above(ps->gameObject());
             const Nodes own = Own(ps->gameObject(), nodes);
-            _order.entries.push_back({nullptr, ps, nullptr, own.group, own.mask});
+            _order.entries.push_back({nullptr, ps, nullptr, nullptr, own.group, own.mask});
         }
         _order.entries.insert(_order.entries.end(), inCanvases.begin(), inCanvases.end());
     }
@@ -165,35 +166,94 @@ private:
         return nodes;
     }
 
-    void Visit(GameObject* o, Canvas* batch, Nodes above, bool isStart,
+    void Visit(GameObject* o, Canvas* batch, Canvas* nearest, Nodes above, bool isStart,
                std::unordered_set<const ParticleSystem*>* underCanvas)
     {
         if (!o->activeInHierarchy())
             return;
-        if (!isStart)
-            if (Canvas* c = EnabledCanvasOn(o); c && c->isSortingRoot())
+        if (Canvas* c = EnabledCanvasOn(o)) {
+            if (!isStart && c->isSortingRoot())
                 return; // drawn as a batch of its own
+            nearest = c;
+        }
         const Nodes nodes = Own(o, above);
         for (auto& c : o->components()) {
             if (auto* g = dynamic_cast<Graphic*>(c.get())) {
                 if (g->isActiveAndEnabled())
-                    _order.entries.push_back({g, nullptr, batch, nodes.group, nodes.mask});
+                    _order.entries.push_back({g, nullptr, batch, nearest, nodes.group, nodes.mask});
             } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) {
                 if (ps->isActiveAndEnabled()) {
-                    _order.entries.push_back({nullptr, ps, batch, nodes.group, nodes.mask});
+                    _order.entries.push_back({nullptr, ps, batch, nearest, nodes.group, nodes.mask});
                     underCanvas->insert(ps);
                 }
             }
         }
         Transform* t = o->transform();
         for (int i = 0; i < t->childCount(); ++i)
-            Visit(t->GetChild(i)->gameObject(), batch, nodes, false, underCanvas);
+            Visit(t->GetChild(i)->gameObject(), batch, nearest, nodes, false, underCanvas);
     }
 
     UIDrawOrder& _order;
 };
 
 } // namespace
+
+std::vector<CanvasGroup::State> UIDrawOrder::ResolveGroups() const
+{
+    std::vector<CanvasGroup::State> states(groups.size());
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const GroupNode& node = groups[i];
+        CanvasGroup::State state;
+        bool stop = false;
+        for (const Ref<CanvasGroup>& ref : node.groups) {
+            const CanvasGroup* g = ref.get();
+            if (!g || !g->isActiveAndEnabled())
+                continue;
+            state.alpha *= g->alpha();
+            state.interactable = state.interactable && g->interactable();
+            state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts();
+            stop = stop || g->ignoreParentGroups();
+        }
+        if (!stop && node.parent >= 0) {
+            const CanvasGroup::State& above = states[static_cast<std::size_t>(node.parent)];
+            state.alpha *= above.alpha;
+            state.interactable = state.interactable && above.interactable;
+            state.blocksRaycasts = state.blocksRaycasts && above.blocksRaycasts;
+        }
+        states[i] = state;
+    }
+    return states;
+}
+
+std::vector<std::optional<Rect>> UIDrawOrder::ResolveClips() const
+{
+    std::vector<std::optional<Rect>> clips(masks.size());
+    for (std::size_t i = 0; i < masks.size(); ++i) {
+        const MaskNode& node = masks[i];
+        std::optional<Rect> clip;
+        if (node.parent >= 0)
+            clip = clips[static_cast<std::size_t>(node.parent)];
+        if (const RectMask2D* mask = node.mask.get(); mask && mask->isActiveAndEnabled()) {
+            const auto corners = mask->rectTransform()->GetWorldCorners();
+            float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+            for (const Vector3& c : corners) {
+                x0 = std::min(x0, c.x);
+                y0 = std::min(y0, c.y);
+                x1 = std::max(x1, c.x);
+                y1 = std::max(y1, c.y);
+            }
+            if (clip) {
+                x0 = std::max(x0, clip->xMin());
+                y0 = std::max(y0, clip->yMin());
+                x1 = std::min(x1, clip->xMax());
+                y1 = std::min(y1, clip->yMax());
+            }
+            clip = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+        }
+        clips[i] = clip;
+    }
+    return clips;
+}
 
 void Canvas::scaleFactor(float value) { _scaleFactor = value > 0 ? value : 1; }
 
@@ -300,16 +360,6 @@ const UIDrawOrder& Canvas::DrawOrder()
 }
 
 std::uint64_t Canvas::drawOrderBuilds() { return Kept().builds; }
-
-std::vector<Canvas::DrawEntry> Canvas::GraphicsInDrawOrder()
-{
-    std::vector<DrawEntry> entries;
-    for (const UIDrawOrder::Entry& e : DrawOrder().entries)
-        if (Graphic* g = e.graphic.get(); g && g->isActiveAndEnabled())
-            if (Canvas* c = e.sortingCanvas.get())
-                entries.push_back({g, c});
-    return entries;
-}
 
 // --- CanvasScaler --------------------------------------------------------------------------
 

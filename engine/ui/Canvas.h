@@ -18,6 +18,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIBehaviour.h"
 
 #include <cstdint>
@@ -27,10 +28,8 @@
 namespace engine {
 
 class Canvas;
-class CanvasGroup;
 class Graphic;
 class ParticleSystem;
-class RectMask2D;
 
 // The kept draw order (Canvas::DrawOrder). Entries refer to canvas groups and masks by index,
 // parents before children, so their alpha and clip are worked out once per frame for all.
@@ -39,6 +38,7 @@ struct UIDrawOrder {
         Ref<Graphic> graphic;          // set for a graphic,
         Ref<ParticleSystem> particles; // or for a particle system
         Ref<Canvas> sortingCanvas;     // null for particles under no canvas
+        Ref<Canvas> canvas;            // the nearest canvas (Graphic::canvas); null as above
         int group = -1;                // the nearest object at or above with canvas groups
         int mask = -1;                 // the nearest object at or above with a mask
     };
@@ -53,6 +53,11 @@ struct UIDrawOrder {
     std::vector<Entry> entries;
     std::vector<GroupNode> groups;
     std::vector<MaskNode> masks;
+
+    // What CanvasGroup::Resolve gives for every group node, and RectMask2D::Resolve for every
+    // mask node, worked out parents first in one pass.
+    std::vector<CanvasGroup::State> ResolveGroups() const;
+    std::vector<std::optional<Rect>> ResolveClips() const;
 };
 
 class Canvas : public UIBehaviour {
@@ -77,16 +82,10 @@ public:
     // Fits root canvases to the screen and lays out what was marked.
     static void ForceUpdateCanvases();
 
-    struct DrawEntry {
-        Graphic* graphic;
-        Canvas* sortingCanvas;
-    };
-    // Every active graphic under a canvas, in draw order: sorting order of the canvas it
-    // draws with, then hierarchy order.
-    static std::vector<DrawEntry> GraphicsInDrawOrder();
     // Graphics and particle systems in draw order, worked out again only when the tree changed.
     static const UIDrawOrder& DrawOrder();
-    // How often the draw order was worked out, for tests that a quiet frame keeps it.
+    // How often the draw order was worked out: a change tells what was built on it (the event
+    // system's hover) that the tree changed; tests check that a quiet frame keeps it.
     static std::uint64_t drawOrderBuilds();
     // Enabled canvases in the loaded scenes, in the order they were enabled.
     static std::vector<Canvas*> ActiveCanvases();

@@ -7,6 +7,8 @@
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -50,6 +52,7 @@ void EventSystem::OnEnable()
     Registry().emplace_back(this);
     // Only what the mouse does from now on counts as its movement.
     _lastInputPosition = Input::mousePosition();
+    _hoverTested = false;
 }
 
 void EventSystem::OnDisable()
@@ -71,24 +74,38 @@ void EventSystem::SetSelectedGameObject(GameObject* object)
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const
 {
     std::vector<RaycastResult> hits;
-    const auto entries = Canvas::GraphicsInDrawOrder();
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        Graphic* g = it->graphic;
-        if (!g->raycastTarget())
+    // The kept draw order knows each graphic's canvases, groups and masks: no walks up the tree here.
+    const UIDrawOrder& order = Canvas::DrawOrder();
+    const std::vector<CanvasGroup::State> groups = order.ResolveGroups();
+    const std::vector<std::optional<Rect>> clips = order.ResolveClips();
+    std::vector<std::pair<const Canvas*, bool>> raycasters; // canvases looked at, with or without one
+    auto hasRaycaster = [&raycasters](const Canvas* canvas) {
+        for (const auto& [c, has] : raycasters)
+            if (c == canvas)
+                return has;
+        raycasters.emplace_back(canvas, HasRaycaster(canvas));
+        return raycasters.back().second;
+    };
+    for (auto it = order.entries.rbegin(); it != order.entries.rend(); ++it) {
+        Graphic* g = it->graphic.get();
+        if (!g || !g->isActiveAndEnabled() || !g->raycastTarget())
             continue;
-        Canvas* nearest = g->canvas();
-        if (!nearest || !HasRaycaster(nearest))
+        Canvas* sorting = it->sortingCanvas.get();
+        const Canvas* nearest = it->canvas.get();
+        if (!sorting || !nearest || !hasRaycaster(nearest))
             continue;
-        if (!CanvasGroup::Resolve(g->gameObject()).blocksRaycasts)
+        if (it->group >= 0 && !groups[static_cast<std::size_t>(it->group)].blocksRaycasts)
             continue;
-        if (const auto clip = RectMask2D::Resolve(g->gameObject())) {
-            if (screenPoint.x < clip->xMin() || screenPoint.x > clip->xMax() || screenPoint.y < clip->yMin()
-                || screenPoint.y > clip->yMax())
-                continue;
+        if (it->mask >= 0) {
+            if (const std::optional<Rect>& clip = clips[static_cast<std::size_t>(it->mask)]) {
+                if (screenPoint.x < clip->xMin() || screenPoint.x > clip->xMax() || screenPoint.y < clip->yMin()
+                    || screenPoint.y > clip->yMax())
+                    continue;
+            }
         }
         if (!g->Raycast(screenPoint))
             continue;
-        hits.push_back({g->gameObject(), g, it->sortingCanvas, screenPoint});
+        hits.push_back({g->gameObject(), g, sorting, screenPoint});
     }
     return hits;
 }
@@ -106,13 +123,19 @@ void EventSystem::ClearPointer()
 }
 
 // Moves the pointer: hit test, enter and exit, and dragging while held.
-void EventSystem::Refresh(Vector2 screenPoint)
+void EventSystem::Refresh(Vector2 screenPoint, bool keepStillHover)
 {
     Canvas::ForceUpdateCanvases();
     PointerEventData& d = _pointer.data;
     d.delta = screenPoint - d.position;
     d.position = screenPoint;
+    Canvas::DrawOrder();
+    // A still pointer over an unchanged tree keeps its hover; unmoved, it drags nothing either.
+    if (keepStillHover && _hoverTested && d.delta == Vector2::zero() && _hoverDrawOrder == Canvas::drawOrderBuilds())
+        return;
     const auto hits = RaycastAll(screenPoint);
+    _hoverTested = true;
+    _hoverDrawOrder = Canvas::drawOrderBuilds();
     d.pointerCurrentRaycast = hits.empty() ? RaycastResult{nullptr, nullptr, nullptr, screenPoint} : hits.front();
     UpdateHover(d.pointerCurrentRaycast.gameObject);
 
@@ -235,7 +258,7 @@ void EventSystem::Process()
     if (up)
         PointerUp(at);
     if (!down && !up)
-        Refresh(at);
+        Refresh(at, true);
 }
 
 } // namespace engine

@@ -13,7 +13,8 @@
 // Hit tests run over graphics of canvases carrying a GraphicRaycaster, topmost first: canvas
 // sorting order, then hierarchy order. Only active graphics that are raycast targets, inside
 // their rectangle and their masks, count; canvas groups that do not block raycasts let the
-// pointer through. Tests and tools drive the same machinery with PointerDown / PointerMove /
+// pointer through. The hover is tested again when the pointer moves or the UI tree changes
+// (Canvas::DrawOrder), not for objects that move under a still pointer. Tests and tools drive the same machinery with PointerDown / PointerMove /
 // PointerUp or SimulateClick.
 
 #include "engine/core/Event.h"
@@ -21,6 +22,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/UIBehaviour.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -143,7 +145,8 @@ protected:
     void OnDisable() override;
 
 private:
-    void Refresh(Vector2 screenPoint);
+    // keepStillHover: skip the hit test when neither the pointer nor the draw order changed.
+    void Refresh(Vector2 screenPoint, bool keepStillHover = false);
     void UpdateHover(GameObject* target);
     void ClearPointer();
 
@@ -158,6 +161,8 @@ private:
     Pointer _pointer;
     std::vector<Ref<GameObject>> _hovered; // the objects the pointer is inside, deepest first
     Vector2 _lastInputPosition;
+    bool _hoverTested = false;         // the hover was hit-tested at the pointer's position,
+    std::uint64_t _hoverDrawOrder = 0; // on this build of the draw order
 };
 
 // Routes the pointer events of its object to events that scene code subscribes to.

@@ -13,73 +13,16 @@
 
 namespace engine {
 
-namespace {
-
-// The alpha of every group node, parents first, as CanvasGroup::Resolve gives it.
-std::vector<float> GroupAlphas(const UIDrawOrder& order)
-{
-    std::vector<float> alphas(order.groups.size(), 1.0f);
-    for (std::size_t i = 0; i < order.groups.size(); ++i) {
-        const UIDrawOrder::GroupNode& node = order.groups[i];
-        float alpha = 1;
-        bool stop = false;
-        for (const Ref<CanvasGroup>& ref : node.groups) {
-            const CanvasGroup* g = ref.get();
-            if (!g || !g->isActiveAndEnabled())
-                continue;
-            alpha *= g->alpha();
-            stop = stop || g->ignoreParentGroups();
-        }
-        if (!stop && node.parent >= 0)
-            alpha *= alphas[static_cast<std::size_t>(node.parent)];
-        alphas[i] = alpha;
-    }
-    return alphas;
-}
-
-// The clip of every mask node, parents first, as RectMask2D::Resolve gives it.
-std::vector<std::optional<Rect>> MaskClips(const UIDrawOrder& order)
-{
-    std::vector<std::optional<Rect>> clips(order.masks.size());
-    for (std::size_t i = 0; i < order.masks.size(); ++i) {
-        const UIDrawOrder::MaskNode& node = order.masks[i];
-        std::optional<Rect> clip;
-        if (node.parent >= 0)
-            clip = clips[static_cast<std::size_t>(node.parent)];
-        if (const RectMask2D* mask = node.mask.get(); mask && mask->isActiveAndEnabled()) {
-            const auto corners = mask->rectTransform()->GetWorldCorners();
-            float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
-            for (const Vector3& c : corners) {
-                x0 = std::min(x0, c.x);
-                y0 = std::min(y0, c.y);
-                x1 = std::max(x1, c.x);
-                y1 = std::max(y1, c.y);
-            }
-            if (clip) {
-                x0 = std::max(x0, clip->xMin());
-                y0 = std::max(y0, clip->yMin());
-                x1 = std::min(x1, clip->xMax());
-                y1 = std::min(y1, clip->yMax());
-            }
-            clip = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-        }
-        clips[i] = clip;
-    }
-    return clips;
-}
-
-} // namespace
-
 std::vector<UIDrawItem> BuildUIDrawList()
 {
     Canvas::ForceUpdateCanvases();
     const UIDrawOrder& order = Canvas::DrawOrder();
-    const std::vector<float> alphas = GroupAlphas(order);
-    const std::vector<std::optional<Rect>> clips = MaskClips(order);
+    const std::vector<CanvasGroup::State> groups = order.ResolveGroups();
+    const std::vector<std::optional<Rect>> clips = order.ResolveClips();
     std::vector<UIDrawItem> items;
     items.reserve(order.entries.size());
     for (const UIDrawOrder::Entry& entry : order.entries) {
-        const float alpha = entry.group >= 0 ? alphas[static_cast<std::size_t>(entry.group)] : 1.0f;
+        const float alpha = entry.group >= 0 ? groups[static_cast<std::size_t>(entry.group)].alpha : 1.0f;
         if (alpha <= 0)
             continue;
         const std::optional<Rect> clip =

@@ -63,6 +63,11 @@ TEST_F(EventSystemTest, HitsComeTopmostFirstBySortingOrderThenSiblingOrder)
     nestedCanvas->sortingOrder(20);
     EXPECT_EQ(HitNames({150, 150}), (Names{"InNested", "HighOrder", "Under", "Over"}));
     EXPECT_EQ(HitNames({99, 150}), Names{});
+
+    // Its graphics belong to it: without a raycaster of its own they are not hit.
+    nestedCanvas->overrideSorting(false);
+    nested->gameObject()->GetComponent<GraphicRaycaster>()->enabled(false);
+    EXPECT_EQ(HitNames({150, 150}), (Names{"HighOrder", "Under", "Over"}));
 }
 
 TEST_F(EventSystemTest, OnlyLiveRaycastTargetsInsideTheirRectAndMasksAreHit)
@@ -256,7 +261,32 @@ class ThrowsAnything : public UIBehaviour, public IPointerClickHandler {
 public:
     void OnPointerClick(PointerEventData&) override { throw 42; }
 };
+
+class HoverLog : public UIBehaviour, public IPointerEnterHandler, public IPointerExitHandler {
+public:
+    std::vector<std::string> seen;
+    void OnPointerEnter(PointerEventData&) override { seen.push_back("enter"); }
+    void OnPointerExit(PointerEventData&) override { seen.push_back("exit"); }
+};
 } // namespace
+
+TEST_F(EventSystemTest, AStillPointerEntersAndLeavesAsTheTreeChangesUnderIt)
+{
+    Canvas* canvas = MakeCanvas("Canvas");
+    Image* panel = MakeImage("Panel", canvas->transform(), {100, 100}, {100, 100});
+    auto* hover = panel->gameObject()->AddComponent<HoverLog>();
+    events->PointerMove({150, 150});
+    Step();
+    Step();
+    EXPECT_EQ(hover->seen, Names{"enter"});
+
+    Image* cover = MakeImage("Cover", canvas->transform(), {100, 100}, {100, 100});
+    Step();
+    EXPECT_EQ(hover->seen, (Names{"enter", "exit"}));
+    cover->gameObject()->SetActive(false);
+    Step();
+    EXPECT_EQ(hover->seen, (Names{"enter", "exit", "enter"}));
+}
 
 TEST_F(EventSystemTest, AHandlerThrowingAnythingLeavesThePointerUsable)
 {
