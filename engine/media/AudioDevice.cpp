@@ -96,6 +96,8 @@ VoiceId HeadlessAudioDevice::Play(std::shared_ptr<const AudioClip> clip, bool lo
     Sync();
     const VoiceId id = _nextVoice++;
     _played.push_back({id, clip->name(), loop, volume});
+    if (_played.size() > PlayHistory)
+        _played.pop_front();
     // A one-shot clip without samples is over before it starts.
     if (clip->samples() == 0 && !loop)
         return id;

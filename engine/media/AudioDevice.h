@@ -6,7 +6,9 @@
 
 #include "engine/media/AudioClip.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,7 +45,8 @@ public:
 };
 
 // Plays nothing and keeps time: a voice runs from its start until the clip's length has
-// passed on the clock, or forever when looping. It records every Play for tests.
+// passed on the clock, or forever when looping. It records the latest Play calls for tests;
+// only the last PlayHistory are kept, so a long headless run does not grow with every sound.
 class HeadlessAudioDevice final : public AudioDevice {
 public:
     using Clock = std::function<double()>;
@@ -54,6 +57,8 @@ public:
         bool loop;
         float volume;
     };
+
+    static constexpr std::size_t PlayHistory = 4096;
 
     // The clock gives seconds of real time; by default the engine's unscaled frame time.
     explicit HeadlessAudioDevice(Clock clock = {});
@@ -74,7 +79,8 @@ public:
     bool IsPaused(VoiceId voice) const;
     // Voices that have not ended, paused ones included.
     int voiceCount() const;
-    const std::vector<PlayRecord>& played() const { return _played; }
+    // Oldest first.
+    const std::deque<PlayRecord>& played() const { return _played; }
     void ClearPlayed() { _played.clear(); }
 
 private:
@@ -94,7 +100,7 @@ private:
     Clock _clock;
     mutable double _lastClock = 0;
     mutable std::vector<Voice> _voices;
-    std::vector<PlayRecord> _played;
+    std::deque<PlayRecord> _played;
     VoiceId _nextVoice = 1;
     float _masterVolume = 1;
 };

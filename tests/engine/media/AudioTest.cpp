@@ -59,6 +59,20 @@ TEST_F(HeadlessAudioTest, OneShotEndsAfterItsLengthLoopDoesNot)
     EXPECT_FLOAT_EQ(device.played()[1].volume, 0.5f);
 }
 
+TEST_F(HeadlessAudioTest, PlayRecordKeepsOnlyTheLatestPlays)
+{
+    const auto clip = Clip("c");
+    VoiceId last = 0;
+    for (std::size_t i = 0; i < HeadlessAudioDevice::PlayHistory + 10; ++i) {
+        last = device.Play(clip, false, 1);
+        now += 2; // each one over before the next
+    }
+    ASSERT_EQ(device.played().size(), HeadlessAudioDevice::PlayHistory);
+    EXPECT_EQ(device.played().back().voice, last);
+    EXPECT_EQ(device.played().front().voice, last - HeadlessAudioDevice::PlayHistory + 1);
+    EXPECT_EQ(device.voiceCount(), 0);
+}
+
 TEST_F(HeadlessAudioTest, PauseKeepsThePlace)
 {
     const VoiceId v = device.Play(Clip("c"), false, 1);
