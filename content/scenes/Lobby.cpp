@@ -293,12 +293,12 @@ RCLobbyPresent* BuildPresent(engine::Transform* row, RCBankCoinPanel* bank)
 
 // --- machine tiles -------------------------------------------------------------------------------
 
-struct TileSpec {
+struct TileEntry {
     art::Machine machine;
     const char* name;
     const char* scene;
 };
-constexpr std::array<TileSpec, 3> Tiles{{{art::Machine::RubyCrown, "RubyCrown", CrownLoadingScene},
+constexpr std::array<TileEntry, 3> Tiles{{{art::Machine::RubyCrown, "RubyCrown", CrownLoadingScene},
                                          {art::Machine::LuckyFarm, "LuckyFarm", LuckyFarmLoadingScene},
                                          {art::Machine::Zombieland, "Zombieland", ZombielandLoadingScene}}};
 constexpr Vector2 TileSize{960, 300};
@@ -312,13 +312,13 @@ void BuildTiles(engine::Transform* canvas, RCGameLobby* lobby)
     group->allowSwitchOff(true);
     engine::Ref<RCGameLobby> lobbyRef(lobby);
     for (int i = 0; i < static_cast<int>(Tiles.size()); ++i) {
-        const TileSpec& spec = Tiles[static_cast<std::size_t>(i)];
+        const TileEntry& entry = Tiles[static_cast<std::size_t>(i)];
         auto data = std::make_shared<RCGameBackData>();
-        data->sceneName = spec.scene;
-        data->sprite = art::MachineTile(spec.machine, static_cast<int>(TileSize.x), static_cast<int>(TileSize.y));
+        data->sceneName = entry.scene;
+        data->sprite = art::MachineTile(entry.machine, static_cast<int>(TileSize.x), static_cast<int>(TileSize.y));
         view->scenes.push_back(data);
 
-        auto* tile = ui::Box(spec.name, content, ui::GridCell(0, i, 1, 3, {0, 24}, {.left = 60, .right = 60}));
+        auto* tile = ui::Box(entry.name, content, ui::GridCell(0, i, 1, 3, {0, 24}, {.left = 60, .right = 60}));
         // The glow of the selected tile, behind the picture.
         auto* selected = ui::Panel(tile, "Selected", ui::Frame::Fill(ui::Insets::All(-14)),
                                    {.fill = Color(1, 0.86f, 0.4f, 0.9f), .radius = 50});
