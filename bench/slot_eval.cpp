@@ -1,11 +1,7 @@
-// Evaluating one stopped grid of Ruby Crown against its 25 lines and the scatters, on grids drawn
+// Evaluating one stopped grid of each machine against its lines and the scatters, on grids drawn
 // the way the reels draw them. The baseline builds one result object per line through the run
-// builder, the way a result list of views would be made.
-//
-// CrownSlotsSimulation plays the machine's table for many spins (each visible cell one weighted
-// draw of its column, the bonus table of the theme, free spins with their multiplier, no
-// retrigger) and reports hit frequency, spins per bonus and the return at the lowest and highest
-// bet. Run it alone: --benchmark_filter=Simulation.
+// builder, the way a result list of views would be made. Whole simulated spins, bonuses included,
+// are measured by slots-math sim and bench/slots_math.
 
 #include "Slots/RCGridEvaluator.h"
 #include "Slots/RCMachineTable.h"
@@ -16,26 +12,29 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
 
-std::filesystem::path TablePath()
+std::filesystem::path TablePath(const std::string& name)
 {
+    std::string file = "content/machines/";
+    file += name;
+    file += ".json";
     if (const char* source = std::getenv("SLOTS_SOURCE_DIR"))
-        return std::filesystem::path(source) / "content/machines/CrownSlots.json";
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "content/machines/CrownSlots.json";
+        return std::filesystem::path(source) / file;
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / file;
 }
 
 struct Machine {
-    RCMachineTable table = LoadMachineTable(TablePath());
+    RCMachineTable table;
     RCGridEvaluator evaluator{table.lines, table.PayTable()};
     std::vector<RCReelRandom> columns;
 
-    Machine()
+    explicit Machine(const std::string& name) : table(LoadMachineTable(TablePath(name)))
     {
         for (int c = 0; c < ReelColumns; ++c)
             columns.push_back(table.ReelRandom(c));
@@ -51,25 +50,29 @@ struct Machine {
     }
 };
 
-const Machine& CrownSlots()
+constexpr const char* Machines[] = {"CrownSlots", "LuckyFarm", "Zombieland"};
+
+const Machine& MachineNamed(int index)
 {
-    static const Machine machine;
-    return machine;
+    static const Machine machines[] = {Machine(Machines[0]), Machine(Machines[1]), Machine(Machines[2])};
+    return machines[index];
 }
 
-std::vector<RCSymbolGrid> Grids(std::size_t count)
+std::vector<RCSymbolGrid> Grids(const Machine& machine, std::size_t count)
 {
     engine::Random::InitState(2024);
     std::vector<RCSymbolGrid> grids;
     for (std::size_t i = 0; i < count; ++i)
-        grids.push_back(CrownSlots().Draw());
+        grids.push_back(machine.Draw());
     return grids;
 }
 
+// Argument: the machine's index in Machines.
 void EvaluateGrid(benchmark::State& state)
 {
-    const Machine& machine = CrownSlots();
-    const std::vector<RCSymbolGrid> grids = Grids(4096);
+    const Machine& machine = MachineNamed(static_cast<int>(state.range(0)));
+    state.SetLabel(Machines[state.range(0)]);
+    const std::vector<RCSymbolGrid> grids = Grids(machine, 4096);
     RCGridResult result;
     std::size_t i = 0;
     for (auto _ : state) {
@@ -82,9 +85,9 @@ void EvaluateGrid(benchmark::State& state)
 
 void EvaluateGridObjectPerLine(benchmark::State& state)
 {
-    const Machine& machine = CrownSlots();
+    const Machine& machine = MachineNamed(0);
     const RCPayTable pays = machine.table.PayTable();
-    const std::vector<RCSymbolGrid> grids = Grids(4096);
+    const std::vector<RCSymbolGrid> grids = Grids(machine, 4096);
     std::size_t i = 0;
     for (auto _ : state) {
         const RCSymbolGrid& grid = grids[i++ & 4095];
@@ -102,65 +105,7 @@ void EvaluateGridObjectPerLine(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-struct Bonus {
-    int freeSpins;
-    float coins;
-    int multiplier;
-};
-
-// Ruby Crown's award by scatter count, more than 5 taken as 5.
-Bonus BonusFor(int scatters)
-{
-    switch (std::min(scatters, 5)) {
-    case 3: return {8, 1000, 2};
-    case 4: return {12, 2500, 3};
-    case 5: return {15, 5000, 3};
-    }
-    return {0, 0, 0};
-}
-
-void CrownSlotsSimulation(benchmark::State& state)
-{
-    const Machine& machine = CrownSlots();
-    const auto spins = static_cast<long long>(state.range(0));
-    const auto lines = static_cast<int>(machine.table.lines.size());
-    double baseMultiples = 0, freeMultiples = 0, bonusCoins = 0;
-    long long hits = 0, bonuses = 0;
-    RCGridResult result;
-    for (auto _ : state) {
-        engine::Random::InitState(7);
-        for (long long s = 0; s < spins; ++s) {
-            machine.evaluator.Evaluate(machine.Draw(), false, result);
-            const float win = RCGridEvaluator::WinAmount(result, 1);
-            baseMultiples += win;
-            hits += win > 0;
-            if (result.wins().empty() || !result.wins()[0].isScatter())
-                continue;
-            ++bonuses;
-            const Bonus bonus = BonusFor(result.wins()[0].count);
-            bonusCoins += bonus.coins;
-            for (int f = 0; f < bonus.freeSpins; ++f) {
-                machine.evaluator.Evaluate(machine.Draw(), true, result);
-                freeMultiples += RCGridEvaluator::WinAmount(result, 1) * (bonus.multiplier < 2 ? 1 : bonus.multiplier);
-            }
-        }
-    }
-    const auto n = static_cast<double>(spins);
-    auto returnAt = [&](int bet) {
-        const double lineBet = RCGridEvaluator::LineBet(bet, lines);
-        return ((baseMultiples + freeMultiples) * lineBet + bonusCoins) / (n * bet);
-    };
-    const int minBet = machine.table.minBet;
-    const int maxBet = minBet * machine.table.maxStep;
-    state.counters["hit_frequency"] = static_cast<double>(hits) / n;
-    state.counters["spins_per_bonus"] = bonuses ? n / static_cast<double>(bonuses) : 0;
-    state.counters["base_return"] = baseMultiples * RCGridEvaluator::LineBet(minBet, lines) / (n * minBet);
-    state.counters["return_min_bet"] = returnAt(minBet);
-    state.counters["return_max_bet"] = returnAt(maxBet);
-}
-
 } // namespace
 
-BENCHMARK(EvaluateGrid);
+BENCHMARK(EvaluateGrid)->DenseRange(0, 2);
 BENCHMARK(EvaluateGridObjectPerLine);
-BENCHMARK(CrownSlotsSimulation)->Arg(2000000)->Iterations(1)->Unit(benchmark::kMillisecond);
