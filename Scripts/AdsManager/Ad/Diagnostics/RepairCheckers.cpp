@@ -398,9 +398,11 @@ std::string TestPrefabCreator::BuildTestCanvas()
         y -= 84;
         rect->gameObject()->AddComponent<engine::Image>()->color({0.1f, 0.1f, 0.1f, 0.8f});
         auto* button = rect->gameObject()->AddComponent<engine::Button>();
-        button->onClick.Subscribe([self, operation] {
+        // A structured binding cannot be captured by every compiler we build with: copy it.
+        auto test = operation;
+        button->onClick.Subscribe([self, test] {
             if (TestPrefabCreator* creator = self.get())
-                (creator->*operation)();
+                (creator->*test)();
         });
         auto* textRect = engine::RectTransform::Create("Text", rect);
         textRect->Stretch();
