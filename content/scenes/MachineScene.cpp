@@ -703,6 +703,19 @@ std::string PaysText(const RCRule& rule)
     return text.empty() ? "-" : text;
 }
 
+// The machine's exact return at the player's bet, worked out from this table now.
+void ReturnLine(engine::Transform* parent, const ui::Frame& frame, const RCMachineTable& table, const MachineTheme& theme,
+                RCBottomPanel* bottom, Color color)
+{
+    auto* label = Caption(parent, "Return", frame, "", 30, color);
+    const RCParSheet sheet = ComputeParSheet(table, std::string(theme.scene) + ".json");
+    parent->gameObject()->AddComponentWith<RCInfoReturn>([&](RCInfoReturn& r) {
+        r.label = label;
+        r.panel = bottom;
+        r.SetReturns(sheet);
+    });
+}
+
 template <typename Info>
 Info* BuildInfo(engine::Transform* canvas, const RCMachineTable& table, const MachineTheme& theme, RCBottomPanel* bottom)
 {
@@ -767,15 +780,8 @@ Info* BuildInfo(engine::Transform* canvas, const RCMachineTable& table, const Ma
                   {.size = 22, .color = Color::white(), .bold = true, .shadow = Color(0, 0, 0, 0.8f)});
     }
 
-    // The machine's exact return at the player's bet, worked out from this table now.
-    auto* returnLabel = Caption(b, "Return", ui::Frame::Stretch(ui::anchors::TopStretch, {.left = 40, .right = 40, .top = 1500}, 44),
-                                "", 30, p.rim);
-    const RCParSheet sheet = ComputeParSheet(table, std::string(theme.scene) + ".json");
-    root->gameObject()->AddComponentWith<RCInfoReturn>([&](RCInfoReturn& r) {
-        r.label = returnLabel;
-        r.panel = bottom;
-        r.SetReturns(sheet);
-    });
+    ReturnLine(b, ui::Frame::Stretch(ui::anchors::TopStretch, {.left = 40, .right = 40, .top = 1500}, 44), table, theme,
+               bottom, p.rim);
 
     auto* close = ui::Button(b, "Close", ui::Frame::At(ui::anchors::Bottom, {400, 110}, {0, 36}), "CLOSE", nullptr,
                              p.Button());
@@ -1031,9 +1037,13 @@ template <typename Machine> void BuildMachine(const RCMachineTable& table, const
     } else if constexpr (StandingGamble<typename Machine::BottomPanel>) {
         bottom.panel->gamble = BuildGamble<Gamble>(canvas, bottom.panel, top.bank, p);
     }
-    if constexpr (std::same_as<Info, RCSettingsPanel>)
+    if constexpr (std::same_as<Info, RCSettingsPanel>) {
         top.panel->settings = BuildSettingsPanel(canvas);
-    else
+        // No paytable here: the settings board carries the machine's return, under its title.
+        ReturnLine(top.panel->settings->board->transform(),
+                   ui::Frame::Stretch(ui::anchors::TopStretch, {.left = 60, .right = 60, .top = 146}, 40), table, theme,
+                   bottom.panel, p.rim);
+    } else
         top.panel->info = BuildInfo<Info>(canvas, table, theme, bottom.panel);
     Machine::BuildBonus(canvas, bonus, top.bank, reels);
     reels->rewardAlert = RewardAlert(canvas, top.bank, p);
