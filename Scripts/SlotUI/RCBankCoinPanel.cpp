@@ -1,5 +1,6 @@
 #include "SlotUI/RCBankCoinPanel.h"
 
+#include "SlotUI/FlyingEffect.h"
 #include "SlotUI/SlotUIText.h"
 
 #include "Console/DConsole.h"
@@ -112,28 +113,7 @@ void RCBankCoinPanel::AddWithAnimation(float value, float duration)
 
 float RCBankCoinPanel::AddParticle(engine::RectTransform* t)
 {
-    if (!t || !particle)
-        return 0;
-    engine::GameObject* effect = particle.Instantiate(transform());
-    effect->transform()->position(t->position());
-    effect->transform()->eulerAngles(engine::Vector3::zero());
-    float duration = 1.0f;
-    float lifetime = 0;
-    if (auto* system = effect->GetComponentInChildren<engine::ParticleSystem>()) {
-        duration = system->duration();
-        lifetime = system->startLifetime().Max();
-    }
-    // The effect goes once its last particles have lived out their lifetime at the icon.
-    engine::Ref<engine::GameObject> spawned(effect);
-    auto expire = [spawned, lifetime] {
-        if (auto* o = spawned.get())
-            engine::Tween::DelayedCall(o, lifetime, [o] { engine::Object::Destroy(o); });
-    };
-    if (engine::RectTransform* icon = coinIcon.get())
-        engine::Tween::Move(effect, icon->position(), 0.9f * duration).SetOnComplete(expire);
-    else
-        engine::Tween::DelayedCall(effect, duration, expire);
-    return duration;
+    return FlyEffect(particle, transform(), t, coinIcon.get());
 }
 
 engine::ValueTween<float> RCBankCoinPanel::LabelAction(engine::Text* label, float from, float to, float time)

@@ -1,5 +1,6 @@
 #include "SlotUI/RCExperiencePanel.h"
 
+#include "SlotUI/FlyingEffect.h"
 #include "SlotUI/RCLevelUpAlert.h"
 #include "SlotUI/SlotUIText.h"
 
@@ -133,27 +134,7 @@ void RCExperiencePanel::TrueValues(float value)
 
 float RCExperiencePanel::AddParticle(engine::RectTransform* t)
 {
-    if (!t || !partilcePrefab)
-        return 0;
-    engine::GameObject* effect = partilcePrefab.Instantiate(transform());
-    effect->transform()->position(t->position());
-    effect->transform()->eulerAngles(engine::Vector3::zero());
-    float duration = 1.0f;
-    float lifetime = 0;
-    if (auto* system = effect->GetComponentInChildren<engine::ParticleSystem>()) {
-        duration = system->duration();
-        lifetime = system->startLifetime().Max();
-    }
-    engine::Ref<engine::GameObject> spawned(effect);
-    auto expire = [spawned, lifetime] {
-        if (auto* o = spawned.get())
-            engine::Tween::DelayedCall(o, lifetime, [o] { engine::Object::Destroy(o); });
-    };
-    if (engine::Transform* target = icon.get())
-        engine::Tween::Move(effect, target->position(), 0.9f * duration).SetOnComplete(expire);
-    else
-        engine::Tween::DelayedCall(effect, duration, expire);
-    return duration;
+    return FlyEffect(partilcePrefab, transform(), t, icon.get());
 }
 
 void RCExperiencePanel::Alert()
