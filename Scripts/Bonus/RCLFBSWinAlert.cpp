@@ -29,14 +29,8 @@ void RCLFBSWinAlert::OnCollect()
         return;
     RCReels* machine = reels.get();
     RCBottomPanel* panel = machine ? machine->basePanel.get() : nullptr;
-    RCBankCoinPanel* bank = coinPanel.get();
-    if (!bank && panel)
-        bank = panel->coins.get();
-    if (panel && bank && panel->win() > 0) {
-        bank->Add(panel->win(), false);
-        // Credited once: it is no longer pending for the next spin or the screen's way out.
-        panel->win(0);
-    }
+    if (panel)
+        panel->CreditWin(coinPanel.get());
     AddCoins();
     if (machine)
         machine->freeGame(true);

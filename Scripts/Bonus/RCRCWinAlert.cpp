@@ -24,14 +24,8 @@ void RCRCWinAlert::OnCollect()
         return;
     RCReels* machine = reels.get();
     RCBottomPanel* panel = machine ? machine->basePanel.get() : nullptr;
-    RCBankCoinPanel* bank = coinPanel.get();
-    if (!bank && panel)
-        bank = panel->coins.get();
-    if (panel && bank && panel->win() > 0) {
-        bank->bank(bank->bank() + panel->win());
-        // Credited once: it is no longer pending, nor offered to the gamble.
-        panel->win(0);
-    }
+    if (panel)
+        panel->CreditWin(coinPanel.get());
     if (machine)
         machine->freeGame(true);
     AddCoins();

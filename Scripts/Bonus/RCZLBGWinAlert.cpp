@@ -29,14 +29,8 @@ void RCZLBGWinAlert::OnCollect()
         return;
     RCReels* machine = reels.get();
     RCBottomPanel* bottom = machine ? machine->basePanel.get() : nullptr;
-    RCBankCoinPanel* bank = coinPanel.get();
-    if (!bank && bottom)
-        bank = bottom->coins.get();
-    if (bottom && bank && bottom->win() > 0) {
-        bank->Add(bottom->win(), false);
-        // Credited once: it is no longer pending, nor offered to the gamble.
-        bottom->win(0);
-    }
+    if (bottom)
+        bottom->CreditWin(coinPanel.get());
     if (machine)
         machine->freeGame(true);
     AddCoins();

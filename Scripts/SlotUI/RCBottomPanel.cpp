@@ -137,6 +137,16 @@ void RCBottomPanel::AddXP()
     }
 }
 
+void RCBottomPanel::CreditWin(RCBankCoinPanel* bank)
+{
+    if (!bank)
+        bank = coins.get();
+    if (!bank || _win <= 0)
+        return;
+    bank->bank(bank->bank() + _win);
+    win(0);
+}
+
 void RCBottomPanel::SetEnable(bool value)
 {
     if (value == _enable)

@@ -46,6 +46,9 @@ public:
     void enableSpin(bool value);
     // The bank holds at least the total bet.
     bool CanSpin() const;
+    // Credits a pending win to `bank` (the panel's own coins when null) and clears it, so it is
+    // paid once: not again at the next spin, on the way out, nor offered to the gamble.
+    void CreditWin(RCBankCoinPanel* bank = nullptr);
 
     // Sets the bet up when the screen starts.
     virtual void Loaded();

@@ -142,11 +142,9 @@ void RCReels::Spin()
         return;
     RCBottomPanel& panel = Required(basePanel, "bottom panel");
     RCBankCoinPanel& bank = Required(panel.coins, "coin bank panel");
-    if (!_freeGame && panel.win() > 0) {
-        bank.bank(bank.bank() + panel.win());
-        // Credited once: a spin refused for want of coins must not credit it again.
-        panel.win(0);
-    }
+    // Credited once: a spin refused for want of coins must not credit it again.
+    if (!_freeGame)
+        panel.CreditWin(&bank);
     const auto bet = static_cast<float>(panel.totalBet());
     if (bank.bank() >= bet) {
         if (!_freeGame) {
