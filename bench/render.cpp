@@ -3,7 +3,7 @@
 // walking an empty UI) in the same process. One iteration is one frame, timed in ms. A third case changes every label each frame, so
 // each one is rasterised again instead of coming from the text cache.
 
-#include "content/ui/Kit.h"
+#include "uikit/Kit.h"
 
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
@@ -30,7 +30,7 @@ struct Scene {
 Scene Build(int images, int texts)
 {
     Scene scene;
-    namespace ui = content::ui;
+    namespace ui = uikit;
     Transform* canvas = ui::Canvas("Canvas", {.scaleWithScreen = false, .receivesPointer = false})->transform();
     std::vector<std::shared_ptr<Sprite>> sprites;
     for (int k = 0; k < 10; ++k) {

@@ -1,7 +1,7 @@
 # Real SDL windows on an Xvfb display the scripts start themselves, clicked with xdotool: a probe
 # with one button, and the game's own window. Skipped (77) only when Xvfb can not start.
 add_executable(window_click_probe ${CMAKE_CURRENT_SOURCE_DIR}/window/ClickProbe.cpp)
-target_link_libraries(window_click_probe PRIVATE engine_sdl content_ui)
+target_link_libraries(window_click_probe PRIVATE engine_sdl uikit)
 target_include_directories(window_click_probe PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 add_test(NAME window.click
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/click_test.sh $<TARGET_FILE:window_click_probe>)

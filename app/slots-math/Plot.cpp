@@ -1,6 +1,6 @@
 #include "Plot.h"
 
-#include "content/tools/Raster.h"
+#include "uikit/Raster.h"
 
 #include "engine/device/ScreenCapture.h"
 #include "engine/media/FontSet.h"
@@ -24,16 +24,16 @@ const Color Gold = Color::FromBytes(244, 190, 60);
 const Color Cyan = Color::FromBytes(90, 200, 240);
 const Color Band = Color::FromBytes(244, 190, 60, 60);
 
-void Blend(content::Image& image, int x, int y, Color c)
+void Blend(uikit::raster::Image& image, int x, int y, Color c)
 {
     if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
         return;
-    const Color p = content::Image::Premultiply(c);
+    const Color p = uikit::raster::Image::Premultiply(c);
     Color& d = image.at(x, y);
     d = {p.r + d.r * (1 - p.a), p.g + d.g * (1 - p.a), p.b + d.b * (1 - p.a), p.a + d.a * (1 - p.a)};
 }
 
-void FillRect(content::Image& image, int x0, int y0, int x1, int y1, Color c)
+void FillRect(uikit::raster::Image& image, int x0, int y0, int x1, int y1, Color c)
 {
     for (int y = std::max(0, y0); y < std::min(image.height(), y1); ++y)
         for (int x = std::max(0, x0); x < std::min(image.width(), x1); ++x)
@@ -41,7 +41,7 @@ void FillRect(content::Image& image, int x0, int y0, int x1, int y1, Color c)
 }
 
 // A line `width` pixels thick, stamped in small squares along its length.
-void Line(content::Image& image, double x0, double y0, double x1, double y1, Color c, int width = 2)
+void Line(uikit::raster::Image& image, double x0, double y0, double x1, double y1, Color c, int width = 2)
 {
     const double length = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
     const int steps = std::max(1, static_cast<int>(length));
@@ -56,7 +56,7 @@ void Line(content::Image& image, double x0, double y0, double x1, double y1, Col
 }
 
 // Text with its top-left corner at (x, y); `anchor` 0 left, 0.5 centred, 1 right.
-void Text(content::Image& image, const std::string& text, int x, int y, float size, Color c, float anchor = 0,
+void Text(uikit::raster::Image& image, const std::string& text, int x, int y, float size, Color c, float anchor = 0,
           bool bold = false)
 {
     engine::FontSet& fonts = engine::FontSet::Shared();
@@ -81,7 +81,7 @@ struct Box {
     int x0, y0, x1, y1;
 };
 
-void DrawFrame(content::Image& image, const Box& b)
+void DrawFrame(uikit::raster::Image& image, const Box& b)
 {
     Line(image, b.x0, b.y0, b.x1, b.y0, Frame, 1);
     Line(image, b.x0, b.y1, b.x1, b.y1, Frame, 1);
@@ -90,7 +90,7 @@ void DrawFrame(content::Image& image, const Box& b)
 }
 
 // Bars of the fraction of spins per win bin, both axes logarithmic.
-void Distribution(content::Image& image, const MathPlot& plot, const Box& b)
+void Distribution(uikit::raster::Image& image, const MathPlot& plot, const Box& b)
 {
     DrawFrame(image, b);
     Text(image, "Win distribution (share of spins, log scale)", (b.x0 + b.x1) / 2, b.y0 - 44, 24, Ink, 0.5f, true);
@@ -124,7 +124,7 @@ void Distribution(content::Image& image, const MathPlot& plot, const Box& b)
 }
 
 // The observed return by spins played against the exact return and its 95% band.
-void Convergence(content::Image& image, const MathPlot& plot, const Box& b)
+void Convergence(uikit::raster::Image& image, const MathPlot& plot, const Box& b)
 {
     DrawFrame(image, b);
     Text(image, "Observed return converging on the exact one", (b.x0 + b.x1) / 2, b.y0 - 44, 24, Ink, 0.5f, true);
@@ -166,7 +166,7 @@ void Convergence(content::Image& image, const MathPlot& plot, const Box& b)
 
 std::string WritePlot(const MathPlot& plot, const std::string& path)
 {
-    content::Image image(Width, Height);
+    uikit::raster::Image image(Width, Height);
     FillRect(image, 0, 0, Width, Height, Background);
     Text(image, plot.title, Width / 2, 16, 30, Gold, 0.5f, true);
     Distribution(image, plot, {90, 140, 760, 700});

@@ -4,8 +4,8 @@
 // and textures (emoji, text) placed scaled and tinted. Coordinates are pixels with (0, 0) at
 // the top-left corner, y downwards, as in the image.
 
-#include "content/tools/DrawnSprite.h"
-#include "content/tools/Raster.h"
+#include "uikit/DrawnSprite.h"
+#include "uikit/Raster.h"
 
 #include "engine/core/Math.h"
 #include "engine/media/Sprite.h"
@@ -15,6 +15,15 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace content {
+// Art is composed from the kit's drawn shapes on its premultiplied raster images.
+using uikit::DrawnSprite;
+using uikit::Fill;
+using uikit::GradientDirection;
+using uikit::raster::Image;
+using uikit::raster::Resample;
+} // namespace content
 
 namespace content::paint {
 

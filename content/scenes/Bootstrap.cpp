@@ -5,7 +5,7 @@
 #include "content/scenes/Lobby.h"
 #include "content/sounds/GameSounds.h"
 #include "content/store/StoreData.h"
-#include "content/ui/Kit.h"
+#include "uikit/Kit.h"
 
 #include "AdsManager/Ad/AdsManager.h"
 #include "AdsManager/Ad/AppOpenAdController.h"
@@ -31,6 +31,8 @@
 #include "engine/ui/Text.h"
 
 namespace content {
+
+namespace ui = uikit;
 
 namespace {
 

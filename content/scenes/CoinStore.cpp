@@ -3,7 +3,7 @@
 #include "content/ContentFolder.h"
 #include "content/art/CrownArt.h"
 #include "content/store/StoreData.h"
-#include "content/ui/Kit.h"
+#include "uikit/Kit.h"
 
 #include "Game/RCGameStore.h"
 #include "Game/RCStoreCoinPack.h"
@@ -25,6 +25,8 @@
 #include <stdexcept>
 
 namespace content {
+
+namespace ui = uikit;
 
 namespace {
 

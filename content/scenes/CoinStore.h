@@ -14,7 +14,7 @@
 
 #include "Game/RCIAPProduct.h"
 
-#include "content/ui/Widgets.h"
+#include "uikit/Widgets.h"
 
 #include <filesystem>
 #include <memory>
@@ -47,13 +47,13 @@ std::string GroupedCoins(float coins);
 
 // The theme's look; the defaults are Ruby Crown's.
 struct CoinStoreStyle {
-    ui::PanelStyle board{.fill = {engine::Color::FromBytes(110, 22, 66), engine::Color::FromBytes(36, 4, 24)},
+    uikit::PanelStyle board{.fill = {engine::Color::FromBytes(110, 22, 66), engine::Color::FromBytes(36, 4, 24)},
                          .radius = 48,
                          .outlineWidth = 6,
                          .outlineColor = engine::Color::FromBytes(255, 206, 84),
                          .shadowColor = engine::Color(0, 0, 0, 0.5f),
                          .shadowOffset = {0, -16}};
-    ui::PanelStyle pack{.fill = {engine::Color::FromBytes(150, 40, 90), engine::Color::FromBytes(78, 10, 44)},
+    uikit::PanelStyle pack{.fill = {engine::Color::FromBytes(150, 40, 90), engine::Color::FromBytes(78, 10, 44)},
                         .radius = 30,
                         .outlineWidth = 3,
                         .outlineColor = engine::Color(1.0f, 0.81f, 0.33f, 0.7f)};

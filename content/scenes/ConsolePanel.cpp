@@ -1,6 +1,6 @@
 #include "content/scenes/ConsolePanel.h"
 
-#include "content/ui/Kit.h"
+#include "uikit/Kit.h"
 
 #include "Console/DConsole.h"
 
@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 
 namespace content {
+
+namespace ui = uikit;
 
 void BuildConsolePanel(DConsole& console)
 {

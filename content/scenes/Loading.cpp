@@ -3,7 +3,7 @@
 #include "content/scenes/Lobby.h"
 
 #include "content/art/LobbyArt.h"
-#include "content/ui/Kit.h"
+#include "uikit/Kit.h"
 
 #include "Lobby/RCLFLoading.h"
 
@@ -12,7 +12,7 @@
 
 namespace content {
 
-namespace ui = content::ui;
+namespace ui = uikit;
 using engine::Color;
 
 namespace {

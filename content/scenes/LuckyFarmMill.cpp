@@ -2,7 +2,7 @@
 
 #include "content/art/CrownArt.h"
 #include "content/art/Paint.h"
-#include "content/ui/Kit.h"
+#include "uikit/Kit.h"
 
 #include "Bonus/RCLFBGAlertBoard.h"
 #include "Bonus/RCLFBGArrow.h"
@@ -28,7 +28,7 @@ namespace content {
 
 namespace {
 
-namespace ui = content::ui;
+namespace ui = uikit;
 using engine::Color;
 using engine::Vector2;
 

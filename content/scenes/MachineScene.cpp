@@ -9,7 +9,7 @@
 #include "content/scenes/LuckyFarmMill.h"
 #include "content/scenes/MachineKeys.h"
 #include "content/scenes/ZombielandGraves.h"
-#include "content/ui/Kit.h"
+#include "uikit/Kit.h"
 
 #include "Bonus/RCCard.h"
 #include "Bonus/RCLFBGAlertBoard.h"
@@ -64,7 +64,7 @@ namespace content {
 
 namespace {
 
-namespace ui = content::ui;
+namespace ui = uikit;
 using engine::Color;
 using engine::Vector2;
 
@@ -95,13 +95,13 @@ const ui::ButtonStyle GambleButton = RoundButton(Color::FromBytes(120, 80, 230),
 struct Palette {
     Color rim;  // rims, headings
     Color text; // captions
-    Fill topBar, bottomBar;
-    Fill plate;         // value plates
-    Fill board;         // alert and paytable boards
-    Fill ribbon;        // the alerts' title ribbon
-    Fill frame;         // around the reel window
+    uikit::Fill topBar, bottomBar;
+    uikit::Fill plate;         // value plates
+    uikit::Fill board;         // alert and paytable boards
+    uikit::Fill ribbon;        // the alerts' title ribbon
+    uikit::Fill frame;         // around the reel window
     Color frameOutline;
-    Fill reelWindow;
+    uikit::Fill reelWindow;
     Color divider;      // between the columns
     Color button, buttonDark; // the bet buttons and the lobby button
     Color titleShadow;

@@ -2,7 +2,7 @@
 
 #include "content/art/CrownArt.h"
 #include "content/art/GravesArt.h"
-#include "content/ui/Kit.h"
+#include "uikit/Kit.h"
 
 #include "Bonus/RCLFBGAlertBoard.h"
 #include "Bonus/RCZLBGGrave.h"
@@ -31,7 +31,7 @@ namespace content {
 
 namespace {
 
-namespace ui = content::ui;
+namespace ui = uikit;
 using engine::Color;
 using engine::Vector2;
 

@@ -24,7 +24,7 @@ FreeTypeFont::Bitmap FreeTypeFont::RenderColorGlyph(unsigned glyph) const
     if (bm.empty())
         return out;
     out.empty = false;
-    out.image = Image(bm.width, bm.height);
+    out.image = uikit::raster::Image(bm.width, bm.height);
     for (int y = 0; y < bm.height; ++y)
         for (int x = 0; x < bm.width; ++x)
             out.image.at(x, y) = bm.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(bm.width) + static_cast<std::size_t>(x)];

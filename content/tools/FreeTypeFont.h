@@ -3,7 +3,7 @@
 // text uses, with glyphs handed out as Raster images. Only the content tools include this; one
 // thread at a time.
 
-#include "content/tools/Raster.h"
+#include "uikit/Raster.h"
 #include "engine/media/FontFile.h"
 
 #include <memory>
@@ -36,7 +36,7 @@ public:
     // A colour glyph of the selected strike as a premultiplied image, with its bearing
     // (left, top above the baseline) and advance in strike pixels.
     struct Bitmap {
-        Image image{1, 1};
+        uikit::raster::Image image{1, 1};
         int left = 0;
         int top = 0;
         float advance = 0;

@@ -14,7 +14,7 @@ namespace {
 bool IsRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
 
 struct PlacedGlyph {
-    Image image;
+    uikit::raster::Image image;
     float x; // left edge, from the line's start
     float y; // top edge, from the baseline (down is positive)
 };
@@ -110,7 +110,7 @@ private:
     {
         FreeTypeFont::Bitmap bm = _text->RenderColorGlyph(glyph);
         if (!bm.empty) {
-            const engine::Color tint = Image::Premultiply(_style.color);
+            const engine::Color tint = uikit::raster::Image::Premultiply(_style.color);
             for (int y = 0; y < bm.image.height(); ++y)
                 for (int x = 0; x < bm.image.width(); ++x) {
                     const float a = bm.image.at(x, y).a;
@@ -131,7 +131,7 @@ private:
             const float w = static_cast<float>(bm.image.width()) * s, h = static_cast<float>(bm.image.height()) * s;
             const float fx = x - std::floor(x), fy = y - std::floor(y);
             const int iw = std::max(1, static_cast<int>(std::ceil(fx + w))), ih = std::max(1, static_cast<int>(std::ceil(fy + h)));
-            AddInk(line, {Resample(bm.image, iw, ih, {fx, fy, w, h}), std::floor(x), std::floor(y)});
+            AddInk(line, {uikit::raster::Resample(bm.image, iw, ih, {fx, fy, w, h}), std::floor(x), std::floor(y)});
         }
         return pen + bm.advance * s;
     }
@@ -174,7 +174,7 @@ std::shared_ptr<engine::Texture> TextSprite::RenderTexture(std::string_view text
     const int width = std::max(1, static_cast<int>(std::ceil(contentWidth)) + 2 * pad);
     const int height = std::max(1, static_cast<int>(std::ceil(contentHeight)) + 2 * pad);
 
-    Image canvas(width, height);
+    uikit::raster::Image canvas(width, height);
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const Line& l = lines[k];
         const float originX = static_cast<float>(pad) + std::round((contentWidth - (l.right - l.left)) / 2) - l.left;

@@ -3,7 +3,7 @@
 
 #include "sdk/SandboxSettings.h"
 
-#include "content/ui/Kit.h"
+#include "uikit/Kit.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -22,7 +22,7 @@
 
 namespace sdk::ads {
 
-namespace ui = content::ui;
+namespace ui = uikit;
 using engine::Color;
 
 namespace detail {

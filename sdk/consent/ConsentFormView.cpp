@@ -2,7 +2,7 @@
 
 #include "sdk/consent/ConsentSandbox.h"
 
-#include "content/ui/Kit.h"
+#include "uikit/Kit.h"
 
 #include "engine/core/GameObject.h"
 
@@ -10,7 +10,7 @@
 
 namespace sdk::consent::detail {
 
-namespace ui = content::ui;
+namespace ui = uikit;
 using engine::Color;
 
 engine::GameObject* OpenConsentForm(const FormText& text, std::function<void(bool)> answer)

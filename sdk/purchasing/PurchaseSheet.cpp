@@ -2,13 +2,13 @@
 
 #include "sdk/purchasing/SandboxStore.h"
 
-#include "content/ui/Kit.h"
+#include "uikit/Kit.h"
 
 #include "engine/core/GameObject.h"
 
 namespace sdk::purchasing::detail {
 
-namespace ui = content::ui;
+namespace ui = uikit;
 using engine::Color;
 
 namespace {

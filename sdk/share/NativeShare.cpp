@@ -3,7 +3,7 @@
 #include "sdk/SandboxFiles.h"
 #include "sdk/SandboxScheduler.h"
 
-#include "content/ui/Kit.h"
+#include "uikit/Kit.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,7 +22,7 @@ namespace sdk::share {
 namespace {
 
 namespace fs = std::filesystem;
-namespace ui = content::ui;
+namespace ui = uikit;
 using engine::Color;
 
 constexpr const char* Prefix = "[Sandbox Share] ";

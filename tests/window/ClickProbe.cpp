@@ -3,7 +3,7 @@
 // the program with exit code 0. Without a click on the button it gives up after 20 seconds with
 // exit code 1. Driven from outside by tests/window/click_test.sh with xdotool.
 
-#include "content/ui/Kit.h"
+#include "uikit/Kit.h"
 
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
@@ -62,7 +62,7 @@ int main()
         options.audio = false;
         SdlBackend backend(options);
 
-        namespace ui = content::ui;
+        namespace ui = uikit;
         Transform* canvas = ui::Canvas("Canvas", {.scaleWithScreen = false})->transform();
         GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 

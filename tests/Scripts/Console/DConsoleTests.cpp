@@ -3,7 +3,7 @@
 #include "Console/DConsole.h"
 #include "Console/DConsoleHelper.h"
 
-#include "content/ui/Kit.h"
+#include "uikit/Kit.h"
 
 #include <stdexcept>
 
@@ -20,7 +20,7 @@ protected:
     DConsole* Start()
     {
         return Spawn<DConsole>("DConsole", [this](DConsole& c) {
-            namespace ui = content::ui;
+            namespace ui = uikit;
             panel = ui::Box("Panel", c.transform())->gameObject();
             auto* area = panel->transform();
             text = ui::Label(area, "Text", ui::Frame::Fill(), "");

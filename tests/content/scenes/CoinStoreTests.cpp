@@ -5,7 +5,7 @@
 #include "content/scenes/CoinStore.h"
 #include "content/scenes/CrownSlots.h"
 #include "content/store/StoreData.h"
-#include "content/ui/Kit.h"
+#include "uikit/Kit.h"
 
 #include "Game/RCGameSettings.h"
 #include "Game/RCGameStore.h"
@@ -155,8 +155,8 @@ protected:
     {
         GameTest::SetUp();
         Spawn<RCGameSettings>("Settings");
-        auto* canvas = content::ui::Canvas("Canvas")->transform();
-        auto* label = content::ui::Label(canvas, "Bank", content::ui::Frame::At(content::ui::anchors::Top, {300, 80}), "");
+        auto* canvas = uikit::Canvas("Canvas")->transform();
+        auto* label = uikit::Label(canvas, "Bank", uikit::Frame::At(uikit::anchors::Top, {300, 80}), "");
         bank = label->gameObject()->AddComponentWith<RCBankCoinPanel>([&](RCBankCoinPanel& b) { b.text = label; });
         content::StoreLadder ladder;
         ladder.packs.push_back({Pack("coins_small", 5000), "$0.99", ""});

@@ -6,7 +6,7 @@
 
 #include "content/ContentFolder.h"
 #include "content/scenes/ZombielandGraves.h"
-#include "content/ui/Kit.h"
+#include "uikit/Kit.h"
 
 #include "Bonus/RCLFBGAlertBoard.h"
 #include "Bonus/RCZLBGGrave.h"
@@ -46,7 +46,7 @@
 
 namespace {
 
-namespace ui = content::ui;
+namespace ui = uikit;
 using Reward = RCZLBGRewardTypes;
 
 // The machine, recording the free-spin wins before its free-game bar multiplies them.

@@ -3,7 +3,7 @@
 
 #include "support/EngineFixture.h"
 
-#include "content/ui/Kit.h"
+#include "uikit/Kit.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/device/Input.h"
@@ -34,20 +34,20 @@ protected:
     // A root canvas that the event system hit-tests, one screen pixel per unit.
     static Canvas* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0)
     {
-        return content::ui::Canvas(name, {.sortingOrder = sortingOrder, .scaleWithScreen = false});
+        return uikit::Canvas(name, {.sortingOrder = sortingOrder, .scaleWithScreen = false});
     }
 
     // A box of `size` whose pivot sits `position` from the anchor point.
     static RectTransform* MakeRect(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
                                    Vector2 anchor = {0.5f, 0.5f}, Vector2 pivot = {0.5f, 0.5f})
     {
-        return content::ui::Box(name, parent, content::ui::Frame::At({anchor, anchor, pivot}, size, position));
+        return uikit::Box(name, parent, uikit::Frame::At({anchor, anchor, pivot}, size, position));
     }
 
     // An image at `position` (pixels from the lower-left of the screen) under a root canvas.
     static Image* MakeImage(const std::string& name, Transform* parent, Vector2 position, Vector2 size)
     {
-        return content::ui::ColorBox(parent, name, content::ui::Frame::Pixels({position.x, position.y, size.x, size.y}),
+        return uikit::ColorBox(parent, name, uikit::Frame::Pixels({position.x, position.y, size.x, size.y}),
                                      Color::white());
     }
 

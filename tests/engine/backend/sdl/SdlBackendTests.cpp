@@ -104,7 +104,7 @@ TEST_F(SdlWindowTest, ClicksInTheWindowReachTheButtonUnderThem)
 {
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     int clicks = 0;
-    content::ui::Button(canvas, "Spin", content::ui::Frame::Pixels({100, 100, 200, 100}), "", [&] { ++clicks; });
+    uikit::Button(canvas, "Spin", uikit::Frame::Pixels({100, 100, 200, 100}), "", [&] { ++clicks; });
     Frame();
 
     // Screen (200, 150) is window (218 + 200, 1000 - 150).

@@ -2,7 +2,7 @@
 
 #include "SdlTestSupport.h"
 
-#include "content/ui/Widgets.h"
+#include "uikit/Widgets.h"
 
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/Scene.h"
@@ -182,7 +182,7 @@ TEST_F(SdlRenderTest, RawImagesShowTheRegionOfTheirUvRect)
 
 TEST_F(SdlRenderTest, HigherSortingOrderDrawsOnTop)
 {
-    auto* top = content::ui::Canvas("Top", {.sortingOrder = 5, .scaleWithScreen = false});
+    auto* top = uikit::Canvas("Top", {.sortingOrder = 5, .scaleWithScreen = false});
     PlaceImage("Blue", {100, 100, 100, 100}, Color::blue(), top->transform());
     PlaceImage("Red", {100, 100, 100, 100}, Color::red()); // later in the hierarchy, lower canvas
     EXPECT_TRUE(ColorIs(At(*Render(), 150, 150), {0, 0, 255, 255}));
@@ -380,7 +380,7 @@ TEST_F(SdlRenderTest, BakedGraphicsLookAsDrawnAndBakeOnlyWhenTheirMeshChanges)
 {
     Background(Color::white());
     auto* panel = PlaceImage("Panel", {100, 100, 200, 100}, Color::white());
-    auto* gradient = panel->gameObject()->AddComponent<content::ui::VerticalGradient>();
+    auto* gradient = panel->gameObject()->AddComponent<uikit::VerticalGradient>();
     gradient->top = Color::red();
     gradient->bottom = Color::blue();
     // A ring: red frame, transparent middle, stretched.

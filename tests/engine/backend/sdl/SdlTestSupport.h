@@ -4,7 +4,7 @@
 
 #include "support/EngineFixture.h"
 
-#include "content/ui/Kit.h"
+#include "uikit/Kit.h"
 
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/GameObject.h"
@@ -41,7 +41,7 @@ protected:
     {
         EngineTest::SetUp();
         backend = std::make_unique<SdlBackend>(Options());
-        canvas = content::ui::Canvas("Canvas", {.scaleWithScreen = false})->rectTransform();
+        canvas = uikit::Canvas("Canvas", {.scaleWithScreen = false})->rectTransform();
     }
     void TearDown() override
     {
@@ -54,11 +54,11 @@ protected:
     // A rectangle at (x, y) screen pixels from the lower-left corner.
     RectTransform* Place(const std::string& name, Rect r, Transform* parent = nullptr)
     {
-        return content::ui::Box(name, parent ? parent : canvas, content::ui::Frame::Pixels(r));
+        return uikit::Box(name, parent ? parent : canvas, uikit::Frame::Pixels(r));
     }
     Image* PlaceImage(const std::string& name, Rect r, Color color, Transform* parent = nullptr)
     {
-        return content::ui::ColorBox(parent ? parent : canvas, name, content::ui::Frame::Pixels(r), color);
+        return uikit::ColorBox(parent ? parent : canvas, name, uikit::Frame::Pixels(r), color);
     }
     // Fills the screen with a colour, under everything placed later.
     Image* Background(Color color)

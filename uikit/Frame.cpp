@@ -1,10 +1,10 @@
-#include "content/ui/Frame.h"
+#include "uikit/Frame.h"
 
 #include "engine/ui/RectTransform.h"
 
 #include <stdexcept>
 
-namespace content::ui {
+namespace uikit {
 
 using engine::Vector2;
 
@@ -88,4 +88,4 @@ Frame GridCell(int column, int row, int columns, int rows, Vector2 spacing, Inse
     return FromOffsets(anchors, {x.offsetLow, -y.offsetHigh}, {x.offsetHigh, -y.offsetLow});
 }
 
-} // namespace content::ui
+} // namespace uikit

@@ -1,8 +1,8 @@
-#include "content/tools/DrawnSprite.h"
+#include "uikit/DrawnSprite.h"
 
 #include <gtest/gtest.h>
 
-using namespace content;
+using namespace uikit;
 using engine::Color;
 using engine::Color32;
 
@@ -19,7 +19,7 @@ void ExpectNear(Color32 actual, Color32 expected, int tolerance, const char* whe
 TEST(DrawnSpriteTest, RoundedRectWithBorder)
 {
     const Color fill(0.2f, 0.4f, 1.0f), border(1, 1, 0);
-    auto sprite = DrawnSprite::RoundedRect(100, 60, 20, fill, 4, border, "Button");
+    auto sprite = uikit::DrawnSprite::RoundedRect(100, 60, 20, fill, 4, border, "Button");
     const auto& t = *sprite->texture();
     EXPECT_EQ(sprite->name(), "Button");
     ASSERT_EQ(t.width(), 100);
@@ -44,7 +44,7 @@ TEST(DrawnSpriteTest, RoundedRectWithBorder)
 
 TEST(DrawnSpriteTest, VerticalFillGradient)
 {
-    auto t = DrawnSprite::RoundedRect(40, 100, 0, Fill(Color::red(), Color::blue()))->texture();
+    auto t = uikit::DrawnSprite::RoundedRect(40, 100, 0, uikit::Fill(Color::red(), Color::blue()))->texture();
     EXPECT_GT(t->GetPixel32(20, 0).r, 245);
     EXPECT_GT(t->GetPixel32(20, 99).b, 245);
     EXPECT_EQ(t->GetPixel32(0, 0).a, 255); // no radius, square corners
@@ -55,15 +55,15 @@ TEST(DrawnSpriteTest, VerticalFillGradient)
 TEST(DrawnSpriteTest, GradientsBlendWithoutDarkening)
 {
     // Fading white to clear must stay white where it is visible.
-    auto fade = DrawnSprite::LinearGradient(8, 64, Color::white(), Color::clear())->texture();
+    auto fade = uikit::DrawnSprite::LinearGradient(8, 64, Color::white(), Color::clear())->texture();
     const Color32 mid = fade->GetPixel32(4, 32);
     EXPECT_NEAR(mid.a, 128, 4);
     EXPECT_EQ(mid.r, 255);
-    auto side = DrawnSprite::LinearGradient(64, 8, Color::black(), Color::white(), GradientDirection::LeftToRight)->texture();
+    auto side = uikit::DrawnSprite::LinearGradient(64, 8, Color::black(), Color::white(), uikit::GradientDirection::LeftToRight)->texture();
     EXPECT_LT(side->GetPixel32(0, 4).r, 8);
     EXPECT_GT(side->GetPixel32(63, 4).r, 247);
 
-    auto glow = DrawnSprite::RadialGradient(64, 64, Color::yellow(), Color(1, 1, 0, 0))->texture();
+    auto glow = uikit::DrawnSprite::RadialGradient(64, 64, Color::yellow(), Color(1, 1, 0, 0))->texture();
     EXPECT_GT(glow->GetPixel32(32, 32).a, 245);
     EXPECT_EQ(glow->GetPixel32(0, 0).a, 0);
     EXPECT_LT(glow->GetPixel32(32, 0).a, 10); // just inside the ellipse
@@ -72,16 +72,16 @@ TEST(DrawnSpriteTest, GradientsBlendWithoutDarkening)
 
 TEST(DrawnSpriteTest, RingAndCircle)
 {
-    auto ring = DrawnSprite::Ring(100, 10, Color::green())->texture();
+    auto ring = uikit::DrawnSprite::Ring(100, 10, Color::green())->texture();
     EXPECT_EQ(ring->GetPixel32(50, 50).a, 0);    // hollow
     EXPECT_EQ(ring->GetPixel32(50, 5).a, 255);   // on the band
     EXPECT_EQ(ring->GetPixel32(50, 20).a, 0);    // inside the band
     EXPECT_EQ(ring->GetPixel32(2, 2).a, 0);      // outside
-    auto circle = DrawnSprite::Circle(50, Color::white());
+    auto circle = uikit::DrawnSprite::Circle(50, Color::white());
     EXPECT_FALSE(circle->hasBorder());
     EXPECT_EQ(circle->texture()->GetPixel32(25, 25).a, 255);
     EXPECT_EQ(circle->texture()->GetPixel32(3, 3).a, 0);
-    EXPECT_THROW(DrawnSprite::Ring(0, 1, Color::white()), std::invalid_argument);
+    EXPECT_THROW(uikit::DrawnSprite::Ring(0, 1, Color::white()), std::invalid_argument);
 }
 
 } // namespace

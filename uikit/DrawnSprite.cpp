@@ -1,14 +1,16 @@
-#include "content/tools/DrawnSprite.h"
+#include "uikit/DrawnSprite.h"
 
-#include "content/tools/Raster.h"
+#include "uikit/Raster.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-namespace content {
+namespace uikit {
 
 using engine::Color;
+
+using raster::Image;
 
 namespace {
 
@@ -130,4 +132,4 @@ std::shared_ptr<engine::Sprite> DrawnSprite::RadialGradient(int width, int heigh
     return ToSprite(image, std::move(name));
 }
 
-} // namespace content
+} // namespace uikit

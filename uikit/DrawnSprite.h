@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace content {
+namespace uikit {
 
 // A solid colour, or a vertical gradient from `top` to `bottom`.
 struct Fill {
@@ -45,4 +45,4 @@ public:
                                                           engine::Color edge, std::string name = "RadialGradient");
 };
 
-} // namespace content
+} // namespace uikit

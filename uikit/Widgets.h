@@ -12,8 +12,8 @@
 //
 // Styles are plain structs with designated initialisers; their defaults give a neutral look.
 
-#include "content/tools/DrawnSprite.h"
-#include "content/ui/Frame.h"
+#include "uikit/DrawnSprite.h"
+#include "uikit/Frame.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -32,7 +32,7 @@
 #include <memory>
 #include <string>
 
-namespace content::ui {
+namespace uikit {
 
 // The layout every screen is designed at: portrait 1080 x 1920.
 inline constexpr engine::Vector2 ReferenceResolution{1080, 1920};
@@ -142,4 +142,4 @@ public:
     void ModifyMesh(engine::UIMesh& mesh) override;
 };
 
-} // namespace content::ui
+} // namespace uikit

@@ -1,10 +1,10 @@
-#include "content/ui/Layouts.h"
+#include "uikit/Layouts.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 
-namespace content::ui {
+namespace uikit {
 
 namespace {
 
@@ -45,4 +45,4 @@ engine::LayoutElement* Prefer(engine::RectTransform* child, engine::Vector2 size
     return element;
 }
 
-} // namespace content::ui
+} // namespace uikit

@@ -7,13 +7,13 @@
 //     ui::Row(bar, {.spacing = 16, .padding = ui::Insets::All(8)});
 //     ui::Button(bar, "Clear", {}, "Clear", clear);     // placed and sized by the row
 
-#include "content/ui/Frame.h"
+#include "uikit/Frame.h"
 
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBehaviour.h"
 
-namespace content::ui {
+namespace uikit {
 
 struct StackStyle {
     float spacing = 0;
@@ -34,4 +34,4 @@ engine::VerticalLayoutGroup* Column(engine::RectTransform* box, const StackStyle
 // whether to take a share of the room left over.
 engine::LayoutElement* Prefer(engine::RectTransform* child, engine::Vector2 size, bool flexible = false);
 
-} // namespace content::ui
+} // namespace uikit

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace content {
+namespace uikit::raster {
 
 class Image {
 public:
@@ -43,4 +43,4 @@ private:
 // interpolates bilinearly. Pixels outside the placement stay transparent.
 Image Resample(const Image& src, int width, int height, engine::Rect placement);
 
-} // namespace content
+} // namespace uikit::raster

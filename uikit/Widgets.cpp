@@ -1,4 +1,4 @@
-#include "content/ui/Widgets.h"
+#include "uikit/Widgets.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/media/Sprite.h"
@@ -13,7 +13,7 @@
 #include <map>
 #include <tuple>
 
-namespace content::ui {
+namespace uikit {
 
 using engine::Color;
 using engine::RectTransform;
@@ -220,4 +220,4 @@ void VerticalGradient::ModifyMesh(engine::UIMesh& mesh)
         }
 }
 
-} // namespace content::ui
+} // namespace uikit

@@ -11,8 +11,8 @@
 //
 // Pausing the game while a panel is open is the game's business (onOpened / onClosed).
 
-#include "content/ui/Frame.h"
-#include "content/ui/Widgets.h"
+#include "uikit/Frame.h"
+#include "uikit/Widgets.h"
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -23,7 +23,7 @@
 
 #include <string>
 
-namespace content::ui {
+namespace uikit {
 
 class ModalPanel final : public engine::Behaviour {
 public:
@@ -71,4 +71,4 @@ struct ModalStyle {
 // rest) with its backdrop "Background" and its board "Board" placed by `board`.
 ModalPanel* Modal(engine::Transform* parent, std::string name, const Frame& board, const ModalStyle& style = {});
 
-} // namespace content::ui
+} // namespace uikit

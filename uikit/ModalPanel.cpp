@@ -1,4 +1,4 @@
-#include "content/ui/ModalPanel.h"
+#include "uikit/ModalPanel.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
-namespace content::ui {
+namespace uikit {
 
 void ModalPanel::Awake()
 {
@@ -93,4 +93,4 @@ ModalPanel* Modal(engine::Transform* parent, std::string name, const Frame& boar
     });
 }
 
-} // namespace content::ui
+} // namespace uikit

@@ -13,7 +13,7 @@
 
 #include <string>
 
-namespace content::ui {
+namespace uikit {
 
 // Anchor corners as fractions of the parent, and the pivot: the point of the box that sits at
 // the anchored position.
@@ -92,4 +92,4 @@ engine::RectTransform* Box(std::string name, engine::Transform* parent, const Fr
 // 5 x 3 reel window or a page of cards keeps its shape on any screen.
 Frame GridCell(int column, int row, int columns, int rows, engine::Vector2 spacing = {}, Insets padding = {});
 
-} // namespace content::ui
+} // namespace uikit

@@ -1,10 +1,10 @@
-#include "content/tools/Raster.h"
+#include "uikit/Raster.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-namespace content {
+namespace uikit::raster {
 
 using engine::Color;
 
@@ -124,4 +124,4 @@ Image Resample(const Image& src, int width, int height, engine::Rect placement)
     return out;
 }
 
-} // namespace content
+} // namespace uikit::raster

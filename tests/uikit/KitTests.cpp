@@ -1,6 +1,6 @@
 #include "support/EngineFixture.h"
 
-#include "content/ui/Kit.h"
+#include "uikit/Kit.h"
 
 #include "engine/core/Time.h"
 #include "engine/device/Input.h"
@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace ui = content::ui;
+namespace ui = uikit;
 using engine::Color;
 using engine::Rect;
 using engine::Vector2;
