@@ -263,9 +263,14 @@ void RCAlertRewardAnim::OnDouble()
         DConsole::Log("[RCAlertRewardAnim] rewarded videos are not available yet");
         return;
     }
+    if (_videoPending)
+        return;
+    _videoPending = true;
     engine::Ref<RCAlertRewardAnim> self(this);
     showRewardedVideo([self](bool completed) {
         auto* alert = self.get();
+        if (alert)
+            alert->_videoPending = false;
         // A video that ends after the reward was collected doubles nothing.
         if (!completed || !alert || !alert->_active || alert->_closing)
             return;

@@ -108,7 +108,9 @@ public:
     void AddCoins();
     void OnCollect() override;
     // The double button: one watched video doubles the reward and swaps in the share button.
+    // While the video asked for is on its way, further presses do nothing.
     virtual void OnDouble();
+    bool videoPending() const { return _videoPending; }
     // Shows the share button (true) or the double button (false), when both exist.
     void EnableShareButton(bool value);
 
@@ -117,4 +119,5 @@ protected:
 
 private:
     int _labelId = 0;
+    bool _videoPending = false;
 };

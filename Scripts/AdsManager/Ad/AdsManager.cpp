@@ -74,7 +74,7 @@ void AdsManager::Awake()
             done(false);
             return;
         }
-        ads->ShowReward([done] { done(true); });
+        ads->ShowReward([done] { done(true); }, [done] { done(false); });
     };
     RCTopPanel::showInterstitial = [] {
         if (AdsManager* ads = instance()) {
@@ -167,6 +167,7 @@ void AdsManager::OnDestroy()
     }
     RCAlertRewardAnim::showRewardedVideo = nullptr;
     RCTopPanel::showInterstitial = nullptr;
+    EndPendingReward(false);
 }
 
 void AdsManager::ShowBannerBackground(bool show)
@@ -234,7 +235,8 @@ void AdsManager::RewardAddListener(RewardCallback callback)
 
 void AdsManager::LoadReward(AdNetwork)
 {
-    if (_isAlreadyRewardLoaded) {
+    // Only a DirectNet video can be shown from here; a MediationNet one loaded meanwhile is not it.
+    if (_isAlreadyRewardLoaded && _directNetManager && _directNetManager->IsRewardAdLoaded) {
         RewardLoaded();
         return;
     }
@@ -279,16 +281,34 @@ void AdsManager::RewardFallbackLoad()
     }
 }
 
-void AdsManager::ShowReward(Action rewardEarned)
+void AdsManager::ShowReward(Action rewardEarned, Action rewardMissed)
 {
     CanShowAds();
     DConsole::Log("AdsManager Reward Show: DirectNet Only");
-    if (rewardEarned && _hasRewardCallback)
-        _rewardCallback.rewardEarned = std::move(rewardEarned);
-    if (DirectNetManager* direct = _directNetManager.get())
-        direct->ShowRewardAd();
-    else
-        DConsole::LogWarning("AdsManager: DirectNetManager is null, cannot show reward ad");
+    DirectNetManager* direct = _directNetManager.get();
+    if (_rewardPending || !direct || !_directNetRewardManager) {
+        DConsole::LogWarning(_rewardPending ? "AdsManager: a rewarded video is already on its way; not shown"
+                                            : "AdsManager: DirectNetManager is null, cannot show reward ad");
+        if (rewardMissed)
+            rewardMissed();
+        return;
+    }
+    _rewardPending = true;
+    _pendingEarned = std::move(rewardEarned);
+    _pendingMissed = std::move(rewardMissed);
+    direct->ShowRewardAd();
+}
+
+void AdsManager::EndPendingReward(bool earned)
+{
+    if (!_rewardPending)
+        return;
+    _rewardPending = false;
+    Action action = earned ? std::move(_pendingEarned) : std::move(_pendingMissed);
+    _pendingEarned = nullptr;
+    _pendingMissed = nullptr;
+    if (action)
+        action();
 }
 
 void AdsManager::ShowReward()
@@ -407,6 +427,11 @@ void AdsManager::RewardEarned()
     const std::string line = std::string("AdsManager Reward Earned: ") + Name(_currentRewardNetwork);
     DConsole::Log(line);
     engine::Log::Info(line);
+    // The caller the video was shown for takes the reward in place of the record's handler.
+    if (_rewardPending) {
+        EndPendingReward(true);
+        return;
+    }
     if (_hasRewardCallback && _rewardCallback.rewardEarned) {
         // Run a copy: the action may register a new record.
         Action earned = _rewardCallback.rewardEarned;
@@ -417,8 +442,9 @@ void AdsManager::RewardEarned()
 void AdsManager::RewardClosed()
 {
     DConsole::Log(std::string("AdsManager Reward Closed: ") + Name(_currentRewardNetwork));
-    // A shown video is used up, whoever showed it.
+    // A shown video is used up, whoever showed it; closed before its end, it earned nothing.
     _isAlreadyRewardLoaded = false;
+    EndPendingReward(false);
     if (_hasRewardCallback && _rewardCallback.rewardClosed) {
         Action closed = _rewardCallback.rewardClosed;
         closed();
@@ -429,13 +455,11 @@ void AdsManager::RewardFailedToShow()
 {
     DConsole::Log(std::string("AdsManager Reward Show Failed: ") + Name(_currentRewardNetwork));
     _isAlreadyRewardLoaded = false;
-    if (_hasRewardCallback) {
-        // The action waiting for this video must not run on a later one.
-        _rewardCallback.rewardEarned = nullptr;
-        if (_rewardCallback.rewardClosed) {
-            Action closed = _rewardCallback.rewardClosed;
-            closed();
-        }
+    // The caller waiting for this video hears it missed; it cannot run on a later one.
+    EndPendingReward(false);
+    if (_hasRewardCallback && _rewardCallback.rewardClosed) {
+        Action closed = _rewardCallback.rewardClosed;
+        closed();
     }
 }
 

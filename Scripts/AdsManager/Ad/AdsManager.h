@@ -85,8 +85,14 @@ public:
     void RewardAddListener(RewardCallback callback);
     void LoadReward(AdNetwork network);
     void LoadReward();
-    void ShowReward(Action rewardEarned);
+    // Shows the loaded rewarded video for one caller: `rewardEarned` runs if it is watched to
+    // the end, `rewardMissed` otherwise (skipped, not shown, or refused because another
+    // caller's video is still on its way). The caller's pending reward is kept apart from the
+    // reward callback record, so a new load request cannot take it away.
+    void ShowReward(Action rewardEarned, Action rewardMissed);
+    void ShowReward(Action rewardEarned) { ShowReward(std::move(rewardEarned), nullptr); }
     void ShowReward();
+    bool rewardPending() const { return _rewardPending; }
     bool IsRewardLoaded();
     bool CanShowAds();
     void InitRewardAmount() { }
@@ -144,6 +150,11 @@ private:
     AdNetwork _currentRewardNetwork = AdNetwork::None;
     RewardCallback _rewardCallback;
     bool _hasRewardCallback = false;
+    // The one caller waiting on the video shown for it.
+    bool _rewardPending = false;
+    Action _pendingEarned;
+    Action _pendingMissed;
+    void EndPendingReward(bool earned);
     AdFailedType _rewardAdFailedReason = AdFailedType::None;
     bool _isAlreadyInsterstitialLoaded = false;
     bool _isAlreadyRewardLoaded = false;

@@ -1,5 +1,6 @@
 #include "Scripts/AdsManager/Ad/AdsTestFixture.h"
 
+#include "AdsManager/Ad/AdRetry.h"
 #include "AdsManager/Ad/MediationBridge.h"
 #include "AdsManager/Ad/MediationConfigIntegration.h"
 #include "AdsManager/Ad/PrivacyConfigManager.h"
@@ -156,6 +157,89 @@ TEST_F(RewardAlertTest, ADoubleWithNoVideoLoadedShowsNothingAndTheRewardIsCollec
     alert->OnCollect();
     Frames(90);
     EXPECT_FLOAT_EQ(settings->coins(), 400);
+}
+
+TEST_F(RewardAlertTest, TheDoubleWaitingOnAVideoSurvivesNewLoadRequestsAndSecondPresses)
+{
+    StartAds();
+    Wait(UntilLoaded);
+    OpenWith(500);
+
+    alert->OnDouble();
+    Wait(0.3);
+    ASSERT_TRUE(SandboxAds::fullScreenOpen());
+    // While the video plays: the reward manager asks for the next video (registering its
+    // record again), and the player presses Double again.
+    facade->GetComponent<ads::MyRewardManager>()->RequestRewardVideo();
+    alert->OnDouble();
+    Wait(SandboxAds::DefaultVideoSeconds + 0.2);
+    SandboxAds::CloseFullScreen();
+    Wait(0.3);
+
+    EXPECT_EQ(alert->reward(), 1000) << "the watched video doubles the reward it was shown for";
+    EXPECT_FALSE(alert->videoPending());
+    EXPECT_FALSE(facade->rewardPending());
+    alert->OnCollect();
+    Frames(90);
+    EXPECT_FLOAT_EQ(settings->coins(), 1100);
+}
+
+TEST_F(RewardAlertTest, FailedLoadsRunOneRetryLoopThatBacksOffAndStopsHoweverOftenDoubleIsPressed)
+{
+    Config::isDebug = true; // the console's lines reach the log: each SDK load is one
+    Sandbox(R"({"directNet": {"rewardedFailure": "NoFill"}})");
+    StartAds();
+    OpenWith(300);
+    auto loads = [&] {
+        int n = 0;
+        for (const std::string& line : log.Messages())
+            n += line.rfind("DirectNet Reward Loading", 0) == 0;
+        return n;
+    };
+    for (int press = 0; press < 5; ++press) {
+        alert->OnDouble();
+        Wait(0.5);
+    }
+    Wait(7.5);
+    // Tries 0.1 s, 0.2 s, 0.4 s ... apart: about eight in ten seconds, not one loop per press.
+    EXPECT_GE(loads(), 5);
+    EXPECT_LE(loads(), 9);
+
+    // Given up after the limit: ten minutes later nothing more is asked for...
+    Wait(600);
+    const int limit = loads();
+    EXPECT_LE(limit, ads::AdRetry::DefaultLimit + 2);
+    Wait(120);
+    EXPECT_EQ(loads(), limit);
+    // ...until the player presses Double again.
+    alert->OnDouble();
+    Wait(1);
+    EXPECT_GT(loads(), limit);
+    alert->OnCollect();
+    Frames(90);
+    EXPECT_FLOAT_EQ(settings->coins(), 400);
+}
+
+TEST_F(AdsTest, ARetryWaitsTwiceAsLongAfterEachFailureUpToThirtySeconds)
+{
+    ads::AdRetry retry(20);
+    std::vector<float> delays;
+    while (!retry.gaveUp()) {
+        delays.push_back(retry.nextDelay());
+        engine::GameObject* owner = engine::GameObject::Create("Owner");
+        ASSERT_TRUE(retry.Failed(owner, [] { }));
+        EXPECT_TRUE(retry.Failed(owner, [] { })) << "a second failure while a try waits adds nothing";
+        retry.Cancel();
+    }
+    EXPECT_FALSE(retry.Failed(engine::GameObject::Create("Owner"), [] { }));
+    ASSERT_EQ(delays.size(), 20u);
+    EXPECT_FLOAT_EQ(delays[0], 0.1f);
+    EXPECT_FLOAT_EQ(delays[1], 0.2f);
+    EXPECT_FLOAT_EQ(delays[8], 25.6f);
+    EXPECT_FLOAT_EQ(delays[9], 30.0f);
+    EXPECT_FLOAT_EQ(delays[19], 30.0f);
+    retry.Succeeded();
+    EXPECT_FLOAT_EQ(retry.nextDelay(), 0.1f);
 }
 
 class AdsFacadeTest : public AdsTest { };

@@ -51,7 +51,9 @@ TEST_F(AdsThreadTest, CallbacksFromTheSdkThreadRaceNothingWhileFramesRun)
 
     int earned = 0;
     int watched = 0;
-    for (int frame = 0; frame < 1500; ++frame) {
+    // 1500 frames, and on until enough videos were watched: how many frames a thread's answer
+    // takes depends on how fast frames run (a release build runs hundreds while a thread wakes).
+    for (int frame = 0; frame < 1500 || (watched <= 20 && frame < 200000); ++frame) {
         Step(0.01);
         if (SandboxAds::fullScreenOpen()) {
             if (SandboxAds::fullScreenText().find("rewarded") != std::string::npos)
@@ -82,7 +84,7 @@ TEST_F(AdsThreadTest, CallbacksFromTheSdkThreadRaceNothingWhileFramesRun)
     SandboxAds::Flush();
     Step(0.1);
 
-    EXPECT_GT(watched, 10);
+    EXPECT_GT(watched, 20);
     EXPECT_EQ(earned, watched) << "each video watched to the end pays once";
 }
 
