@@ -2,6 +2,7 @@
 
 #include "sdk/SandboxFiles.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 #include <string>
@@ -18,8 +19,14 @@ nlohmann::json SandboxSettings::Section(std::string_view name)
         engine::Log::Warning("[Sandbox] " + read.error + "; using the default settings");
         return nlohmann::json::object();
     }
-    const nlohmann::json root = nlohmann::json::parse(*read.text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    nlohmann::json root;
+    try {
+        root = engine::ParseJson(*read.text);
+    } catch (const engine::JsonError& error) {
+        engine::Log::Warning("[Sandbox] " + path.string() + ": " + error.what() + "; using the default settings");
+        return nlohmann::json::object();
+    }
+    if (!root.is_object()) {
         engine::Log::Warning("[Sandbox] " + path.string() + " is not a JSON object; using the default settings");
         return nlohmann::json::object();
     }

@@ -1,6 +1,6 @@
 #include "Game/SaveJson.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/core/JsonReader.h"
 
 #include <charconv>
 #include <cmath>
@@ -38,70 +38,20 @@ const char* TypeName(Json::Type type)
     return "?";
 }
 
-// Line and column (from 1) of `at` in `text`.
-std::string Place(std::string_view text, const char* at)
-{
-    size_t line = 1, column = 1;
-    for (const char* p = text.data(); p < at && p < text.data() + text.size(); ++p) {
-        if (*p == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-// Walks the text for nlohmann's parser and remembers the last character it read, so that our
-// own checks can say where they stopped and a number's token can be looked at.
-class TrackingIterator {
-public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
-
-    TrackingIterator(const char* at, const char** lastRead) : _at(at), _lastRead(lastRead) {}
-
-    reference operator*() const
-    {
-        *_lastRead = _at;
-        return *_at;
-    }
-    TrackingIterator& operator++()
-    {
-        ++_at;
-        return *this;
-    }
-    TrackingIterator operator++(int)
-    {
-        TrackingIterator before = *this;
-        ++_at;
-        return before;
-    }
-    bool operator==(const TrackingIterator& other) const { return _at == other._at; }
-
-private:
-    const char* _at;
-    const char** _lastRead;
-};
-
-// Builds our small tree from nlohmann's parse events. The library checks the syntax, escapes
-// and UTF-8; we add what a save needs on top: no member twice, a bounded depth, and numbers
-// kept as their text so that a float is read from its digits once (through a double it could
-// round twice) and "-0" keeps its sign.
+// Builds our small tree from the reader's parse events. The reader checks the syntax, the
+// nesting and repeated members; numbers are kept as their text so that a float is read from its
+// digits once (through a double it could round twice) and "-0" keeps its sign.
 class TreeBuilder {
 public:
-    explicit TreeBuilder(std::string_view text) : _text(text) {}
+    explicit TreeBuilder(std::string_view text) : _reader(text) {}
 
     Json Parse()
     {
-        const char* begin = _text.data();
-        const char* end = begin + _text.size();
-        _lastRead = begin;
-        nlohmann::json::sax_parse(TrackingIterator(begin, &_lastRead), TrackingIterator(end, &_lastRead), this);
+        try {
+            _reader.Parse(*this);
+        } catch (const engine::JsonError& error) {
+            throw SaveJsonError("", error.what());
+        }
         return std::move(_root);
     }
 
@@ -124,45 +74,29 @@ public:
         json.text = std::move(value);
         return Add(std::move(json));
     }
-    bool binary(nlohmann::json::binary_t&) { Fail("unexpected binary value"); }
+    bool binary(nlohmann::json::binary_t&) { return false; }
     bool start_object(std::size_t) { return Open(Json::Type::Object); }
     bool key(std::string& name)
     {
-        for (const std::string& existing : _open.back()->names) {
-            if (existing == name)
-                Fail("member \"" + name + "\" appears twice");
-        }
         _key = std::move(name);
         return true;
     }
     bool end_object() { return Close(); }
     bool start_array(std::size_t) { return Open(Json::Type::Array); }
     bool end_array() { return Close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& error)
-    {
-        // "[json.exception.parse_error.101] parse error at line 1, column 1: syntax error ..."
-        std::string what = error.what();
-        const size_t at = what.find("at line ");
-        throw SaveJsonError("", "invalid JSON " + (at == std::string::npos ? what : what.substr(at)));
-    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception&) { return false; }
 
 private:
-    static constexpr size_t MaxDepth = 32;
-
-    [[noreturn]] bool Fail(const std::string& reason) const
-    {
-        throw SaveJsonError("", "invalid JSON at " + Place(_text, _lastRead) + ": " + reason);
-    }
-
     // A zero's own digits: the parser has read one character past the token, or stopped on its
     // last character at the end of the text.
     std::string ZeroToken() const
     {
-        const char* end = _lastRead + 1;
-        if (end > _text.data() && (end[-1] < '0' || end[-1] > '9'))
+        const std::string_view text = _reader.Text();
+        const char* end = _reader.LastRead() + 1;
+        if (end > text.data() && (end[-1] < '0' || end[-1] > '9'))
             --end;
         const char* start = end;
-        while (start > _text.data() && ((start[-1] >= '0' && start[-1] <= '9') || start[-1] == '-'))
+        while (start > text.data() && ((start[-1] >= '0' && start[-1] <= '9') || start[-1] == '-'))
             --start;
         return std::string(start, end);
     }
@@ -190,8 +124,6 @@ private:
 
     bool Open(Json::Type type)
     {
-        if (_open.size() >= MaxDepth)
-            Fail("nested too deeply");
         Json json;
         json.type = type;
         Add(std::move(json));
@@ -206,8 +138,7 @@ private:
         return true;
     }
 
-    std::string_view _text;
-    const char* _lastRead = nullptr;
+    engine::JsonReader _reader;
     Json _root;
     std::vector<Json*> _open;
     std::string _key;

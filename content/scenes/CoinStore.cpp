@@ -18,7 +18,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Toggle.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/core/JsonReader.h"
 
 #include <cmath>
 #include <set>
@@ -116,8 +116,13 @@ StoreLadder LoadStoreLadder(const std::filesystem::path& file,
     const sdk::ReadOutcome read = sdk::ReadSmallFile(file);
     if (!read.text)
         throw std::invalid_argument(read.missing ? name + ": missing" : read.error);
-    const json root = json::parse(*read.text, nullptr, false);
-    if (root.is_discarded() || !root.is_object())
+    json root;
+    try {
+        root = engine::ParseJson(*read.text);
+    } catch (const engine::JsonError& error) {
+        fail("(document)", error.what());
+    }
+    if (!root.is_object())
         fail("(document)", "not a JSON object");
     StoreLadder ladder;
     if (const auto title = root.find("title"); title != root.end()) {

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/core/JsonReader.h"
 
 #include <cmath>
 #include <set>
@@ -27,6 +27,15 @@ std::string ReadText(const std::filesystem::path& file)
     return *read.text;
 }
 
+json ReadJson(const std::filesystem::path& file)
+{
+    try {
+        return engine::ParseJson(ReadText(file));
+    } catch (const engine::JsonError& error) {
+        throw std::invalid_argument(file.filename().string() + ": " + error.what());
+    }
+}
+
 } // namespace
 
 StoreProductList LoadStoreProducts(const std::filesystem::path& file)
@@ -35,8 +44,8 @@ StoreProductList LoadStoreProducts(const std::filesystem::path& file)
     const auto fail = [&](const std::string& field, const std::string& problem) {
         throw std::invalid_argument(name + ": " + field + ": " + problem);
     };
-    const json root = json::parse(ReadText(file), nullptr, false);
-    if (root.is_discarded() || !root.is_object())
+    const json root = ReadJson(file);
+    if (!root.is_object())
         fail("(document)", "not a JSON object");
     const auto list = root.find("products");
     if (list == root.end() || !list->is_array())

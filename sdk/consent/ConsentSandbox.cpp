@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/core/JsonReader.h"
 
 #include <atomic>
 #include <filesystem>
@@ -132,7 +132,12 @@ ConsentChoice ReadChoice()
         engine::Log::Warning(std::string(Prefix) + read.error + "; the player will be asked again");
         return ConsentChoice::None;
     }
-    const json root = json::parse(*read.text, nullptr, false);
+    json root;
+    try {
+        root = engine::ParseJson(*read.text);
+    } catch (const engine::JsonError&) {
+        // Reported below as holding no answer.
+    }
     const auto it = root.is_object() ? root.find("choice") : root.end();
     if (it != root.end() && *it == "Agreed")
         return ConsentChoice::Agreed;

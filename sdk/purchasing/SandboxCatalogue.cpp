@@ -1,6 +1,6 @@
 #include "sdk/purchasing/SandboxCatalogue.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/core/JsonReader.h"
 
 #include <cmath>
 #include <set>
@@ -42,9 +42,12 @@ const CatalogueEntry* Catalogue::Find(std::string_view id) const
 
 Catalogue ParseCatalogue(std::string_view text, std::string_view source)
 {
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded())
-        Fail(source, "(document)", "not valid JSON");
+    json root;
+    try {
+        root = engine::ParseJson(text);
+    } catch (const engine::JsonError& error) {
+        Fail(source, "(document)", error.what());
+    }
     if (!root.is_object())
         Fail(source, "(document)", "not an object");
 

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/core/JsonReader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -138,7 +138,12 @@ std::vector<PendingEntry>& Pending()
         s.pendingWritable = false;
         return *s.pending;
     }
-    const json root = json::parse(*read.text, nullptr, false);
+    json root;
+    try {
+        root = engine::ParseJson(*read.text);
+    } catch (const engine::JsonError&) {
+        // Damaged: moved aside below.
+    }
     const auto list = root.is_object() ? root.find("pending") : root.end();
     bool good = root.is_object() && list != root.end() && list->is_array();
     if (good) {

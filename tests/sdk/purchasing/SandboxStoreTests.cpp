@@ -15,6 +15,7 @@ using sdkp::PurchaseFailureReason;
 using sdkp::PurchaseProcessingResult;
 using sdkp::SandboxStore;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 struct CatalogueCase {
     const char* json;
@@ -32,7 +33,9 @@ TEST(SandboxCatalogue, ParsesAndRefusesBadEntriesNamingTheField)
     EXPECT_EQ(good.Find("b"), nullptr);
 
     const CatalogueCase cases[] = {
-        {"[", "c.json: (document): not valid JSON"},
+        {"[", "c.json: (document): invalid JSON at line 1, column 2: syntax error"},
+        {R"({"currency": "USD", "currency": "EUR", "products": []})",
+         "c.json: (document): invalid JSON at line 1, column 30: member \"currency\" appears twice"},
         {R"({"products": []})", "c.json: currency: missing"},
         {R"({"currency": "USD"})", "c.json: products: missing"},
         {R"({"currency": "USD", "products": [{"type": "Consumable", "price": "$1", "title": "T"}]})",
@@ -54,7 +57,7 @@ TEST(SandboxCatalogue, ParsesAndRefusesBadEntriesNamingTheField)
             sdkp::ParseCatalogue(c.json, "c.json");
             ADD_FAILURE() << "accepted " << c.json;
         } catch (const std::invalid_argument& e) {
-            EXPECT_EQ(std::string(e.what()), c.error);
+            EXPECT_THAT(e.what(), StartsWith(c.error));
         }
     }
 }
@@ -114,15 +117,20 @@ TEST_F(SandboxTest, ABadSettingsFileIsReportedAndTheDefaultsApply)
         const char* file;
         const char* warning;
     };
+    // An array 300,000 deep in a section used to overflow the stack when the section was copied.
+    const std::string deep = R"({"purchasing": {"initDelay": 0.5, "x": )" + std::string(300'000, '[') +
+                             std::string(300'000, ']') + "}}";
     const Case cases[] = {
-        {"not json", "is not a JSON object; using the default settings"},
+        {"not json", "sandbox.json: invalid JSON at line 1, column 2: syntax error"},
+        {"[1]", "is not a JSON object; using the default settings"},
+        {deep.c_str(), "invalid JSON at line 1, column 70: nested too deeply (more than 32 levels)"},
         {R"({"purchasing": 3})", "\"purchasing\" is not an object; using its defaults"},
         {R"({"purchasing": {"initDelay": "soon"}})", "purchasing.initDelay: not a number of seconds from 0 to 3600"},
         {R"({"purchasing": {"initFailures": ["Broken"]}})", "purchasing.initFailures: not a failure reason or a list"},
         {R"({"purchasing": {"initThrows": -2}})", "purchasing.initThrows: not a count of zero or more"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(std::string(c.file).substr(0, 80));
         WriteFile(dataDir / "sandbox.json", c.file);
         log.Clear();
         *listener = RecordingListener();
@@ -225,10 +233,15 @@ TEST_F(SandboxTest, AListenerThatIsGoneHearsNothingAndThePurchaseStaysOwed)
 
 TEST_F(SandboxTest, ADamagedPendingFileIsSetAsideAndTheStoreStartsEmpty)
 {
-    WriteFile(dataDir / SandboxStore::PendingFileName, R"({"pending": [{"transaction": 5}]})");
-    EXPECT_TRUE(SandboxStore::PendingTransactions().empty());
-    EXPECT_TRUE(std::filesystem::exists(dataDir / (std::string(SandboxStore::PendingFileName) + ".damaged")));
-    EXPECT_EQ(log.Messages(engine::LogType::Error).size(), 1u);
+    for (const std::string& text : {std::string(R"({"pending": [{"transaction": 5}]})"),
+                                    R"({"pending": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}"}) {
+        Restart();
+        log.Clear();
+        WriteFile(dataDir / SandboxStore::PendingFileName, text);
+        EXPECT_TRUE(SandboxStore::PendingTransactions().empty());
+        EXPECT_TRUE(std::filesystem::exists(dataDir / (std::string(SandboxStore::PendingFileName) + ".damaged")));
+        EXPECT_EQ(log.Messages(engine::LogType::Error).size(), 1u);
+    }
 }
 
 TEST(SandboxFiles, WritesWholeFilesAndRefusesWhatIsNoPlainFile)
