@@ -2,16 +2,26 @@
 
 #include "Slots/RCSymbolGrid.h"
 
+#include "sdk/SandboxFiles.h"
+
+#include "engine/core/JsonReader.h"
+
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <limits>
-#include <sstream>
 
 namespace {
 
 using Json = nlohmann::json;
+
+// A figure as a person writes it: "1000000", "2.5".
+std::string Figure(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
 
 class TableReader {
 public:
@@ -51,15 +61,15 @@ public:
         return value.get<int>();
     }
 
-    // A float of 0 or more that stays finite as a 32-bit float.
-    float Amount(const Json& value, const std::string& field, const char* what) const
+    // A number from 0 to `most`, kept as a 32-bit float.
+    float Amount(const Json& value, const std::string& field, const char* what, double most) const
     {
         if (!value.is_number())
             Fail(field, std::string("expected a number for the ") + what);
-        const auto f = static_cast<float>(value.get<double>());
-        if (!std::isfinite(f) || f < 0)
-            Fail(field, std::string("the ") + what + " " + value.dump() + " must be a finite number of 0 or more");
-        return f;
+        const double number = value.get<double>();
+        if (!(number >= 0 && number <= most))
+            Fail(field, std::string("the ") + what + " " + value.dump() + " must be a number from 0 to " + Figure(most));
+        return static_cast<float>(number);
     }
 
     RCSymbolType Type(const Json& value, const std::string& field) const
@@ -151,7 +161,8 @@ std::vector<RCMachineSymbol> ReadSymbols(const TableReader& in, const Json& root
         if (reward.size() > static_cast<std::size_t>(RCPayTable::MaxRun))
             in.Fail(field + ".reward", "more rewards than a run can have symbols");
         for (std::size_t k = 0; k < reward.size(); ++k)
-            symbol.rule.reward.push_back(in.Amount(reward[k], TableReader::At(field + ".reward", k), "reward"));
+            symbol.rule.reward.push_back(in.Amount(reward[k], TableReader::At(field + ".reward", k), "reward",
+                                                  RCMachineTable::MaxReward));
         symbol.name = in.Text(symbols[i], field, "name");
         symbol.emoji = in.Text(symbols[i], field, "emoji");
         result.push_back(std::move(symbol));
@@ -170,7 +181,8 @@ std::vector<RCSymbolPercent> ReadPercents(const TableReader& in, const Json& roo
         const std::string field = TableReader::At("percents", i);
         in.Object(percents[i], field);
         RCSymbolPercent entry;
-        entry.percent = in.Amount(in.Member(percents[i], field, "percent"), field + ".percent", "weight");
+        entry.percent = in.Amount(in.Member(percents[i], field, "percent"), field + ".percent", "weight",
+                                  RCMachineTable::MaxWeight);
         entry.type = in.Type(in.Member(percents[i], field, "type"), field + ".type");
         bool known = false;
         for (const RCMachineSymbol& symbol : symbols)
@@ -220,6 +232,31 @@ RC2DBoolArray ReadEnabled(const TableReader& in, const Json& root, const std::ve
     return result;
 }
 
+// The most one spin can pay is every line and the scatter paying the largest reward at the top
+// line bet; it must stay below RCMachineTable::MaxSpinWin, which leaves room for any free-game
+// multiplier up to RCMachineTable::MaxWinMultiplier within the range where coins are exact.
+void CheckLargestWin(const TableReader& in, const RCMachineTable& table)
+{
+    std::string field;
+    double largest = 0;
+    for (std::size_t i = 0; i < table.symbols.size(); ++i) {
+        const std::vector<float>& reward = table.symbols[i].rule.reward;
+        for (std::size_t k = 0; k < reward.size(); ++k) {
+            if (reward[k] > largest) {
+                largest = reward[k];
+                field = TableReader::At(TableReader::At("symbols", i) + ".reward", k);
+            }
+        }
+    }
+    const long long lineCount = static_cast<long long>(table.lines.size());
+    const double topLineBet = static_cast<double>(static_cast<long long>(table.minBet) * table.maxStep / lineCount);
+    const double win = largest * topLineBet * static_cast<double>(lineCount + 1);
+    if (!(win <= RCMachineTable::MaxSpinWin))
+        in.Fail(field, "a reward of " + Figure(largest) + " line bets on all " + std::to_string(lineCount) +
+                           " lines and the scatter at the top line bet of " + Figure(topLineBet) +
+                           " could pay past " + Figure(RCMachineTable::MaxSpinWin) + " coins in one spin");
+}
+
 } // namespace
 
 const RCMachineSymbol* RCMachineTable::Symbol(RCSymbolType type) const
@@ -245,9 +282,9 @@ RCMachineTable ParseMachineTable(std::string_view text, std::string_view fileNam
     const TableReader in(fileName);
     Json root;
     try {
-        root = Json::parse(text);
-    } catch (const Json::exception& e) {
-        in.Fail("(file)", std::string("not valid JSON: ") + e.what());
+        root = engine::ParseJson(text);
+    } catch (const engine::JsonError& e) {
+        in.Fail("(file)", e.what());
     }
     if (!root.is_object())
         in.Fail("(file)", "expected an object at the top");
@@ -269,6 +306,7 @@ RCMachineTable ParseMachineTable(std::string_view text, std::string_view fileNam
         in.Fail("maxStep", "the highest bet step must be at least 1");
     if (static_cast<long long>(table.minBet) * table.maxStep > std::numeric_limits<int>::max())
         in.Fail("maxStep", "the highest bet does not fit a 32-bit bet");
+    CheckLargestWin(in, table);
     table.document = std::move(root);
     return table;
 }
@@ -276,12 +314,9 @@ RCMachineTable ParseMachineTable(std::string_view text, std::string_view fileNam
 RCMachineTable LoadMachineTable(const std::filesystem::path& file)
 {
     const std::string name = file.filename().string();
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        throw RCMachineTableError(name + ": (file): cannot be opened");
-    std::ostringstream text;
-    text << stream.rdbuf();
-    if (stream.bad())
-        throw RCMachineTableError(name + ": (file): cannot be read");
-    return ParseMachineTable(text.str(), name);
+    // Read as every data file is: a plain file of bounded size, never a FIFO's wait.
+    const sdk::ReadOutcome read = sdk::ReadSmallFile(file);
+    if (!read.text)
+        throw RCMachineTableError(name + ": (file): " + (read.missing ? "missing" : read.error));
+    return ParseMachineTable(*read.text, name);
 }

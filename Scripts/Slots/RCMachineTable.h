@@ -42,6 +42,14 @@ struct RCMachineSymbol {
 };
 
 struct RCMachineTable {
+    // Bounds on the table's numbers, so that no spin can pay more than exact coins hold.
+    static constexpr double MaxReward = 1'000'000;   // line bets per run
+    static constexpr double MaxWeight = 1'000'000;
+    // Doubles and the 64-bit bank hold every whole coin up to 2^53; a spin's largest win at x1
+    // is kept 2^10 below, room for any free-game multiplier up to MaxWinMultiplier.
+    static constexpr double MaxWinMultiplier = 1024;
+    static constexpr double MaxSpinWin = 9007199254740992.0 / MaxWinMultiplier;
+
     std::vector<RCLine> lines;
     std::vector<RCMachineSymbol> symbols;
     std::vector<RCSymbolPercent> percents;
@@ -58,7 +66,8 @@ struct RCMachineTable {
 
 // Reads and checks a table; throws RCMachineTableError. Every check that the drawing and the
 // evaluation rely on is made here, so that a table that loads never fails a spin:
-// known types (never SymbolNone), finite weights and rewards of 0 or more, one 5-column row of
+// known types (never SymbolNone), weights and rewards from 0 to their bounds, a largest win per
+// spin within MaxSpinWin, one 5-column row of
 // symbolEnabled per weight entry, every column with an enabled entry of positive weight, line
 // cells inside the 5 x 3 grid, a symbol entry for every type the reels can draw, one entry per
 // type, and a minimum bet that the lines divide (so no part of a bet goes unplayed).

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <functional>
 #include <string>
 
@@ -86,6 +87,17 @@ TEST(RCMachineTableTest, BadTablesAreRefusedNamingFileFieldAndIndex)
         {"weight past a float", [](json& t) { t["percents"][0]["percent"] = 1e39; }, "percents[0].percent: the weight"},
         {"weight not a number", [](json& t) { t["percents"][0]["percent"] = "ten"; }, "percents[0].percent: expected a number"},
         {"negative reward", [](json& t) { t["symbols"][0]["reward"][3] = -10; }, "symbols[0].reward[3]: the reward -10"},
+        {"reward of 1e38", [](json& t) { t["symbols"][1]["reward"][2] = 1e38; },
+         "symbols[1].reward[2]: the reward 1e+38 must be a number from 0 to 1000000"},
+        {"weight past its bound", [](json& t) { t["percents"][1]["percent"] = 2e6; },
+         "percents[1].percent: the weight 2000000.0 must be a number from 0 to 1000000"},
+        {"largest win past exact coins at the top bet",
+         [](json& t) {
+             t["symbols"][0]["reward"][4] = 1e6;
+             t["minBet"] = 2'000'000;
+             t["maxStep"] = 1000;
+         },
+         "symbols[0].reward[4]: a reward of 1000000 line bets on all 2 lines and the scatter at the top line bet of 1000000000 could pay past 8796093022208 coins in one spin"},
         {"row of the wrong length", [](json& t) { t["symbolEnabled"][1] = json::array({true, true, true, true}); },
          "symbolEnabled[1]: expected a row of 5 booleans"},
         {"row entry not a boolean", [](json& t) { t["symbolEnabled"][2][4] = 1; }, "symbolEnabled[2][4]: expected true or false"},
@@ -131,8 +143,10 @@ TEST(RCMachineTableTest, BadTablesAreRefusedNamingFileFieldAndIndex)
         EXPECT_THAT(Refusal(table.dump()), StartsWith(std::string("Bad.json: ") + c.message));
     }
 
-    EXPECT_THAT(Refusal(R"({"lines": [)"), StartsWith("Bad.json: (file): not valid JSON"));
-    EXPECT_THAT(Refusal(""), StartsWith("Bad.json: (file): not valid JSON"));
+    EXPECT_THAT(Refusal(R"({"lines": [)"), StartsWith("Bad.json: (file): invalid JSON at line 1"));
+    EXPECT_THAT(Refusal(""), StartsWith("Bad.json: (file): invalid JSON"));
+    EXPECT_THAT(Refusal(std::string(100'000, '[') + std::string(100'000, ']')),
+                StartsWith("Bad.json: (file): invalid JSON at line 1, column 33: nested too deeply"));
     EXPECT_THAT(Refusal("[1, 2]"), StartsWith("Bad.json: (file): expected an object"));
 }
 
@@ -145,7 +159,22 @@ TEST(RCMachineTableTest, FilesAreReadWhole)
         LoadMachineTable(dir / "Missing.json");
         FAIL() << "a missing file loaded";
     } catch (const RCMachineTableError& e) {
-        EXPECT_THAT(e.what(), StartsWith("Missing.json: (file): cannot be opened"));
+        EXPECT_THAT(e.what(), StartsWith("Missing.json: (file): missing"));
+    }
+    // Read as the other data files are: a FIFO, a link or a folder in the table's place is
+    // refused at once (a FIFO would otherwise hang the loading screen), and so is a huge file.
+    ASSERT_EQ(mkfifo((dir / "Fifo.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "Small.json", dir / "Link.json");
+    std::filesystem::create_directory(dir / "Folder.json");
+    WriteFile(dir / "Huge.json", std::string(3 << 20, ' '));
+    for (const char* name : {"Fifo.json", "Link.json", "Folder.json", "Huge.json"}) {
+        SCOPED_TRACE(name);
+        try {
+            LoadMachineTable(dir / name);
+            FAIL() << "loaded";
+        } catch (const RCMachineTableError& e) {
+            EXPECT_THAT(e.what(), StartsWith(std::string(name) + ": (file): "));
+        }
     }
 }
 
