@@ -1,6 +1,7 @@
 #include "Game/SaveFile.h"
 
 #include "engine/core/Log.h"
+#include "engine/device/UniqueFile.h"
 
 #include <algorithm>
 #include <array>
@@ -363,41 +364,7 @@ FileRead ReadRegularFile(const fs::path& path, std::vector<uint8_t>& bytes, std:
     return FileRead::Ok;
 }
 
-// "<prefix>" and twelve random hex digits.
-std::string RandomName(const std::string& prefix)
-{
-    // Seeded again in a forked child, which would otherwise pick its parent's next names.
-    thread_local pid_t seededFor = 0;
-    thread_local std::mt19937_64 random;
-    if (seededFor != ::getpid()) {
-        seededFor = ::getpid();
-        random.seed(std::random_device{}() ^ (static_cast<uint64_t>(seededFor) << 32) ^
-                    static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    }
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%012llx", static_cast<unsigned long long>(random() & 0xffffffffffffULL));
-    return prefix + suffix;
-}
-
 constexpr int NameAttempts = 64;
-
-// A new file under a name nobody else uses: created exclusively, so no other writer shares it,
-// and never through a link planted at the name.
-int CreateExclusive(const fs::path& path)
-{
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-}
-
-int CreateUnique(const std::string& prefix, fs::path& path)
-{
-    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-        path = RandomName(prefix);
-        const int fd = CreateExclusive(path);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1; // errno is EEXIST
-}
 
 // Writes, flushes and closes `fd`. Returns the failed step ("" on success) and sets `error`.
 std::string WriteFlushedFd(int fd, std::span<const uint8_t> bytes, int& error)
@@ -419,7 +386,7 @@ std::string WriteFlushedFd(int fd, std::span<const uint8_t> bytes, int& error)
 // on success) and sets `error`; a partly written file is removed.
 std::string WriteFlushedTemp(const std::string& prefix, std::span<const uint8_t> bytes, fs::path& path, int& error)
 {
-    const int fd = CreateUnique(prefix, path);
+    const int fd = engine::CreateUniqueFile(prefix, path);
     if (fd < 0) {
         error = errno;
         return "cannot create";
@@ -453,7 +420,7 @@ bool KeepAside(const fs::path& path, const std::string& tag, const std::vector<u
     for (int n = 1; n <= NameAttempts; ++n) {
         aside = n == 1 ? fs::path(stem) : fs::path(stem + "-" + std::to_string(n));
         if (copy) {
-            const int fd = CreateExclusive(aside);
+            const int fd = engine::CreateExclusiveFile(aside);
             if (fd < 0 && errno == EEXIST)
                 continue;
             if (fd < 0) {
@@ -793,7 +760,7 @@ void SaveStore::RefreshBackup()
     int error = 0;
     bool made = false;
     for (int attempt = 0; attempt < NameAttempts && !made; ++attempt) {
-        linkTemp = RandomName(prefix);
+        linkTemp = engine::RandomFileName(prefix);
         made = ::link(_file.c_str(), linkTemp.c_str()) == 0;
         error = made ? 0 : errno;
         if (!made && error != EEXIST)

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
+#include "engine/device/UniqueFile.h"
 
 #include <bit>
 #include <cerrno>
@@ -310,12 +311,28 @@ Entries LoadFile(const std::string& path, std::string& warning, std::string& unr
     return {};
 }
 
+std::string TempPrefix(const std::string& path) { return path + ".tmp-"; }
+
+// Temp files a crash left beside `path`; unlink removes a link itself, never what it points to.
+void RemoveLeftoverTemps(const std::string& path)
+{
+    const std::filesystem::path file(path);
+    const std::string prefix = file.filename().string() + ".tmp-";
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (IsUniqueFileName(it->path().filename().string(), prefix))
+            ::unlink(it->path().c_str());
+    }
+}
+
 PrefsState& Loaded()
 {
     auto& state = State();
     if (state.loaded)
         return state;
     state.path = DefaultPath();
+    RemoveLeftoverTemps(state.path);
     std::string warning;
     state.entries = LoadFile(state.path, warning, state.unreadable);
     state.loaded = true;
@@ -372,10 +389,13 @@ std::string WriteAtomically(const std::string& path, std::string_view data)
     std::error_code ignored;
     std::filesystem::create_directories(target.parent_path(), ignored);
 
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // A temp file of its own, as the save's are: whatever sits at a fixed name (a FIFO that
+    // would block the open, a link) can neither stall nor redirect the write.
+    std::filesystem::path tempPath;
+    const int fd = CreateUniqueFile(TempPrefix(path), tempPath, 0600);
+    const std::string temp = tempPath.string();
     if (fd < 0)
-        return "cannot create " + temp + ": " + ErrnoText(errno);
+        return "cannot create a temp file beside " + path + ": " + ErrnoText(errno);
     bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
     int error = errno;
     if (::close(fd) != 0 && ok) {

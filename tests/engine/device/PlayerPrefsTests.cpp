@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace engine;
@@ -161,26 +163,40 @@ TEST_F(PlayerPrefsTest, ValuesWaitForSaveAndSaveWritesOnlyChanges)
     EXPECT_EQ(ReadFile(file()), theirs);
 }
 
-TEST_F(PlayerPrefsTest, FailedSaveLeavesTheOldFileAndRetriesLater)
+// The temp file is created as the save's are, under a fresh name: a FIFO, a link or a folder at
+// a fixed name beside the file (which once hung the game or stopped every later save) changes
+// nothing, and is not ours to remove.
+TEST_F(PlayerPrefsTest, WhatSitsBesideTheFileNeitherBlocksNorStopsASave)
 {
-    PlayerPrefs::SetInt("coins", 1);
-    ASSERT_TRUE(PlayerPrefs::Save());
-    const std::string before = ReadFile(file());
+    const std::string fixed = std::string(PlayerPrefs::FileName) + ".tmp";
+    const auto fifo = temp.path() / fixed;
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A reader at the other end, so that a save which opened the FIFO would not hang the test.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    WriteFile(temp.path() / "elsewhere", "theirs");
+    std::filesystem::create_symlink(temp.path() / "elsewhere", temp.path() / (fixed + "-000000000000"));
+    std::filesystem::create_directory(temp.path() / (fixed + "-"));
 
-    // A directory where the temp file goes makes the write fail.
-    const auto blocker = temp.path() / (std::string(PlayerPrefs::FileName) + ".tmp");
-    std::filesystem::create_directory(blocker);
     PlayerPrefs::SetInt("coins", 2);
-    EXPECT_FALSE(PlayerPrefs::Save());
-    EXPECT_FALSE(log.Messages(LogType::Warning).empty());
-    EXPECT_EQ(ReadFile(file()), before);
-    EXPECT_TRUE(std::filesystem::is_directory(blocker)) << "not ours to remove";
-
-    std::filesystem::remove(blocker);
-    EXPECT_TRUE(PlayerPrefs::Save()) << "the change is still pending";
+    EXPECT_TRUE(PlayerPrefs::Save());
+    ::close(reader);
     Reload();
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 2);
-    EXPECT_FALSE(std::filesystem::exists(blocker));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file())));
+    EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(fifo)));
+    EXPECT_EQ(ReadFile(temp.path() / "elsewhere"), "theirs");
+    EXPECT_TRUE(std::filesystem::is_directory(temp.path() / (fixed + "-")));
+    EXPECT_TRUE(log.Messages(LogType::Warning).empty());
+}
+
+// A temp file a crash left behind is cleared at the next start.
+TEST_F(PlayerPrefsTest, TempFilesACrashLeftAreRemovedAtTheNextStart)
+{
+    const auto left = temp.path() / (std::string(PlayerPrefs::FileName) + ".tmp-0123456789ab");
+    WriteFile(left, "half");
+    PlayerPrefs::GetInt("coins");
+    EXPECT_FALSE(std::filesystem::exists(left));
 }
 
 TEST_F(PlayerPrefsTest, FailedSaveInAReadOnlyFolderLeavesTheOldFile)
