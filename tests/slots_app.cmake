@@ -28,6 +28,15 @@ set_tests_properties(slots.screenshot_cut_short PROPERTIES
     PASS_REGULAR_EXPRESSION "could not save the screenshot: cannot write .*shot.png: File too large.*exit=1"
     FAIL_REGULAR_EXPRESSION "saved the last frame|shot.png.tmp")
 
+# A screenshot is written only to a regular file or a new one: a folder or a FIFO at the path is
+# refused before the game starts, and left as it was.
+add_test(NAME slots.screenshot_refuses_what_is_no_file
+         COMMAND sh -c "mkdir -p ${slots_exits} && rm -rf ${slots_exits}/odd && mkdir -p ${slots_exits}/odd/folder.png && mkfifo ${slots_exits}/odd/fifo.png && for f in folder fifo; do ${slots_bin} --headless --frames 3 --data-dir ${slots_exits}/odd/data --screenshot ${slots_exits}/odd/$f.png; echo exit=$?; done; test -d ${slots_exits}/odd/folder.png && test -p ${slots_exits}/odd/fifo.png && echo untouched")
+set_tests_properties(slots.screenshot_refuses_what_is_no_file PROPERTIES
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy"
+    PASS_REGULAR_EXPRESSION "cannot save the screenshot: [^\n]*folder.png is a folder, not a regular file[^\n]*\n[^\n]*exit=2.*fifo.png is a FIFO, not a regular file.*exit=2.*untouched"
+    FAIL_REGULAR_EXPRESSION "saved the last frame" TIMEOUT 60)
+
 # SIGTERM ends the game the normal way out, saving first.
 add_test(NAME slots.stops_on_sigterm
          COMMAND sh -c "mkdir -p ${slots_exits} && rm -rf ${slots_exits}/term && ${slots_bin} --headless --data-dir ${slots_exits}/term 2>${slots_exits}/term.err & pid=$!; i=0; while [ ! -e ${slots_exits}/term/settings.dat ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done; kill -TERM $pid; wait $pid; echo exit=$?; cat ${slots_exits}/term.err")

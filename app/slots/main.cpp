@@ -213,6 +213,14 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    // Refused before the game runs rather than after: nothing but a regular file or a new one
+    // is written over.
+    if (!options.screenshot.empty()) {
+        if (const std::string problem = engine::ScreenCapture::PngTargetProblem(options.screenshot); !problem.empty()) {
+            std::fprintf(stderr, "slots: cannot save the screenshot: %s\n", problem.c_str());
+            return 2;
+        }
+    }
     if (!options.dataDir.empty()) {
         std::error_code error;
         std::filesystem::create_directories(options.dataDir, error);

@@ -1,11 +1,13 @@
 #include "engine/device/ScreenCapture.h"
 
+#include "engine/device/UniqueFile.h"
 #include "engine/media/Texture.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include <fcntl.h>
@@ -54,9 +56,12 @@ std::string ScreenCapture::SaveAsPng(const Texture& texture, const std::string& 
     if (bytes.empty())
         return error;
 
+    if (std::string problem = PngTargetProblem(path); !problem.empty())
+        return problem;
     // A name of our own, created exclusively and never through a link.
-    std::string temp = path + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    std::filesystem::path tempPath;
+    const int fd = CreateUniqueFile(path + ".tmp-", tempPath);
+    const std::string temp = tempPath.string();
     if (fd < 0)
         return "cannot create a file beside " + path + ": " + std::strerror(errno);
     const char* failed = nullptr;
@@ -68,16 +73,33 @@ std::string ScreenCapture::SaveAsPng(const Texture& texture, const std::string& 
         }
     };
     check(WriteAll(fd, bytes.data(), bytes.size()), "cannot write");
-    check(::fchmod(fd, 0644) == 0, "cannot set the permissions of"); // mkostemp makes it private
     // The close is where a network or quota file system may report the write as lost.
     check(::close(fd) == 0, "cannot finish writing");
-    if (!failed)
+    // Looked at again just before the rename, which would replace whatever is there.
+    std::string problem = failed ? std::string() : PngTargetProblem(path);
+    if (!failed && problem.empty())
         check(std::rename(temp.c_str(), path.c_str()) == 0, "cannot put in place");
-    if (failed) {
+    if (failed || !problem.empty()) {
         ::unlink(temp.c_str());
-        return std::string(failed) + " " + path + ": " + std::strerror(failure);
+        return failed ? std::string(failed) + " " + path + ": " + std::strerror(failure) : problem;
     }
     return {};
+}
+
+std::string ScreenCapture::PngTargetProblem(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? std::string() : "cannot look at " + path + ": " + std::strerror(errno);
+    if (S_ISREG(info.st_mode))
+        return {};
+    const char* what = S_ISLNK(info.st_mode)               ? "a link"
+                       : S_ISDIR(info.st_mode)             ? "a folder"
+                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                       : S_ISFIFO(info.st_mode)            ? "a FIFO"
+                       : S_ISSOCK(info.st_mode)            ? "a socket"
+                                                           : "something other than a file";
+    return path + " is " + what + ", not a regular file; a picture is written only to a regular file or a new one";
 }
 
 void ScreenCapture::SetProvider(Provider provider) { CurrentProvider() = std::move(provider); }

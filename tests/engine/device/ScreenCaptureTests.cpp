@@ -12,6 +12,8 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace engine;
 
@@ -102,6 +104,40 @@ TEST(ScreenCaptureTest, APictureCutShortIsReportedAndLeavesTheOldOneWhole)
         EXPECT_EQ(entry.path().filename(), "shot.png") << "no temp file is left behind";
 
     EXPECT_NE(ScreenCapture::SaveAsPng(Noise(2, 2), (temp.path() / "no such folder" / "a.png").string()), "");
+}
+
+// Run as root, a screenshot to /dev/full once replaced the device node with a PNG and said it
+// was saved. Only a regular file or a new name is written; anything else stays as it was.
+TEST(ScreenCaptureTest, OnlyARegularFileOrANewOneIsWritten)
+{
+    TempDir temp;
+    WriteFile(temp.path() / "theirs.png", "theirs");
+    std::filesystem::create_symlink(temp.path() / "theirs.png", temp.path() / "link.png");
+    std::filesystem::create_directory(temp.path() / "folder.png");
+    ASSERT_EQ(::mkfifo((temp.path() / "fifo.png").c_str(), 0600), 0);
+    const bool device = ::mknod((temp.path() / "device.png").c_str(), S_IFCHR | 0600, ::makedev(1, 7)) == 0;
+    struct Case {
+        const char* name;
+        const char* what;
+    };
+    const Case cases[] = {{"link.png", "a link"}, {"folder.png", "a folder"}, {"fifo.png", "a FIFO"}, {"device.png", "a device"}};
+    for (const Case& c : cases) {
+        if (std::string(c.name) == "device.png" && !device)
+            continue; // creating a device node needs root
+        SCOPED_TRACE(c.name);
+        const auto path = (temp.path() / c.name).string();
+        const auto before = std::filesystem::symlink_status(path).type();
+        const std::string expected = path + " is " + c.what + ", not a regular file";
+        EXPECT_EQ(ScreenCapture::PngTargetProblem(path).rfind(expected, 0), 0u) << ScreenCapture::PngTargetProblem(path);
+        EXPECT_EQ(ScreenCapture::SaveAsPng(Noise(2, 2), path).rfind(expected, 0), 0u);
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before);
+    }
+    EXPECT_EQ(ReadFile(temp.path() / "theirs.png"), "theirs");
+    EXPECT_EQ(ScreenCapture::PngTargetProblem((temp.path() / "new.png").string()), "");
+    EXPECT_EQ(ScreenCapture::PngTargetProblem((temp.path() / "theirs.png").string()), "");
+    EXPECT_EQ(ScreenCapture::SaveAsPng(Noise(2, 2), (temp.path() / "theirs.png").string()), "");
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << "no temp file is left behind";
 }
 
 } // namespace
