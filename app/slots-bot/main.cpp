@@ -200,6 +200,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "slots-bot: the game is running on the data folder %s\n", options.dataDir.c_str());
             return 1;
         }
+        if (!lock.held()) {
+            std::fprintf(stderr, "slots-bot: %s; the bot does not play, since the game could be running on it\n",
+                         lock.problem().c_str());
+            return 1;
+        }
         Bot bot(options);
         const BotReport& report = bot.Open() ? bot.Run() : bot.report();
         if (json)

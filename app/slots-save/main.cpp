@@ -87,6 +87,8 @@ int Write(const std::string& file)
     const engine::DataFolderLock lock = engine::DataFolderLock::Acquire(folder.empty() ? "." : folder);
     if (lock.state() == engine::DataFolderLock::State::Busy)
         return Fail(lock.problem() + ", likely the game; close it before writing its save");
+    if (!lock.held())
+        return Fail(lock.problem() + "; nothing is written, since the game could be running on it");
     SaveStore store(file);
     const SaveResult result = store.Save(data);
     if (!result)

@@ -248,9 +248,11 @@ int main(int argc, char** argv)
                      folderLock.folder().c_str(), by.c_str());
         return 1;
     }
-    if (!folderLock.held())
-        std::fprintf(stderr, "slots: %s; playing on, but do not start a second copy on this folder\n",
+    if (!folderLock.held()) {
+        std::fprintf(stderr, "slots: %s; the game does not start, since it cannot tell whether another copy runs on it\n",
                      folderLock.problem().c_str());
+        return 1;
+    }
 
     int code = 0;
     try {

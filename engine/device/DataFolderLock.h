@@ -3,6 +3,10 @@
 // "instance.lock" in the folder, held for as long as the object lives and dropped by the system
 // when the process ends, however it ends. Taking it never waits: a second process is told at
 // once that the folder is in use, and by which process.
+//
+// The lock fails closed: a program that cannot take it (a link, a FIFO or a folder at the name,
+// a folder it may not write) does not run on the folder, since it could not tell whether
+// another copy does.
 
 #include <filesystem>
 #include <string>

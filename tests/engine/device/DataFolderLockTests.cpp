@@ -68,7 +68,8 @@ TEST(DataFolderLock, WhatIsNotAPlainFileAtTheLockNameIsLeftAlone)
     std::filesystem::create_symlink(target, lockFile);
     DataFolderLock viaLink = DataFolderLock::Acquire(dir.path());
     EXPECT_EQ(viaLink.state(), DataFolderLock::State::Failed);
-    EXPECT_NE(viaLink.problem().find("is a link"), std::string::npos) << viaLink.problem();
+    EXPECT_NE(viaLink.problem().find("instance.lock is a link, not a lock file; remove it"), std::string::npos)
+        << viaLink.problem();
     EXPECT_FALSE(std::filesystem::exists(target));
     WriteFile(target, "keep");
     EXPECT_FALSE(DataFolderLock::Acquire(dir.path()).held());
@@ -79,7 +80,13 @@ TEST(DataFolderLock, WhatIsNotAPlainFileAtTheLockNameIsLeftAlone)
     ASSERT_EQ(mkfifo(lockFile.c_str(), 0644), 0);
     const DataFolderLock viaFifo = DataFolderLock::Acquire(dir.path());
     EXPECT_EQ(viaFifo.state(), DataFolderLock::State::Failed);
-    EXPECT_NE(viaFifo.problem().find("is not a file"), std::string::npos) << viaFifo.problem();
+    EXPECT_NE(viaFifo.problem().find("instance.lock is a FIFO, not a lock file; remove it"), std::string::npos)
+        << viaFifo.problem();
+
+    std::filesystem::remove(lockFile);
+    std::filesystem::create_directory(lockFile);
+    EXPECT_NE(DataFolderLock::Acquire(dir.path()).problem().find("instance.lock is a folder, not a lock file"),
+              std::string::npos);
 
     EXPECT_EQ(DataFolderLock::Acquire(dir.path() / "missing").state(), DataFolderLock::State::Failed);
 }
