@@ -271,7 +271,7 @@ RCLobbyPresent* BuildPresent(engine::Transform* row, RCBankCoinPanel* bank)
                                                                                  {.left = 40, .right = 40, .bottom = 22}, 44),
                             {.fill = Color(0, 0, 0, 0.5f), .radius = 22});
     auto* fill = ui::Image(track->transform(), "Bar", ui::Frame::Fill(ui::Insets::All(5)),
-                           uikit::DrawnSprite::RoundedRect(64, 32, 0, {Color::FromBytes(255, 226, 110), Color::FromBytes(230, 140, 20)}),
+                           ui::DrawnSprite::RoundedRect(64, 32, 0, {Color::FromBytes(255, 226, 110), Color::FromBytes(230, 140, 20)}),
                            false);
     fill->type(engine::Image::Type::Filled);
     fill->fillMethod(engine::Image::FillMethod::Horizontal);
@@ -543,7 +543,7 @@ void BuildLobbyScene(engine::Scene&)
     ui::Panel(canvas, "Background", ui::Frame::Fill(),
               {.fill = {Color::FromBytes(60, 24, 96), Night}, .radius = 0});
     ui::Image(canvas, "Glow", ui::Frame::At(ui::anchors::Top, {1400, 1000}, {0, 200}),
-              uikit::DrawnSprite::RadialGradient(256, 256, Color(1, 0.6f, 0.9f, 0.22f), Color(1, 0.6f, 0.9f, 0)), false)
+              ui::DrawnSprite::RadialGradient(256, 256, Color(1, 0.6f, 0.9f, 0.22f), Color(1, 0.6f, 0.9f, 0)), false)
         ->raycastTarget(false);
 
     auto* bar = ui::Panel(canvas, "Top", ui::Frame::Stretch(ui::anchors::TopStretch, {}, 170),

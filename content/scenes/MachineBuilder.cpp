@@ -1,0 +1,206 @@
+#include "content/scenes/MachineBuilder.h"
+
+#include "Console/DConsole.h"
+
+namespace content::machine {
+
+ui::ButtonStyle RoundButton(Color top, Color bottom, int captionSize, Color rim)
+{
+    return {.face = {.fill = {top, bottom},
+                     .radius = 200,
+                     .outlineWidth = 4,
+                     .outlineColor = rim,
+                     .shadowColor = Color(0, 0, 0, 0.45f),
+                     .shadowOffset = {0, -6}},
+            .caption = {.size = captionSize, .bold = true, .shadow = Color(0, 0, 0, 0.6f)}};
+}
+
+engine::Text* Caption(engine::Transform* parent, std::string name, const ui::Frame& frame, std::string text, int size,
+                      Color color)
+{
+    return ui::Label(parent, std::move(name), frame, std::move(text),
+                     {.size = size, .color = color, .bold = true, .minSize = size / 2, .shadow = Color(0, 0, 0, 0.6f)});
+}
+
+engine::Prefab ReelTemplate(const RCMachineTable& table, engine::Prefab symbol)
+{
+    return engine::Prefab("Reel", [symbol, enabled = table.symbolEnabled](engine::Transform* parent) {
+        auto* rect = engine::RectTransform::Create("Reel", parent);
+        // The reel set's origin is its bottom-left corner; a column stands on its bottom centre.
+        rect->anchorMin({0, 0});
+        rect->anchorMax({0, 0});
+        rect->pivot({0.5f, 0});
+        rect->gameObject()->AddComponentWith<RCReel>([&](RCReel& reel) {
+            reel.symbol = symbol;
+            reel.symbolEnabled = enabled;
+        });
+        return rect->gameObject();
+    });
+}
+
+engine::Text* ValuePlate(engine::Transform* parent, std::string name, const ui::Frame& frame, std::string heading,
+                         const Palette& p, Color valueColor)
+{
+    auto* plate = ui::Panel(parent, name, frame, p.Plate());
+    Caption(T(plate), "Heading", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 8}, 40), std::move(heading), 30,
+            p.rim);
+    return Caption(T(plate), "Value", ui::Frame::Fill({.left = 12, .right = 12, .top = 46, .bottom = 8}), "0", 54,
+                   valueColor);
+}
+
+AlertParts AlertLayout(engine::Transform* canvas, std::string name, std::string title, Vector2 boardSize, bool reward,
+                       const Palette& p)
+{
+    AlertParts parts;
+    parts.root = ui::Box(name, canvas, ui::Frame::Fill());
+    auto* dim = parts.root->gameObject()->AddComponent<engine::Image>();
+    dim->color(Color(0, 0, 0, 0));
+    parts.group = parts.root->gameObject()->AddComponent<engine::CanvasGroup>();
+
+    const float boardTop = boardSize.y / 2;
+    auto* ribbon = ui::Panel(parts.root, "Ribbon", ui::Frame::At(ui::anchors::Center, {1040, 150}, {0, boardTop + 40}),
+                             {.fill = p.ribbon,
+                              .radius = 30,
+                              .outlineWidth = 5,
+                              .outlineColor = p.rim,
+                              .shadowColor = Color(0, 0, 0, 0.5f)});
+    parts.ribbon = engine::RectTransform::Of(ribbon->gameObject());
+    parts.titleHolder = ui::Box("TitleHolder", parts.root, ui::Frame::At(ui::anchors::Center, {1000, 150}, {0, boardTop + 40}));
+    parts.title = ui::Label(parts.titleHolder, "Title", ui::Frame::Fill(), std::move(title),
+                            {.size = 84, .color = Color::FromBytes(255, 236, 150), .bold = true, .minSize = 40,
+                             .shadow = p.titleShadow});
+
+    parts.boardHolder = ui::Box("BoardHolder", parts.root, ui::Frame::At(ui::anchors::Center, boardSize, {0, -60}));
+    parts.board = ui::Panel(parts.boardHolder, "Board", ui::Frame::Fill(), p.Board());
+    parts.inner = parts.board->gameObject()->AddComponent<engine::CanvasGroup>();
+    auto* b = T(parts.board);
+    if (reward) {
+        auto* plate = ui::Panel(b, "RewardPlate", ui::Frame::At(ui::anchors::Center, {560, 120}, {0, -20}), p.Plate());
+        ui::Image(T(plate), "Coin", ui::Frame::At(ui::anchors::Left, {90, 90}, {14, 0}), art::Coin(96));
+        parts.reward = Caption(T(plate), "Reward", ui::Frame::Fill({.left = 100, .right = 20}), "0", 64,
+                               Color::FromBytes(255, 230, 120));
+    }
+    auto* layout = ui::Box("Layout", b, ui::Frame::Stretch(ui::anchors::BottomStretch, {.left = 40, .right = 40, .bottom = 36}, 120));
+    parts.collect = ui::Button(layout, "Collect", ui::Frame::At(ui::anchors::Left, {360, 116}, {0, 0}), "COLLECT",
+                               nullptr, GreenButton);
+    Tap(parts.collect);
+    if (reward) {
+        parts.twice = ui::Button(layout, "Double", ui::Frame::At(ui::anchors::Right, {360, 116}), "x2  \U0001F3AC", nullptr,
+                                 GoldButton);
+        parts.share = ui::Button(layout, "Share", ui::Frame::At(ui::anchors::Right, {360, 116}), "SHARE", nullptr,
+                                 RoundButton(Color::FromBytes(90, 160, 255), Color::FromBytes(30, 70, 180), 44));
+        parts.share->gameObject()->SetActive(false);
+        Tap(parts.twice);
+        Tap(parts.share);
+    } else {
+        // A single button sits in the middle.
+        ui::Apply(engine::RectTransform::Of(parts.collect->gameObject()), ui::Frame::At(ui::anchors::Center, {400, 116}));
+    }
+    return parts;
+}
+
+RCAlertRewardAnim* RewardAlert(engine::Transform* canvas, RCBankCoinPanel* bank, const Palette& p)
+{
+    const AlertParts parts = AlertLayout(canvas, "RewardAlert", "BIG WIN!", {900, 520}, true, p);
+    Caption(T(parts.board), "Text", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 60}, 80), "Free spins paid", 44,
+            p.text);
+    auto* alert = parts.root->gameObject()->AddComponentWith<RCAlertRewardAnim>([&](RCAlertRewardAnim& a) {
+        WireAlert(a, parts);
+        a.coinPanel = bank;
+        a.rewardLabel = parts.reward;
+    });
+    WireButtons(alert, parts);
+    return alert;
+}
+
+RCLevelUpAlert* LevelUpAlert(engine::Transform* canvas, RCBankCoinPanel* bank, const Palette& p)
+{
+    const AlertParts parts = AlertLayout(canvas, "LevelUpAlert", "LEVEL UP!", {900, 600}, true, p);
+    auto* level = Caption(T(parts.board), "Level", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 50}, 110), "1",
+                          96, Color::FromBytes(150, 230, 255));
+    Caption(T(parts.board), "Text", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 160}, 60), "Your level reward",
+            40, p.text);
+    auto* alert = parts.root->gameObject()->AddComponentWith<RCLevelUpAlert>([&](RCLevelUpAlert& a) {
+        WireAlert(a, parts);
+        a.coinPanel = bank;
+        a.rewardLabel = parts.reward;
+        a.level = level;
+    });
+    WireButtons(alert, parts);
+    return alert;
+}
+
+RCCardList2D CardFaces()
+{
+    RCCardList2D faces;
+    for (int suit = 0; suit < RCSuitCount; ++suit) {
+        RCCardList2D::Row row;
+        for (int rank = 0; rank < RCRankCount; ++rank)
+            row.l1.push_back({art::CardFace(rank, suit, static_cast<int>(CardSize.x), static_cast<int>(CardSize.y)),
+                              RCCardValue(static_cast<RCSuit>(suit), static_cast<RCRank>(rank))});
+        faces.l0.push_back(std::move(row));
+    }
+    return faces;
+}
+
+engine::Prefab CardTemplate()
+{
+    RCCardTemplateData data;
+    data.size = CardSize;
+    auto faces = std::make_shared<const RCCardList2D>(CardFaces());
+    return engine::Prefab::WithData("Card", data, [faces](const RCCardTemplateData& d, engine::Transform* parent) {
+        auto* image = ui::Image(parent, "Card", ui::Frame::At(ui::anchors::Center, d.size),
+                                art::CardBack(static_cast<int>(d.size.x), static_cast<int>(d.size.y)), false);
+        auto* button = image->gameObject()->AddComponent<engine::Button>();
+        button->targetGraphic(image);
+        image->gameObject()->AddComponentWith<RCCard>([&](RCCard& card) { card.cardDatas = *faces; });
+        return image->gameObject();
+    });
+}
+
+std::string PaysText(const RCRule& rule)
+{
+    std::string text;
+    for (int run = 5; run >= 1; --run) {
+        const float pays = rule.Win(run);
+        if (pays <= 0 || (run < 5 && rule.Win(run) == rule.Win(run + 1) && run >= static_cast<int>(rule.reward.size())))
+            continue;
+        if (!text.empty())
+            text += "\n";
+        text += std::to_string(run) + "x  " + RCUtilities::LabelText(pays, false, false);
+    }
+    return text.empty() ? "-" : text;
+}
+
+void ReturnLine(engine::Transform* parent, const ui::Frame& frame, const RCMachineTable& table, const MachineTheme& theme,
+                RCBottomPanel* bottom, Color color)
+{
+    auto* label = Caption(parent, "Return", frame, "", 30, color);
+    const RCParSheet sheet = ComputeParSheet(table, std::string(theme.scene) + ".json");
+    parent->gameObject()->AddComponentWith<RCInfoReturn>([&](RCInfoReturn& r) {
+        r.label = label;
+        r.panel = bottom;
+        r.SetReturns(sheet);
+    });
+}
+
+void BuildTableError(const MachineTheme& theme, const std::string& message)
+{
+    const Palette& p = theme.palette;
+    DConsole::LogError("[" + std::string(theme.scene) + "] " + message);
+    auto* canvas = ui::Canvas("Canvas")->transform();
+    ui::Panel(canvas, "Background", ui::Frame::Fill(), {.fill = p.bottomBar, .radius = 0});
+    ui::PanelStyle boardStyle = p.Board();
+    boardStyle.shadowColor = Color::clear();
+    auto* board = ui::Panel(canvas, "MachineError", ui::Frame::At(ui::anchors::Center, {960, 760}), boardStyle);
+    Caption(T(board), "Title", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 40}, 100),
+            std::string(theme.name) + " is closed", 64, p.rim);
+    ui::Label(T(board), "Message", ui::Frame::Fill({.left = 50, .right = 50, .top = 160, .bottom = 200}),
+              "This machine could not be opened: its table is damaged.\n\n" + message,
+              {.size = 34, .color = p.text, .minSize = 16});
+    auto* back = ui::Button(T(board), "Back", ui::Frame::At(ui::anchors::Bottom, {420, 120}, {0, 50}), "BACK",
+                            [] { engine::SceneManager::LoadScene(SceneAfterMachine()); }, GreenButton);
+    Tap(back);
+}
+
+} // namespace content::machine
