@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
-#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -68,24 +67,50 @@ engine::Vector3 RCReel::PositionForRow(int row) const
 
 bool RCReel::spinning() const { return engine::Tween::IsTweening(_tweenId); }
 
+void RCReel::Decide()
+{
+    for (RCSymbolType& type : _outcome)
+        type = _reelRandom.SmartRandomSymbol();
+}
+
 engine::Tween RCReel::Animate(std::function<void()> callback)
 {
     const float th = _tileSize.y;
+    _onStop = std::move(callback);
     engine::Tween tween = Parallax(6, {0, -0.5f * th, 0}, {0, 3.5f * th, 0}, 2.5f, 0.1f);
     engine::Ref<RCReel> self(this);
-    tween.SetOnComplete([self, callback = std::move(callback)] {
-        if (RCReel* reel = self.get()) {
-            // Float steps can leave a view a hair off its row; the scroll ends on the grid.
-            for (int row = 0; row < reel->_count; ++row)
-                if (RCSymbol* view = (*reel)[row])
-                    view->transform()->localPosition(reel->PositionForRow(row));
-        }
-        if (RCSoundManager* sounds = RCSoundManager::instance.get())
-            sounds->Play("reel_stop");
-        if (callback)
-            callback();
+    tween.SetOnComplete([self] {
+        if (RCReel* reel = self.get())
+            reel->Land();
     });
     return tween;
+}
+
+void RCReel::StopNow()
+{
+    if (!spinning())
+        return;
+    engine::Tween::Cancel(_tweenId);
+    Land();
+}
+
+void RCReel::Land()
+{
+    // Float steps can leave a view a hair off its row; the scroll ends on the grid. The
+    // visible rows show the outcome however far the scroll got.
+    for (int row = 0; row < _count; ++row)
+        if (RCSymbol* view = (*this)[row]) {
+            view->transform()->localPosition(PositionForRow(row));
+            if (row < ReelRows)
+                view->SetType(_outcome[static_cast<std::size_t>(row)]);
+        }
+    if (RCSoundManager* sounds = RCSoundManager::instance.get())
+        sounds->Play("reel_stop");
+    // Taken out first: the callback may start the next spin, which sets a new one.
+    std::function<void()> callback = std::move(_onStop);
+    _onStop = nullptr;
+    if (callback)
+        callback();
 }
 
 engine::Tween RCReel::Parallax(int roll, engine::Vector3 min, engine::Vector3 max, float duration, float delay)
@@ -93,18 +118,17 @@ engine::Tween RCReel::Parallax(int roll, engine::Vector3 min, engine::Vector3 ma
     const int count = _count;
     const float th = _tileSize.y;
     const float H = th * static_cast<float>(count * roll);
-    const int L = count * roll - count;
+    const float band = max.y - min.y;
     auto prev = std::make_shared<float>(0.0f);
     engine::Ref<RCReel> self(this);
     auto tween = engine::Tween::Value(gameObject(), 0.0f, 1.0f, duration)
                      .SetEase(engine::Ease::InOutSine)
                      .SetDelay(static_cast<float>(_column) * delay)
-                     .SetOnUpdate([self, prev, count, th, H, L, min, max](float v) {
+                     .SetOnUpdate([self, prev, count, H, band, min, max](float v) {
                          RCReel* reel = self.get();
                          if (!reel)
                              return;
                          const float d = H * v;
-                         const float steps = d / th;
                          const float delta = d - *prev;
                          for (int i = 0; i < count; ++i) {
                              RCSymbol* view = reel->_symbols[static_cast<std::size_t>(i)].get();
@@ -113,15 +137,20 @@ engine::Tween RCReel::Parallax(int roll, engine::Vector3 min, engine::Vector3 ma
                              engine::Transform* t = view->transform();
                              const engine::Vector3 p = t->localPosition();
                              float y = p.y - delta;
-                             const float over = y - min.y;
-                             if (over <= 0.01f) {
-                                 const bool uniform = !std::isfinite(steps) ||
-                                                      static_cast<float>(L) >= std::trunc(steps) || i >= count - 1;
-                                 const RCSymbolType next = uniform ? reel->_reelRandom.RandomSymbol()
-                                                                   : reel->_reelRandom.SmartRandomSymbol();
-                                 y = max.y + over;
-                                 view->SetType(next);
+                             if (y - min.y > 0.01f) {
+                                 t->localPosition({p.x, y, p.z});
+                                 continue;
                              }
+                             // A long frame may carry a view past several wraps: only the last
+                             // one shows.
+                             y = max.y + (y - min.y);
+                             if (band > 0)
+                                 while (y - min.y <= 0.01f)
+                                     y += band;
+                             // The last pass of a visible row: it ends its scroll above the wrap.
+                             const bool last = i < ReelRows && y - (H - d) - min.y > 0.01f;
+                             view->SetType(last ? reel->_outcome[static_cast<std::size_t>(i)]
+                                                : reel->_reelRandom.RandomSymbol());
                              t->localPosition({p.x, y, p.z});
                          }
                          *prev = d;

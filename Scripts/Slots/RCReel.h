@@ -1,8 +1,10 @@
 #pragma once
 // One reel column: 4 symbol views (rows 0-2 visible, row 3 parked above the top row) scrolled
-// down through a band 4 tiles high. A view leaving the band at the bottom re-enters at the top
-// with a new type: a weighted draw on its last pass for the visible rows (the outcome), a
-// uniform one otherwise (the blur).
+// down through a band 4 tiles high. The column's outcome is decided before it moves (Decide:
+// one weighted draw per visible row); the scroll only shows it. A view leaving the band at the
+// bottom re-enters at the top with a new type: on its last pass the row's decided type, before
+// that (and always for the hidden row) a uniform draw from the looks stream, the blur. So how
+// long the frames are, or how many wraps one frame skips, changes nothing that lands.
 
 #include "Slots/RCReelRandom.h"
 #include "Slots/RCSymbolData.h"
@@ -12,6 +14,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/tween/Tween.h"
+
+#include "Slots/RCSymbolGrid.h"
 
 #include <array>
 #include <functional>
@@ -38,9 +42,18 @@ public:
     RCSymbol* CreateSymbol(RCCell cell);
     engine::Vector3 PositionForRow(int row) const;
 
-    // Scrolls once (2.5 s after a delay of 0.1 s per column) and plays "reel_stop" at the end,
-    // then runs `callback`.
+    using Outcome = std::array<RCSymbolType, ReelRows>;
+
+    // Draws the types the visible rows land on, bottom row first, from the column's weights.
+    void Decide();
+    // What the visible rows land on at the end of this spin (or landed on last), bottom first.
+    const Outcome& outcome() const { return _outcome; }
+    // Scrolls once (2.5 s after a delay of 0.1 s per column) onto the decided outcome; then
+    // lands (see Land).
     engine::Tween Animate(std::function<void()> callback);
+    // Ends a scroll under way at once on the decided outcome, as if it had run to its end;
+    // nothing when the column stands still.
+    void StopNow();
     engine::Tween Parallax(int roll, engine::Vector3 min, engine::Vector3 max, float duration, float delay);
 
     const RCReelRandom& reelRandom() const { return _reelRandom; }
@@ -53,6 +66,10 @@ public:
     bool spinning() const;
 
 private:
+    // Puts the views on their rows showing the outcome, plays "reel_stop" and runs the
+    // callback Animate was given.
+    void Land();
+
     engine::Vector2 _tileSize;
     int _count = Count;
     std::array<engine::Ref<RCSymbol>, Count> _symbols;
@@ -60,4 +77,6 @@ private:
     int _column = 0;
     RCReelRandom _reelRandom;
     int _tweenId = 0;
+    Outcome _outcome{};
+    std::function<void()> _onStop;
 };

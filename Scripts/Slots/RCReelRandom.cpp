@@ -37,7 +37,7 @@ RCSymbolType RCReelRandom::RandomSymbol() const
 {
     if (symbols.empty())
         throw std::out_of_range("a reel column without symbol entries has nothing to draw");
-    return symbols[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(symbols.size())))].type;
+    return symbols[static_cast<std::size_t>(engine::Random::Looks().Range(0, static_cast<int>(symbols.size())))].type;
 }
 
 RCSymbolType RCReelRandom::TrueRandom() { return RCUtilities::RandomSymbolValue<RCSymbolType>(); }

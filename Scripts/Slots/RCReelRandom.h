@@ -22,8 +22,8 @@ public:
     // positive weight: a draw that rounding carries past the last entry takes the last such
     // entry instead of leaving the cell blank.
     RCSymbolType SmartRandomSymbol() const;
-    // The blur draw: any of the column's entries, each as likely. Throws on a column without
-    // entries.
+    // The blur draw: any of the column's entries, each as likely, from the looks stream (it
+    // never shifts an outcome draw). Throws on a column without entries.
     RCSymbolType RandomSymbol() const;
     // Any declared type but SymbolNone, whatever the column holds.
     static RCSymbolType TrueRandom();

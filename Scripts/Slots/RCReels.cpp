@@ -161,6 +161,7 @@ void RCReels::Spin()
     enable(false);
     Required(_reelAnimation, "win presenter").StopAnimatePlayLines();
     panel.win(0);
+    DecideOutcome();
     PlaySound("spin_start");
     PlaySound("reel_spin");
     engine::Ref<RCReels> self(this);
@@ -174,6 +175,30 @@ void RCReels::Animate(std::function<void()> c)
 {
     for (int i = 0; i < ReelColumns; ++i)
         Required(reels[static_cast<std::size_t>(i)], "reel column").Animate(i == ReelColumns - 1 ? c : nullptr);
+}
+
+void RCReels::DecideOutcome()
+{
+    for (int i = 0; i < ReelColumns; ++i)
+        Required(reels[static_cast<std::size_t>(i)], "reel column").Decide();
+}
+
+RCSymbolGrid RCReels::outcome() const
+{
+    RCSymbolGrid grid;
+    for (int column = 0; column < ReelColumns; ++column) {
+        const RCReel::Outcome& rows = Required(reels[static_cast<std::size_t>(column)], "reel column").outcome();
+        for (int row = 0; row < ReelRows; ++row)
+            grid[{column, row}] = rows[static_cast<std::size_t>(row)];
+    }
+    return grid;
+}
+
+void RCReels::StopNow()
+{
+    for (int i = 0; i < ReelColumns; ++i)
+        if (RCReel* column = reels[static_cast<std::size_t>(i)].get())
+            column->StopNow();
 }
 
 void RCReels::OnReelsStopped()

@@ -3,6 +3,10 @@
 // cycle (the coin flow, the staggered scroll, evaluation and the hand-over to the presenter),
 // auto-spin, and the free games a theme's bonus grants.
 //
+// Outcome. A spin's visible symbols are drawn when it starts, once its bet is taken: the
+// columns left to right, each bottom row first (outcome()). The scroll only shows them, so
+// frame lengths never change what lands, and StopNow can end the spin on them at once.
+//
 // Coins. A base-game win stays pending on the bottom panel until the next base-game spin
 // credits it, or a bonus alert is collected. Leaving the machine screen (a scene change or the
 // game quitting) pays what the player was already shown: the pending win, the free-game total
@@ -88,6 +92,13 @@ public:
     bool SetPage(int page);
     // Starts every column; `c` runs when the last one stops.
     void Animate(std::function<void()> c);
+    // Draws this spin's outcome, column by column (see the top of this file).
+    void DecideOutcome();
+    // The grid the spin under way lands on, or the last one landed on.
+    RCSymbolGrid outcome() const;
+    // Stops every column still turning on its decided symbols now, left to right; the spin then
+    // goes on as if the scroll had ended (the expanding wild, evaluation, the win).
+    void StopNow();
 
     engine::Vector2 GetTileSize() const;
     void CreateReels();

@@ -55,7 +55,6 @@ namespace {
 constexpr double StuckSeconds = 90;
 // A reward label counts up for 1 s once the ribbon has grown (0.5 s): it is read after this.
 constexpr double AlertSettleSeconds = 1.8;
-constexpr double SpinFrameTime = 1.0 / 60;
 
 engine::Vector2 Centre(engine::GameObject* object)
 {
@@ -175,16 +174,10 @@ Bot::~Bot() { engine::Engine::Reset(); }
 RCBankCoinPanel* Bot::bank() const { return _bank.get(); }
 RCReels* Bot::reels() const { return _reels.get(); }
 
-// The reels draw their symbols as they scroll, so what lands depends on the length of the
-// frames they scroll in: from the frame a spin starts in until they stop, and all through free
-// games (whose spins start by themselves), the clock steps as a 60 Hz screen does. Elsewhere
-// the game only waits, and the coarser step is the same to it.
+// A spin's symbols are drawn when it starts, so one clock step serves throughout.
 void Bot::Step()
 {
-    RCReels* machine = _reels.get();
-    const bool reelsTime = _spinStarting || (machine && (!machine->enable() || machine->freeGame()));
-    const double dt = reelsTime ? SpinFrameTime : _options.frameTime;
-    _spinStarting = false;
+    const double dt = _options.frameTime;
     engine::Input::BeginFrame();
     engine::Engine::Frame(dt);
     ++_report.frames;
@@ -403,6 +396,8 @@ bool Bot::ObserveReels()
         return true;
     _spinning = false;
     _lastProgress = _now;
+    if (_options.keepGrids)
+        _report.grids.push_back(machine->Grid());
     int scatters = 0;
     const float win = LineWin(_spinIsFree, scatters);
     if (_spinIsFree) {
@@ -507,7 +502,6 @@ bool Bot::HandleAlerts(bool& busy)
                         alert->gameObject()->name());
         }
         Click(button);
-        _spinStarting = true;
         _lastProgress = _now;
         return true;
     }
@@ -708,7 +702,6 @@ bool Bot::PressSpin()
     _report.totals.stakes += _bet;
     Click(button);
     _lastProgress = _now;
-    _spinStarting = true;
     Step();
     if (_reels->enable())
         return Fail("spin " + std::to_string(_report.spins) + ": the spin button did not start the reels");

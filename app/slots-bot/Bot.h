@@ -16,6 +16,7 @@
 //     const BotReport& report = bot.Run();
 
 #include "Slots/RCMachineTable.h"
+#include "Slots/RCSymbolGrid.h"
 
 #include "engine/core/Object.h"
 
@@ -40,6 +41,7 @@ struct BotOptions {
     std::string dataDir;   // the data folder (must exist)
     double frameTime = 0.05; // the fixed clock step while no reel turns, seconds
     float startCoins = -1; // >= 0: the bank the record starts with
+    bool keepGrids = false; // keep every grid the reels stopped on in the report
 };
 
 // Coins by where they came from, as the ledger saw them.
@@ -72,6 +74,7 @@ struct BotReport {
     long peakKb = 0;       // peak resident memory of the process
     long rssKbAt1000 = 0;  // resident memory after spin 1000 (0 before)
     long rssKbAtEnd = 0;
+    std::vector<RCSymbolGrid> grids; // with keepGrids, free spins included
 
     double observedReturn() const;
 };
@@ -129,7 +132,6 @@ private:
 
     // What the screen was doing.
     bool _spinning = false;
-    bool _spinStarting = false; // the next frame processes a click that may start reels
     bool _spinIsFree = false;
     bool _freeGame = false;
     bool _expectBonus = false;

@@ -33,7 +33,7 @@ void PrintHelp()
               "                        or random (at random, and goes on or collects at random)\n"
               "  --data-dir D          the data folder (default: a new folder, removed afterwards)\n"
               "  --coins C             start the record with C coins\n"
-              "  --frame-time SECONDS  the fixed clock step (default 0.05); outcomes do not depend on it\n"
+              "  --frame-time SECONDS  the clock step of every frame (default 0.05); outcomes do not depend on it\n"
               "  --json                print the report as JSON\n"
               "  --help                show this help and exit\n"
               "\n"
@@ -163,8 +163,8 @@ int main(int argc, char** argv)
         } else if (arg == "--frame-time") {
             char* end = nullptr;
             const double seconds = value ? std::strtod(value, &end) : 0;
-            if (!value || !*value || *end || !(seconds > 0) || seconds > 0.25)
-                return bad("seconds above 0 and up to 0.25");
+            if (!value || !*value || *end || !(seconds > 0) || seconds > 0.5)
+                return bad("seconds above 0 and up to 0.5");
             options.frameTime = seconds;
             ++i;
         } else {

@@ -1,33 +1,19 @@
 #include "engine/core/Random.h"
 
-#include <random>
-
 namespace engine {
 
 namespace {
 
-// One per thread: the game draws on the main thread only, and a simulation seeds each of its
-// worker threads on its own.
-std::mt19937& Generator()
-{
-    static thread_local std::mt19937 generator{std::random_device{}()};
-    return generator;
-}
-
-std::uint32_t Draw() { return static_cast<std::uint32_t>(Generator()()); }
-
 constexpr std::uint32_t FloatSteps = (1u << 24) - 1;
-
-// 24 bits: as many as a float's mantissa holds, so every step is a distinct float in [0, 1].
-std::uint32_t DrawSteps() { return Draw() >> 8; }
 
 } // namespace
 
-float Random::value() { return static_cast<float>(DrawSteps()) / static_cast<float>(FloatSteps); }
+// 24 bits: as many as a float's mantissa holds, so every step is a distinct float in [0, 1].
+float RandomStream::value() { return static_cast<float>(Draw() >> 8) / static_cast<float>(FloatSteps); }
 
-float Random::Range(float min, float max)
+float RandomStream::Range(float min, float max)
 {
-    const std::uint32_t u = DrawSteps();
+    const std::uint32_t u = Draw() >> 8;
     if (u == 0)
         return min;
     if (u == FloatSteps)
@@ -39,7 +25,7 @@ float Random::Range(float min, float max)
     return static_cast<float>(static_cast<double>(min) + offset);
 }
 
-int Random::Range(int min, int max)
+int RandomStream::Range(int min, int max)
 {
     if (max <= min)
         return min;
@@ -57,6 +43,24 @@ int Random::Range(int min, int max)
     return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(product >> 32));
 }
 
-void Random::InitState(std::uint32_t seed) { Generator().seed(seed); }
+// One pair per thread: the game draws on the main thread only, and a simulation seeds each of
+// its worker threads on its own.
+RandomStream& Random::Main()
+{
+    static thread_local RandomStream stream{std::random_device{}()};
+    return stream;
+}
+
+RandomStream& Random::Looks()
+{
+    static thread_local RandomStream stream{std::random_device{}()};
+    return stream;
+}
+
+void Random::InitState(std::uint32_t seed)
+{
+    Main().Seed(seed);
+    Looks().Seed(seed ^ LooksSeedMask);
+}
 
 } // namespace engine

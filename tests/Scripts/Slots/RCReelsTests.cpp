@@ -76,6 +76,38 @@ TEST_F(ReelSetTest, TheLastPassDrawsTheOutcomeFromTheColumnsOwnEntries)
     }
 }
 
+// The outcome is drawn when the spin starts; stopping at once lands on it and the spin goes on
+// to its evaluation and win as a full scroll would.
+TEST_F(ReelSetTest, ASpinDecidesItsOutcomeAtTheStartAndStopNowLandsOnIt)
+{
+    RCReels* reels = Build(1000, {"AB", "AB", "AB", "AB", "AB"});
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        const float before = bank->bank();
+        reels->Spin();
+        const RCSymbolGrid decided = reels->outcome();
+        Play(round % 2 ? 0.5 : 0.05);
+        reels->StopNow();
+        EXPECT_EQ(reels->Grid().types, decided.types);
+        EXPECT_TRUE(reels->enable());
+        for (int c = 0; c < 5; ++c) {
+            EXPECT_FALSE(reels->reels[static_cast<std::size_t>(c)]->spinning());
+            for (int row = 0; row < 4; ++row)
+                EXPECT_NEAR(reels->CellToSymbol({c, row})->transform()->localPosition().y, 50 + 100 * row, 1e-3);
+        }
+        RCGridResult result;
+        reels->evaluator().Evaluate(decided, false, result);
+        EXPECT_FLOAT_EQ(bottom->win(), RCGridEvaluator::WinAmount(result, 5));
+        // Nothing more happens when the scroll would have ended.
+        Play(3.0);
+        EXPECT_EQ(reels->Grid().types, decided.types);
+        EXPECT_EQ(Plays("spin_stop"), round + 1);
+        EXPECT_EQ(Plays("reel_stop"), 5 * (round + 1));
+        bottom->CreditWin(bank);
+        EXPECT_FLOAT_EQ(bank->bank(), before - 25 + RCGridEvaluator::WinAmount(result, 5));
+    }
+}
+
 // The coin flow of one base-game spin, row by row.
 TEST_F(ReelSetTest, CoinFlowOfBaseGameSpins)
 {

@@ -52,26 +52,40 @@ TEST_F(BotTest, EveryMachineKeepsAnExactLedger)
     }
 }
 
-// The clock's step while the reels stand still changes nothing the player gets.
-TEST_F(BotTest, TheClockStepDoesNotChangeTheOutcome)
+// The frame length changes nothing the player gets: one seed at 240 Hz, 60 Hz, 20 Hz and in
+// frames of 0.3 s (which carry a reel past several wraps at full speed) lands the same grids,
+// free spins and bonuses included, and pays the same coins.
+TEST_F(BotTest, TheFrameLengthDoesNotChangeTheOutcome)
 {
-    BotReport reports[2];
-    const double steps[2] = {0.05, 0.2};
-    for (int i = 0; i < 2; ++i) {
+    const double steps[] = {1.0 / 240, 1.0 / 60, 0.05, 0.3};
+    std::vector<BotReport> reports;
+    for (double step : steps) {
+        SCOPED_TRACE(step);
         TempDir folder;
-        BotOptions options = Options("CrownSlots", 40, 5);
+        BotOptions options = Options("LuckyFarm", 200, 12, BotGamble::Never);
         options.dataDir = folder.path().string();
-        options.frameTime = steps[i];
+        options.frameTime = step;
+        options.keepGrids = true;
         Bot bot(options);
         ASSERT_TRUE(bot.Open()) << bot.report().problem;
-        reports[i] = bot.Run();
-        ASSERT_TRUE(reports[i].ok) << Describe(reports[i]);
+        reports.push_back(bot.Run());
+        ASSERT_TRUE(reports.back().ok) << Describe(reports.back());
     }
-    EXPECT_EQ(reports[0].ledger, reports[1].ledger);
-    EXPECT_EQ(reports[0].totals.lineWins, reports[1].totals.lineWins);
-    EXPECT_EQ(reports[0].totals.gamblePaid, reports[1].totals.gamblePaid);
-    EXPECT_EQ(reports[0].totals.levelRewards, reports[1].totals.levelRewards);
-    EXPECT_LT(reports[1].frames, reports[0].frames) << "the coarser step plays in fewer frames";
+    const BotReport& first = reports.front();
+    EXPECT_GT(first.totals.bonuses, 0) << "the seed should reach the mill and its free spins";
+    for (std::size_t i = 1; i < reports.size(); ++i) {
+        SCOPED_TRACE(steps[i]);
+        const BotReport& r = reports[i];
+        ASSERT_EQ(r.grids.size(), first.grids.size());
+        for (std::size_t g = 0; g < r.grids.size(); ++g)
+            ASSERT_EQ(r.grids[g].types, first.grids[g].types) << "stop " << g;
+        EXPECT_EQ(r.ledger, first.ledger);
+        EXPECT_EQ(r.totals.lineWins, first.totals.lineWins);
+        EXPECT_EQ(r.totals.bonusCoins, first.totals.bonusCoins);
+        EXPECT_EQ(r.totals.freeGames, first.totals.freeGames);
+        EXPECT_EQ(r.totals.levelRewards, first.totals.levelRewards);
+        EXPECT_LT(r.frames, reports[i - 1].frames) << "longer frames play in fewer of them";
+    }
 }
 
 // A credit of one coin too many, slipped into the bank on its first rise, stops the run at
