@@ -75,8 +75,9 @@ public:
     // Shows the form over the game; the completion runs once the player answered it (or it
     // failed to show). A form shows once.
     virtual void Show(ErrorCallback onDismissed) = 0;
-    // Shows the privacy-options form, where the player may change the answer. Only where the
-    // requirement status is Required; elsewhere it completes with an error.
+    // Shows the privacy-options form, where the player may change the answer (or, where no
+    // consent is required, decline personalised ads). Anywhere once an update has succeeded;
+    // before that it completes with an error.
     static void ShowPrivacyOptionsForm(ErrorCallback onDismissed);
 };
 

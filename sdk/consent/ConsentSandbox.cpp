@@ -260,6 +260,15 @@ detail::FormText ConsentText()
 detail::FormText OptionsText()
 {
     const ConsentChoice choice = Choice();
+    if (!Required()) {
+        // No consent is owed here: ads are personalised until the player declines.
+        const std::string now = choice == ConsentChoice::Declined ? "You declined personalised ads."
+                                                                  : "Ads are personalised unless you decline.";
+        return {ConsentSandbox::OptionsTitle,
+                now + "\n\nAds in this game may be chosen for you with your device's advertising identifier. "
+                      "Decline, and you still see ads, but not personalised ones. Agree, and they may be "
+                      "personalised again."};
+    }
     const std::string now = choice == ConsentChoice::Agreed     ? "You agreed to personalised ads."
                             : choice == ConsentChoice::Declined ? "You declined personalised ads."
                                                                 : "You have not answered yet.";
@@ -398,8 +407,11 @@ void ConsentForm::ShowPrivacyOptionsForm(ErrorCallback onDismissed)
 {
     if (!onDismissed)
         onDismissed = [](std::optional<FormError>) { };
-    if (!Required()) {
-        Later(0, nullptr, [onDismissed] { onDismissed(Error(5, "privacy options are not required here")); });
+    // Offered everywhere once the service knows where the player is.
+    if (Get().options == PrivacyOptionsRequirementStatus::Unknown) {
+        Later(0, nullptr, [onDismissed] {
+            onDismissed(Error(5, "consent information must be updated before privacy options are shown"));
+        });
         return;
     }
     ShowForm(OptionsText(), std::move(onDismissed));

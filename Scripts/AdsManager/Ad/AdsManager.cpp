@@ -220,6 +220,9 @@ void AdsManager::LoadInterstitial(AdNetwork)
 void AdsManager::ShowInterstitial()
 {
     DConsole::Log("AdsManager Interstitial Show: DirectNet Only");
+    // Only the one loaded for the player's present answer: a dropped one may still sit in the SDK.
+    if (!_isAlreadyInsterstitialLoaded)
+        return;
     if (DirectNetManager* direct = _directNetManager.get())
         direct->ShowInterstitialAd();
     else

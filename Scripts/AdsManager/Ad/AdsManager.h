@@ -106,6 +106,8 @@ public:
     void InterstitialLoaded();
     void InterstitialFailedToLoad();
     void InterstitialOpened();
+    // The loaded interstitial was asked for under another privacy answer and is not to be shown.
+    void InterstitialDropped() { _isAlreadyInsterstitialLoaded = false; }
     void RewardLoaded();
     void RewardFailedToLoad();
     void RewardOpened();

@@ -2,6 +2,7 @@
 
 #include "AdsManager/Ad/AdsThreads.h"
 #include "AdsManager/Ad/MediationNetManager.h"
+#include "AdsManager/Ad/PrivacyConsentManager.h"
 
 #include "Game/RCTime.h"
 
@@ -23,6 +24,10 @@ void Info(const std::string& line) { engine::Log::Info(line); }
 void AppOpenAdController::Awake()
 {
     engine::Ref<AppOpenAdController> self(this);
+    PrivacyConsentManager::OnConsentGathered.Subscribe(this, [this](bool) {
+        if (_appOpenAd && _personalised != PersonalisedAdsAllowed())
+            LoadAppOpenAd();
+    });
     _appStateToken = AppStateEventNotifier::Subscribe([self](AppState state) {
         RunOnMainThread([self, state] {
             if (AppOpenAdController* c = self.get())
@@ -36,7 +41,7 @@ void AppOpenAdController::OnDestroy() { AppStateEventNotifier::Unsubscribe(_appS
 void AppOpenAdController::Start()
 {
     engine::Tween::DelayedCall(gameObject(), 2.0f, [self = engine::Ref<AppOpenAdController>(this)] {
-        if (AppOpenAdController* c = self.get())
+        if (AppOpenAdController* c = self.get(); c && !c->_loading && !c->_appOpenAd)
             c->LoadAppOpenAd();
     });
 }
@@ -48,6 +53,9 @@ void AppOpenAdController::LoadAppOpenAd()
         _appOpenAd.reset();
     }
     Info("Loading the app open ad.");
+    _retry.Cancel();
+    _loading = true;
+    _personalised = PersonalisedAdsAllowed();
     engine::Ref<AppOpenAdController> self(this);
     AppOpenAd::Load(_adUnitId, MediationNetManager::CreateAdRequest(),
                     [self](std::shared_ptr<AppOpenAd> ad, std::shared_ptr<LoadAdError> error) {
@@ -60,11 +68,20 @@ void AppOpenAdController::LoadAppOpenAd()
 
 void AppOpenAdController::OnAppOpenAdLoaded(std::shared_ptr<AppOpenAd> ad, std::shared_ptr<LoadAdError> error)
 {
+    _loading = false;
     if (error || !ad) {
         engine::Log::Error("App open ad failed to load an ad with error: " +
                            (error ? error->ToString() : std::string("no ad")));
+        const bool again = _retry.Failed(gameObject(), [self = engine::Ref<AppOpenAdController>(this)] {
+            if (AppOpenAdController* c = self.get())
+                c->LoadAppOpenAd();
+        });
+        if (!again)
+            engine::Log::Warning("[AppOpenAd] no app-open ad after " + std::to_string(_retry.failures()) +
+                                 " tries; asking again at the next return to the foreground");
         return;
     }
+    _retry.Succeeded();
     Info("App open ad loaded with response: " + ad->GetResponseInfo().ToString());
     _appOpenAd = ad;
     engine::Ref<AppOpenAdController> self(this);
@@ -93,8 +110,17 @@ bool AppOpenAdController::IsAdAvailable() const
 void AppOpenAdController::OnAppStateChanged(AppState state)
 {
     Info(std::string("App State changed to: ") + Name(state));
-    if (state == AppState::Foreground && IsAdAvailable())
+    if (state != AppState::Foreground)
+        return;
+    if (IsAdAvailable()) {
         ShowAppOpenAd();
+        return;
+    }
+    // Expired, or never loaded and given up: a fresh one for the next return.
+    if (!_loading && !_retry.waiting()) {
+        _retry.Reset();
+        LoadAppOpenAd();
+    }
 }
 
 void AppOpenAdController::ShowAppOpenAd()

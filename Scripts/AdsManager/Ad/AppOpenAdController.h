@@ -3,6 +3,11 @@
 // when the app comes back to the foreground (the window regains the focus) while it is still
 // fresh, and the next one is loaded once it closes. App-state notifications and ad events
 // arrive on the SDK's thread and are moved to the main thread through GameMainThread.
+// A failed load is tried again with the ad retry's backoff; an expired ad is replaced at the
+// next return to the foreground; an ad asked for under another privacy answer than the
+// player's present one is dropped and loaded again.
+
+#include "AdsManager/Ad/AdRetry.h"
 
 #include "Game/DateTime.h"
 
@@ -32,6 +37,8 @@ public:
                            std::shared_ptr<sdk::ads::mediation::LoadAdError> error);
     const std::shared_ptr<sdk::ads::mediation::AppOpenAd>& appOpenAd() const { return _appOpenAd; }
     DateTime expireTime() const { return _expireTime; }
+    bool loading() const { return _loading; }
+    const AdRetry& retry() const { return _retry; }
 
 protected:
     void Awake() override;
@@ -42,6 +49,9 @@ private:
     std::shared_ptr<sdk::ads::mediation::AppOpenAd> _appOpenAd;
     DateTime _expireTime;
     int _appStateToken = 0;
+    bool _loading = false;
+    bool _personalised = false;
+    AdRetry _retry;
 };
 
 } // namespace GameAdsSystem

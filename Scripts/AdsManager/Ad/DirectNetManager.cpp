@@ -2,6 +2,7 @@
 
 #include "AdsManager/Ad/AdsManager.h"
 #include "AdsManager/Ad/AdsThreads.h"
+#include "AdsManager/Ad/PrivacyConsentManager.h"
 
 #include "Console/DConsole.h"
 #include "Game/Config.h"
@@ -113,6 +114,12 @@ public:
 void DirectNetManager::Awake()
 {
     _relay = std::make_shared<Relay>(this);
+    PrivacyConsentManager::OnConsentGathered.Subscribe(this, [this](bool) {
+        DropAdsNotMatching(PersonalisedAdsAllowed());
+        if (AdsManager* facade = Facade())
+            if (DirectNetRewardManager* rewards = facade->directNetRewardManager())
+                rewards->DropAdsNotMatching(PersonalisedAdsAllowed());
+    });
     _androidGameId = Config::directNetAppID;
     _testMode = true;
     if (!Config::isDebug) {
@@ -146,12 +153,37 @@ void DirectNetManager::InitializeAds()
     DirectNet::Banner::SetPosition(_bannerPosition);
 }
 
-void DirectNetManager::ApplyConsentToLoads() { DirectNet::SetMetaData("gdpr.consent", PersonalisedAdsAllowed()); }
+bool DirectNetManager::ApplyConsentToLoads()
+{
+    const bool personalised = PersonalisedAdsAllowed();
+    DirectNet::SetMetaData("gdpr.consent", personalised);
+    return personalised;
+}
+
+void DirectNetManager::DropAdsNotMatching(bool personalised)
+{
+    AdsManager* facade = Facade();
+    if (facade && facade->isAlreadyInterstitialLoaded() && _interstitialPersonalised != personalised) {
+        DConsole::Log("DirectNet Interstitial dropped: the player's answer changed");
+        facade->InterstitialDropped();
+        LoadInterstitialAd();
+    }
+    if (_bannerLoaded && _bannerPersonalised != personalised) {
+        DConsole::Log("DirectNet Banner dropped: the player's answer changed");
+        const bool shown = _bannerShown;
+        DirectNet::Banner::Hide(true);
+        _bannerLoaded = false;
+        _bannerShown = false;
+        if (shown)
+            LoadBanner();
+    }
+}
 
 void DirectNetManager::OnInitializationComplete()
 {
     DConsole::Log("DirectNet initialization complete.");
     _isInitialized = true;
+    _initRetry.Succeeded();
     if (AdsManager* facade = Facade())
         if (DirectNetRewardManager* rewards = facade->directNetRewardManager())
             rewards->OnManagerInitialized();
@@ -161,6 +193,14 @@ void DirectNetManager::OnInitializationFailed(DirectNetInitializationError error
 {
     DConsole::Log(std::string("DirectNet Initialization Failed: ") + Name(error) + " - " + message);
     _isInitialized = false;
+    // Without a start-up nothing loads for the rest of the session: try again, backing off.
+    const bool again = _initRetry.Failed(gameObject(), [self = engine::Ref<DirectNetManager>(this)] {
+        if (DirectNetManager* m = self.get())
+            m->InitializeAds();
+    });
+    if (!again)
+        engine::Log::Warning("[DirectNet] start-up failed " + std::to_string(_initRetry.failures()) +
+                             " times; no DirectNet ads this session");
 }
 
 void DirectNetManager::LoadBanner()
@@ -168,7 +208,7 @@ void DirectNetManager::LoadBanner()
     if (!_isInitialized)
         return;
     DConsole::Log("DirectNet Banner Loading");
-    ApplyConsentToLoads();
+    _bannerPersonalised = ApplyConsentToLoads();
     std::weak_ptr<Relay> relay = _relay;
     DirectNet::Banner::Load(_bannerAdUnitId, {.loadCallback =
                                                   [relay] {
@@ -185,6 +225,7 @@ void DirectNetManager::LoadBanner()
 void DirectNetManager::OnBannerLoaded()
 {
     DConsole::Log("DirectNet Banner loaded");
+    _bannerLoaded = true;
     if (AdsManager* facade = Facade())
         facade->BannerAdLoaded();
     ShowBannerAd();
@@ -193,6 +234,7 @@ void DirectNetManager::OnBannerLoaded()
 void DirectNetManager::ShowBannerAd()
 {
     DConsole::Log("DirectNet Banner Shown");
+    _bannerShown = true;
     // The click, hide and show callbacks do nothing.
     DirectNet::Banner::Show(_bannerAdUnitId, {});
 }
@@ -207,6 +249,7 @@ void DirectNetManager::OnBannerError(const std::string& message)
 void DirectNetManager::HideBannerAd()
 {
     DConsole::Log("DirectNet Banner Hide");
+    _bannerShown = false;
     DirectNet::Banner::Hide(false);
 }
 
@@ -215,7 +258,7 @@ void DirectNetManager::LoadInterstitialAd()
     if (!_isInitialized)
         return;
     DConsole::Log("DirectNetAd Load Interstitial: " + _interstitialAdUnitId);
-    ApplyConsentToLoads();
+    _interstitialPersonalised = ApplyConsentToLoads();
     DirectNet::Load(_interstitialAdUnitId, _relay);
 }
 
@@ -323,7 +366,7 @@ void DirectNetRewardManager::LoadRewardAd()
     }
     _loadWanted = false;
     DConsole::Log("DirectNet Reward Loading: " + manager->rewardAdUnitId());
-    DirectNetManager::ApplyConsentToLoads();
+    _loadedPersonalised = DirectNetManager::ApplyConsentToLoads();
     DirectNet::Load(manager->rewardAdUnitId(), _relay);
 }
 
@@ -333,11 +376,28 @@ void DirectNetRewardManager::OnManagerInitialized()
         LoadRewardAd();
 }
 
+void DirectNetRewardManager::DropAdsNotMatching(bool personalised)
+{
+    DirectNetManager* manager = Manager();
+    if (!manager || !manager->IsRewardAdLoaded || _loadedPersonalised == personalised)
+        return;
+    DConsole::Log("DirectNet Reward dropped: the player's answer changed");
+    LoadRewardAd();
+}
+
 void DirectNetRewardManager::ShowRewardAd()
 {
     DirectNetManager* manager = Manager();
     if (!manager)
         return;
+    // No video for the player's present answer (none loaded, or one dropped that may still sit
+    // in the SDK): nothing is shown, as when the SDK cannot show one.
+    if (!manager->IsRewardAdLoaded) {
+        DConsole::Log("DirectNet Reward not loaded; nothing to show");
+        if (AdsManager* facade = Facade())
+            facade->RewardFailedToShow();
+        return;
+    }
     DConsole::Log("DirectNet Reward Showing");
     DirectNet::Show(manager->rewardAdUnitId(), _relay);
 }

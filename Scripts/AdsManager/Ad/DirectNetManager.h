@@ -4,7 +4,11 @@
 // the facade. The SDK calls back on its own thread; the listener operations below run on the
 // main thread, moved there through GameMainThread.
 //
-// Every load tells the SDK whether the player agreed to personalised ads.
+// Every load tells the SDK whether the player agreed to personalised ads. When the player's
+// answer changes, loaded ads asked for under the other answer are dropped and loaded again. A
+// failed start-up is tried again with the ad retry's backoff.
+
+#include "AdsManager/Ad/AdRetry.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -70,8 +74,11 @@ public:
     void OnDirectNetShowClick(const std::string&) { }
     void OnDirectNetShowComplete(const std::string&, sdk::ads::DirectNetShowCompletionState) { }
 
-    // Tells the SDK whether the ads it loads next may be personalised.
-    static void ApplyConsentToLoads();
+    // Tells the SDK whether the ads it loads next may be personalised; returns what it told.
+    static bool ApplyConsentToLoads();
+    // Drops the loaded interstitial and banner asked for under another answer and loads them again.
+    void DropAdsNotMatching(bool personalised);
+    const AdRetry& initRetry() const { return _initRetry; }
 
 protected:
     void Awake() override;
@@ -86,6 +93,11 @@ private:
     std::string _gameId;
     bool _isInitialized = false;
     std::shared_ptr<Relay> _relay;
+    AdRetry _initRetry;
+    bool _interstitialPersonalised = false;
+    bool _bannerPersonalised = false;
+    bool _bannerLoaded = false;
+    bool _bannerShown = false;
 };
 
 class DirectNetRewardManager final : public engine::Behaviour {
@@ -107,6 +119,8 @@ public:
 
     // Called once the SDK is initialised: a load asked for before then goes out now.
     void OnManagerInitialized();
+    // Drops a loaded video asked for under another answer and loads one again.
+    void DropAdsNotMatching(bool personalised);
 
 protected:
     void Awake() override;
@@ -118,6 +132,7 @@ private:
 
     std::shared_ptr<Relay> _relay;
     bool _loadWanted = false;
+    bool _loadedPersonalised = false;
 };
 
 } // namespace GameAdsSystem

@@ -2,6 +2,7 @@
 
 #include "AdsManager/Ad/AdsManager.h"
 #include "AdsManager/Ad/AdsThreads.h"
+#include "AdsManager/Ad/PrivacyConsentManager.h"
 
 #include "Console/DConsole.h"
 #include "Game/Config.h"
@@ -37,6 +38,7 @@ void Info(const std::string& line) { engine::Log::Info(line); }
 
 void MediationNetManager::Awake()
 {
+    PrivacyConsentManager::OnConsentGathered.Subscribe(this, [this](bool) { DropAdsNotMatching(PersonalisedAdsAllowed()); });
     if (Config::isDebug) {
         DConsole::Log("Test Ad at: " + gameObject()->name());
         _appID = DebugAppId;
@@ -83,6 +85,7 @@ void MediationNetManager::RequestBannerAd()
     });
     _bannerView->OnAdFullScreenContentOpened.Add([] { DConsole::Log("MediationNet Banner Opened"); });
     _bannerView->OnAdFullScreenContentClosed.Add([] { DConsole::Log("MediationNet Banner Closed"); });
+    _bannerPersonalised = PersonalisedAdsAllowed();
     _bannerView->LoadAd(CreateAdRequest());
 }
 
@@ -98,6 +101,7 @@ void MediationNetManager::RequestInterstitialAd()
 {
     DestroyInterstitialAd();
     Info("Loading interstitial ad.");
+    _interstitialPersonalised = PersonalisedAdsAllowed();
     engine::Ref<MediationNetManager> self(this);
     sdk::ads::mediation::InterstitialAd::Load(_interstitialID, CreateAdRequest(),
                          [self](std::shared_ptr<sdk::ads::mediation::InterstitialAd> ad, std::shared_ptr<LoadAdError> error) {
@@ -167,6 +171,7 @@ void MediationNetManager::RequestRewardAd()
         _rewardedAd.reset();
     }
     Info("Loading rewarded ad.");
+    _rewardedPersonalised = PersonalisedAdsAllowed();
     engine::Ref<MediationNetManager> self(this);
     sdk::ads::mediation::RewardedAd::Load(_rewardID, CreateAdRequest(),
                      [self](std::shared_ptr<sdk::ads::mediation::RewardedAd> ad, std::shared_ptr<LoadAdError> error) {
@@ -220,6 +225,16 @@ void MediationNetManager::OnRewardedLoaded(std::shared_ptr<sdk::ads::mediation::
         // Whatever waited on the video hears that it is over.
         OnFacade([](AdsManager& f) { f.RewardFailedToShow(); });
     });
+}
+
+void MediationNetManager::DropAdsNotMatching(bool personalised)
+{
+    if (_rewardedAd && _rewardedPersonalised != personalised)
+        RequestRewardAd();
+    if (_interstitialAd && _interstitialPersonalised != personalised)
+        RequestInterstitialAd();
+    if (_bannerView && _bannerPersonalised != personalised)
+        RequestBannerAd();
 }
 
 void MediationNetManager::ShowRewardedAd()

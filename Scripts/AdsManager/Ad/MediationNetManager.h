@@ -3,7 +3,8 @@
 // interstitials and rewarded videos. In the shipped configuration only the initialisation and
 // the banner destruction are reached; the rest serves the mediation route. The SDK raises its
 // answers and ad events on its own thread; each is moved to the main thread through
-// GameMainThread before it touches the facade or this manager.
+// GameMainThread before it touches the facade or this manager. When the player's privacy
+// answer changes, loaded ads asked for under the other answer are dropped and loaded again.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -32,6 +33,7 @@ public:
     void ShowInterstitialAd();
     void RequestRewardAd();
     void ShowRewardedAd();
+    void DropAdsNotMatching(bool personalised);
 
     // Load completions (main thread).
     void OnInterstitialLoaded(std::shared_ptr<sdk::ads::mediation::InterstitialAd> ad,
@@ -52,6 +54,9 @@ private:
     std::string _interstitialID;
     std::string _rewardID;
     int _adLoadFailedType = 0;
+    bool _bannerPersonalised = false;
+    bool _interstitialPersonalised = false;
+    bool _rewardedPersonalised = false;
 };
 
 } // namespace GameAdsSystem

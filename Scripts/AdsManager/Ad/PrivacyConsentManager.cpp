@@ -20,12 +20,14 @@ using consent::PrivacyOptionsRequirementStatus;
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
-// Ads may be personalised: consent is not required here, or the player agreed.
+// Ads may be personalised: the player agreed, or consent is not required here and the player
+// has not declined.
 bool ConsentSatisfied()
 {
     const ConsentStatus status = ConsentInformation::consentStatus();
-    return status == ConsentStatus::NotRequired ||
-           (status == ConsentStatus::Obtained && ConsentInformation::consentChoice() == ConsentChoice::Agreed);
+    const ConsentChoice choice = ConsentInformation::consentChoice();
+    return (status == ConsentStatus::NotRequired && choice != ConsentChoice::Declined) ||
+           (status == ConsentStatus::Obtained && choice == ConsentChoice::Agreed);
 }
 
 } // namespace
@@ -172,10 +174,7 @@ void PrivacyConsentManager::ShowPrivacyOptions()
         InitializeConsent();
         return;
     }
-    if (requirement != PrivacyOptionsRequirementStatus::Required) {
-        engine::Log::Info("[Privacy] Privacy options not required");
-        return;
-    }
+    // Offered where consent is not required too: a player anywhere may decline personalised ads.
     _flowRunning = true;
     auto main = MainThread();
     consent::ConsentForm::ShowPrivacyOptionsForm([main](std::optional<consent::FormError> error) {

@@ -4,8 +4,9 @@
 // update; where consent is required and not yet answered, the consent form is loaded and
 // shown; the flow ends in exactly one `OnConsentComplete`, which records the player's answer
 // with the privacy configuration and raises `OnConsentGathered`. A failure anywhere counts as
-// no consent. `ShowPrivacyOptions` (the settings panel's "Privacy options") shows the
-// privacy-options form, where the answer can be changed, and records the new answer.
+// no consent. `ShowPrivacyOptions` (the settings panel's "Privacy options") always shows the
+// privacy-options form, where the answer can be changed, and records the new answer; where
+// consent is not required, ads are personalised unless the player declines there.
 //
 // The service's completions may arrive on a worker thread: each one is handed to the main
 // thread through GameMainThread before it touches anything. The manager keeps a GameMainThread

@@ -4,13 +4,17 @@
 #include "AdsManager/Ad/MediationBridge.h"
 #include "AdsManager/Ad/MediationConfigIntegration.h"
 #include "AdsManager/Ad/PrivacyConfigManager.h"
+#include "AdsManager/Ad/PrivacyConsentManager.h"
 
 #include "Game/Config.h"
 #include "SlotUI/RCAlert.h"
 #include "SlotUI/RCBankCoinPanel.h"
 #include "SlotUI/RCTopPanel.h"
 
+#include "sdk/consent/ConsentSandbox.h"
+
 #include "engine/device/Application.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace {
@@ -433,6 +437,98 @@ TEST_F(AdsFacadeTest, AdsAreNonPersonalisedUntilThePlayerAgreed)
     const std::string shown = SandboxAds::fullScreenText();
     EXPECT_TRUE(Contains(shown, SandboxAds::PersonalisedText) && !Contains(shown, SandboxAds::NonPersonalisedText))
         << shown;
+}
+
+TEST_F(AdsFacadeTest, AfterASwitchToDeclineEveryLoadedAdIsDroppedAndLoadedAgainNonPersonalised)
+{
+    // Outside the consent region, where ads start personalised.
+    Sandbox("{}", R"("consent": {"region": "Other", "callbackThread": "main", "updateDelay": 0})");
+    Parts parts;
+    parts.appOpen = true;
+    StartAds(parts);
+    Wait(1);
+    facade->LoadBanner(AdNetwork::None);
+    facade->LoadInterstitial(AdNetwork::None);
+    mediation->RequestRewardAd();
+    Wait(3.5);
+    ASSERT_TRUE(PrivacyConfigManager::Existing()->CanRequestPersonalizedAds());
+    ASSERT_TRUE(facade->IsRewardLoaded() && facade->isAlreadyInterstitialLoaded() && appOpen->IsAdAvailable());
+    ASSERT_TRUE(Contains(SandboxAds::bannerText(), " personalised")) << SandboxAds::bannerText();
+
+    // The player declines in Privacy options.
+    facade->privacyConsentManager()->ShowPrivacyOptions();
+    Wait(0.3);
+    engine::GameObject* form = sdk::consent::ConsentSandbox::openForm();
+    ASSERT_TRUE(form);
+    form->transform()->Find("Form/Board/Decline")->gameObject()->GetComponent<engine::Button>()->onClick.Raise();
+    // Straight after the answer, before anything is loaded again, nothing asked for under the
+    // old answer is shown.
+    Wait(0.2);
+    ASSERT_FALSE(PrivacyConfigManager::Existing()->CanRequestPersonalizedAds());
+    facade->ShowReward();
+    facade->ShowInterstitial();
+    Wait(0.1);
+    EXPECT_FALSE(SandboxAds::fullScreenOpen()) << SandboxAds::fullScreenText();
+    Wait(UntilLoaded);
+
+    auto nonPersonalised = [](const std::string& shown) { return Contains(shown, SandboxAds::NonPersonalisedText); };
+    EXPECT_TRUE(nonPersonalised(SandboxAds::bannerText())) << SandboxAds::bannerText();
+    ASSERT_TRUE(mediation->RewardedAd());
+    const std::pair<const char*, std::function<void()>> shows[] = {
+        {"rewarded video", [&] { facade->ShowReward(); }},
+        {"interstitial", [&] { facade->ShowInterstitial(); }},
+        {"MediationNet rewarded video", [&] { mediation->ShowRewardedAd(); }},
+        {"app-open ad", [] {
+             engine::Application::Focus(false);
+             engine::Application::Focus(true);
+         }},
+    };
+    for (const auto& [kind, show] : shows) {
+        SCOPED_TRACE(kind);
+        show();
+        Wait(0.3);
+        EXPECT_TRUE(Contains(SandboxAds::fullScreenText(), kind));
+        EXPECT_TRUE(nonPersonalised(SandboxAds::fullScreenText())) << SandboxAds::fullScreenText();
+        SandboxAds::CloseFullScreen();
+        Wait(0.3);
+    }
+}
+
+TEST_F(AdsFacadeTest, FailedAppOpenLoadsAreRetriedAndAnExpiredAdIsReplaced)
+{
+    Sandbox(R"({"mediationNet": {"appOpenFailure": ["No fill", "No fill", "No fill"]}})");
+    Parts parts = WithoutRewardManager();
+    parts.appOpen = true;
+    StartAds(parts);
+    Wait(3.5);
+    EXPECT_FALSE(appOpen->IsAdAvailable());
+    // Loads of a second each, tried again 0.1, 0.2 and 0.4 s after the failures: the fourth,
+    // asked for at 5.7 s, goes through.
+    Wait(4);
+    ASSERT_TRUE(appOpen->IsAdAvailable());
+
+    // Four hours on it has expired; the next return to the game loads a fresh one.
+    Advance(4 * 3600);
+    engine::Application::Focus(false);
+    engine::Application::Focus(true);
+    Wait(1.5);
+    EXPECT_FALSE(SandboxAds::fullScreenOpen());
+    ASSERT_TRUE(appOpen->IsAdAvailable());
+    engine::Application::Focus(false);
+    engine::Application::Focus(true);
+    Wait(0.2);
+    EXPECT_TRUE(Contains(SandboxAds::fullScreenText(), "MediationNet app-open ad"));
+}
+
+TEST_F(AdsFacadeTest, AFailedDirectNetStartUpIsTriedAgainUntilItWorks)
+{
+    Sandbox(R"({"directNet": {"initFailure": ["InternalError", "InternalError"]}})");
+    StartAds();
+    Wait(1);
+    EXPECT_FALSE(direct->isInitialized());
+    Wait(UntilLoaded + 1);
+    EXPECT_TRUE(direct->isInitialized());
+    EXPECT_TRUE(facade->IsRewardLoaded()) << "the reward video asked for before the start-up worked is loaded";
 }
 
 TEST_F(AdsFacadeTest, TheRewardCounterAddsTheConfiguredOrADrawnAmount)

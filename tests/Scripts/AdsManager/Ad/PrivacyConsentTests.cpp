@@ -104,23 +104,51 @@ TEST_F(PrivacyTest, DeclineAndEveryFailureLeaveNoConsentAndNonPersonalisedAds)
     }
 }
 
-TEST_F(PrivacyTest, WhereConsentIsNotRequiredNoFormShowsAndAdsMayBePersonalised)
+TEST_F(PrivacyTest, WhereConsentIsNotRequiredAdsArePersonalisedUntilThePlayerDeclinesInPrivacyOptions)
 {
     Consent(R"("region": "Other")");
-    StartConsent();
+    PrivacyConsentManager* manager = StartConsent();
     WaitSeconds(1.5);
     EXPECT_EQ(Form(), nullptr);
     EXPECT_EQ(engine::GameObject::Find(sdk::consent::ConsentSandbox::FormName), nullptr);
     EXPECT_TRUE(Personalized());
-    EXPECT_FALSE(PrivacyConsentManager::Instance()->IsGDPRApplicable());
+    EXPECT_FALSE(manager->IsGDPRApplicable());
     // Nobody agreed to anything, so nothing says they did.
     EXPECT_EQ(StoredConsent(), 0);
     EXPECT_THAT(log.Messages(), Contains("[Privacy] Consent not required or already obtained"));
 
-    PrivacyConsentManager::Instance()->ShowPrivacyOptions();
-    WaitSeconds(0.5);
-    EXPECT_EQ(Form(), nullptr);
-    EXPECT_THAT(log.Messages(), Contains("[Privacy] Privacy options not required"));
+    // Privacy options open the form here too, and say how things stand.
+    auto formText = [] {
+        std::string all;
+        for (auto* text : Form()->GetComponentsInChildren<engine::Text>())
+            all += text->text() + "\n";
+        return all;
+    };
+    manager->ShowPrivacyOptions();
+    WaitSeconds(0.2);
+    ASSERT_TRUE(Form()) << "privacy options open the form where consent is not required";
+    EXPECT_THAT(formText(), HasSubstr("Ads are personalised unless you decline."));
+    Answer("Decline");
+    WaitSeconds(1);
+    EXPECT_EQ(manager->completedFlows(), 2);
+    EXPECT_FALSE(Personalized()) << "the player declined";
+    EXPECT_FALSE(manager->HasConsent());
+    EXPECT_EQ(StoredConsent(), 0);
+
+    // The answer is kept across a restart, and can be taken back.
+    engine::PlayerPrefs::Save();
+    engine::Engine::Reset();
+    manager = StartConsent();
+    WaitSeconds(1);
+    EXPECT_FALSE(Personalized());
+    manager->ShowPrivacyOptions();
+    WaitSeconds(0.2);
+    ASSERT_TRUE(Form());
+    EXPECT_THAT(formText(), HasSubstr("You declined personalised ads."));
+    Answer("Agree");
+    WaitSeconds(1);
+    EXPECT_TRUE(Personalized());
+    EXPECT_EQ(StoredConsent(), 1);
 }
 
 TEST_F(PrivacyTest, PrivacyOptionsChangeTheAnswerBothWays)
