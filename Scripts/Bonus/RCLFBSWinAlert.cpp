@@ -4,7 +4,6 @@
 #include "Bonus/RCLFBonusGame.h"
 #include "Bonus/RCUnpaidCoins.h"
 
-#include "Game/RCGameManager.h"
 #include "SlotUI/RCBankCoinPanel.h"
 #include "SlotUI/RCBottomPanel.h"
 #include "Slots/RCReels.h"
@@ -16,8 +15,7 @@ void RCLFBSWinAlert::Appear(Action completion)
     if (RCLFBGAlertBoard* board = boardScript.get()) {
         board->multiplier(game ? game->multiplier() : 0);
         board->freeSpins(game ? game->freeSpins() : 0);
-        RCGameManager* manager = RCGameManager::instance.get();
-        board->expandWild(manager && manager->expandWild);
+        board->expandWild(game && game->expandWild());
     }
     RCAlertRewardAnim::Appear(std::move(completion));
 }
@@ -32,8 +30,12 @@ void RCLFBSWinAlert::OnCollect()
     if (panel)
         panel->CreditWin(coinPanel.get());
     AddCoins();
-    if (machine)
+    if (machine) {
+        // The free games won here grow their wilds; the flag ends with them.
+        RCLFBonusGame* game = bonusGame.get();
+        machine->expandWild(game && game->expandWild());
         machine->freeGame(true);
+    }
     engine::Ref<RCLFBSWinAlert> self(this);
     Disappear([self] {
         if (auto* alert = self.get())

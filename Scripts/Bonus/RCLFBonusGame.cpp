@@ -6,7 +6,6 @@
 #include "Bonus/RCUnpaidCoins.h"
 
 #include "Console/DConsole.h"
-#include "Game/RCGameManager.h"
 #include "SlotUI/RCBankCoinPanel.h"
 
 #include "engine/core/GameObject.h"
@@ -198,8 +197,6 @@ void RCLFBonusGame::RewardForType(RCLFBGRewardTypes type)
     case RCLFBGRewardTypes::MillArrow_1: millArrows(_millArrows + 1); break;
     case RCLFBGRewardTypes::ExpandWild:
         expandWild(true);
-        if (RCGameManager* manager = RCGameManager::instance.get())
-            manager->expandWild = true;
         break;
     }
 }

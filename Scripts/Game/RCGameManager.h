@@ -1,6 +1,5 @@
 #pragma once
-// The game manager: kept across scene loads; sets the frame rate, opens the store page and
-// holds the expanding-wild switch.
+// The game manager: kept across scene loads; sets the frame rate and opens the store page.
 
 #include "Game/Config.h"
 
@@ -12,7 +11,6 @@ class RCGameManager final : public engine::Behaviour {
 public:
     static inline engine::Ref<RCGameManager> instance;
 
-    bool expandWild = false;
     std::string androidAppLink = Config::StoreLink();
     std::string iosAppLink = Config::iosAppLink;
     std::string supportEmail = Config::supportEmail;

@@ -4,7 +4,6 @@
 #include "Slots/RCReels.h"
 #include "Slots/RCSymbol.h"
 
-#include "Game/RCGameManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
@@ -17,8 +16,8 @@ void RCExpandWild::Awake() { _reels = GetComponent<RCReels>(); }
 
 void RCExpandWild::CheckExpandWild(std::function<void()> callback)
 {
-    const RCGameManager* manager = RCGameManager::instance.get();
-    const std::vector<RCSymbol*> wilds = manager && manager->expandWild ? GetWilds() : std::vector<RCSymbol*>{};
+    const RCReels* reels = _reels.get();
+    const std::vector<RCSymbol*> wilds = reels && reels->expandWild() ? GetWilds() : std::vector<RCSymbol*>{};
     if (wilds.empty()) {
         callback();
         return;

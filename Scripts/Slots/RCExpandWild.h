@@ -1,6 +1,7 @@
 #pragma once
-// The expanding-wild step: while the game manager's switch is on, the highest wild of each
-// column moves to the top row and grows over its column before the grid is evaluated.
+// The expanding-wild step: while the reel set's free games have the expanding wild, the highest
+// wild of each column moves to the top row and grows over its column before the grid is
+// evaluated; every cell it covers then counts as a wild.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

@@ -579,12 +579,14 @@ RCBonusDistribution BonusDistribution(const RCMachineTable& table, int scatters,
 
 void ExpandWildsOnGrid(RCSymbolGrid& grid)
 {
-    for (int c = 0; c < ReelColumns; ++c)
-        for (int r = ReelRows - 1; r >= 0; --r)
-            if (grid[{c, r}] == RCSymbolType::SymbolWild) {
-                std::swap(grid[{c, r}], grid[{c, ReelRows - 1}]);
-                break;
-            }
+    for (int c = 0; c < ReelColumns; ++c) {
+        bool wild = false;
+        for (int r = 0; r < ReelRows; ++r)
+            wild = wild || grid[{c, r}] == RCSymbolType::SymbolWild;
+        if (wild)
+            for (int r = 0; r < ReelRows; ++r)
+                grid[{c, r}] = RCSymbolType::SymbolWild;
+    }
 }
 
 double RCParSheet::LineBet(int step) const { return RCGridEvaluator::LineBet(Bet(step), lineCount); }

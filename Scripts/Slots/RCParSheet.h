@@ -53,8 +53,8 @@ RCBonusDistribution BonusDistribution(const RCMachineTable& table, int scatters,
 // What the free-game panel multiplies a free spin's win by.
 constexpr int FreeGameFactor(int multiplier) { return multiplier < 2 ? 1 : multiplier; }
 
-// The expanding-wild step as evaluation sees it: in each column the highest wild trades places
-// with the top cell.
+// The expanding-wild step as evaluation sees it: a column holding a wild is wild in every cell,
+// as the grown wild covers it.
 void ExpandWildsOnGrid(RCSymbolGrid& grid);
 
 struct RCParSheet {

@@ -13,7 +13,6 @@
 #include "SlotUI/RCBottomPanel.h"
 #include "SlotUI/RCTopPanel.h"
 
-#include "Game/RCGameManager.h"
 #include "Game/RCGameStore.h"
 #include "Game/RCSoundManager.h"
 
@@ -52,7 +51,7 @@ template <typename T> T& Required(const engine::Ref<T>& ref, const char* what)
 void RCReels::Start()
 {
     _stateAutoSpin = GetComponent<RCReelAutoSpin>();
-    _expandWild = GetComponent<RCExpandWild>();
+    _wildExpander = GetComponent<RCExpandWild>();
     _reelAnimation = GetComponent<RCReelsAnimation>();
     _tileSize = GetTileSize();
     CreateReels();
@@ -210,7 +209,7 @@ void RCReels::OnReelsStopped()
         if (RCReels* reelSet = self.get())
             reelSet->FindPayLines();
     };
-    if (RCExpandWild* expand = _expandWild.get())
+    if (RCExpandWild* expand = _wildExpander.get())
         expand->CheckExpandWild(find);
     else
         find();
@@ -306,8 +305,7 @@ void RCReels::EndFreeGame()
 {
     SetPage(0);
     UpdateFreeGamePanel(false);
-    if (RCGameManager* manager = RCGameManager::instance.get())
-        manager->expandWild = false;
+    _expandWild = false;
 }
 
 void RCReels::FreeGameAutoSpin()

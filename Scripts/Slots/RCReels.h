@@ -76,6 +76,10 @@ public:
     void SetAutoSpin(bool value);
     void AutoSpin();
     bool freeGame() const { return _freeGame; }
+    // The free games under way grow their wilds (a bonus won it for them): cleared when they
+    // end, and gone with the machine screen.
+    bool expandWild() const { return _expandWild; }
+    void expandWild(bool value) { _expandWild = value; }
     void freeGame(bool value);
     void StartFreeGame();
     void EndFreeGame();
@@ -133,7 +137,8 @@ protected:
     bool _enable = false;
     engine::Ref<RCReelsAnimation> _reelAnimation;
     bool _freeGame = false;
-    engine::Ref<RCExpandWild> _expandWild;
+    engine::Ref<RCExpandWild> _wildExpander;
+    bool _expandWild = false;
 
 private:
     RCGridEvaluator _evaluator;

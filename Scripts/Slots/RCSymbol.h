@@ -52,8 +52,13 @@ public:
     const RCSymbolData& curr() const;
     // A SymbolNone draw left the view showing nothing: it keeps its type but pays nothing.
     bool blank() const { return _blank; }
-    // What evaluation sees here: SymbolNone while blank, else the type.
-    RCSymbolType shownType() const { return _blank ? RCSymbolType::SymbolNone : type; }
+    // What evaluation sees here: a wild under a grown wild, SymbolNone while blank, else the type.
+    RCSymbolType shownType() const
+    {
+        if (replacement)
+            return RCSymbolType::SymbolWild;
+        return _blank ? RCSymbolType::SymbolNone : type;
+    }
 
     // Win presentation, in this order (subclasses may override).
     virtual void AddParticle(const RCPayline* payline, float mult);

@@ -325,8 +325,9 @@ float Bot::LineWin(bool freeGame, int& scatters) const
         for (int r = 0; r < 3; ++r) {
             const RCSymbol* view = machine->CellToSymbol({c, r});
             views[c][r] = view;
-            // A blank view shows nothing and pays nothing.
-            grid[c][r] = view->blank() ? RCSymbolType::SymbolNone : view->type;
+            // A grown wild covers its column; a blank view shows nothing and pays nothing.
+            grid[c][r] = view->replacement ? RCSymbolType::SymbolWild
+                                           : view->blank() ? RCSymbolType::SymbolNone : view->type;
             if (grid[c][r] == RCSymbolType::SymbolScatter)
                 ++scatters;
         }

@@ -83,12 +83,11 @@ TEST_F(SingletonTest, ALaterCopyDestroysItsOwnObject)
     EXPECT_EQ(engine::GameObject::Find("Second"), nullptr);
 }
 
-TEST_F(SingletonTest, ASecondGameManagerDestroysItselfAndLeavesExpandWildAlone)
+TEST_F(SingletonTest, ASecondGameManagerDestroysItselfAndLeavesTheFrameRateAlone)
 {
     auto* manager = Spawn<RCGameManager>("GameManager");
     engine::Time::targetFrameRate(-1);
     EXPECT_EQ(RCGameManager::instance.get(), manager);
-    manager->expandWild = true;
 
     engine::SceneManager::AddScene("Machine", [](engine::Scene&) {
         auto* go = engine::GameObject::Create("GameManager");
@@ -97,13 +96,11 @@ TEST_F(SingletonTest, ASecondGameManagerDestroysItselfAndLeavesExpandWildAlone)
     LoadScene("Machine");
     Step();
     EXPECT_EQ(RCGameManager::instance.get(), manager);
-    EXPECT_TRUE(manager->expandWild);
     EXPECT_EQ(engine::Time::targetFrameRate(), -1) << "only the first one sets the frame rate";
 
-    // A fresh game manager starts with the switch off and sets 60 frames a second.
+    // A fresh game manager sets 60 frames a second.
     engine::Engine::Reset();
-    auto* fresh = Spawn<RCGameManager>("GameManager");
-    EXPECT_FALSE(fresh->expandWild);
+    Spawn<RCGameManager>("GameManager");
     EXPECT_EQ(engine::Time::targetFrameRate(), 60);
 }
 

@@ -151,35 +151,34 @@ TEST(RCParSheetTest, AOneSegmentMillPaysItsSegmentOnEverySpin)
     EXPECT_EQ(d.outcomes[0].freeSpins, 10);
 }
 
-TEST(RCParSheetTest, TheExpandingWildMovesTheHighestWildOfAColumnToTheTopRow)
+TEST(RCParSheetTest, TheExpandingWildMakesEveryCellOfItsColumnWild)
 {
     RCSymbolGrid grid;
     for (auto& t : grid.types)
         t = RCSymbolType::Symbol_3;
     grid[{0, 0}] = RCSymbolType::SymbolWild;
     grid[{0, 2}] = RCSymbolType::Symbol_5;
-    grid[{1, 0}] = RCSymbolType::SymbolWild; // the highest of two wilds moves
+    grid[{1, 0}] = RCSymbolType::SymbolWild;
     grid[{1, 1}] = RCSymbolType::SymbolWild;
-    grid[{2, 2}] = RCSymbolType::SymbolWild; // already on top
+    grid[{2, 2}] = RCSymbolType::SymbolScatter;
     ExpandWildsOnGrid(grid);
-    EXPECT_EQ((grid[{0, 2}]), RCSymbolType::SymbolWild);
-    EXPECT_EQ((grid[{0, 0}]), RCSymbolType::Symbol_5) << "the cells trade places";
-    EXPECT_EQ((grid[{1, 2}]), RCSymbolType::SymbolWild);
-    EXPECT_EQ((grid[{1, 1}]), RCSymbolType::Symbol_3);
-    EXPECT_EQ((grid[{1, 0}]), RCSymbolType::SymbolWild);
-    EXPECT_EQ((grid[{2, 2}]), RCSymbolType::SymbolWild);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ((grid[{0, row}]), RCSymbolType::SymbolWild);
+        EXPECT_EQ((grid[{1, row}]), RCSymbolType::SymbolWild);
+    }
+    EXPECT_EQ((grid[{2, 2}]), RCSymbolType::SymbolScatter) << "a column without a wild keeps its cells";
     EXPECT_EQ((grid[{2, 1}]), RCSymbolType::Symbol_3);
 
-    // A line along the top row: a column's top is wild when any of its three cells was.
+    // A line along the bottom row: a column's cell is wild when any of its three cells was.
     const RCMachineTable table =
         Table({Symbol("Symbol_3", {0, 0, 0, 0, 8}), Symbol("Symbol_4", {0}), Symbol("SymbolWild", {0, 0, 0, 0, 100}),
                Symbol("SymbolScatter", json::array())},
               {Weight("Symbol_3", 1), Weight("SymbolWild", 1), Weight("Symbol_4", 1.75), Weight("SymbolScatter", 0.25)},
-              {{"mill", {{"segments", {"ExpandWild"}}, {"arrows", 1}}}}, 2);
+              {{"mill", {{"segments", {"ExpandWild"}}, {"arrows", 1}}}}, 0);
     const RCParSheet sheet = ComputeParSheet(table, "Tiny.json");
     const double w = 1.0 / 4, s = 1.0 / 4;
     const double wildTop = 1 - std::pow(1 - w, 3);
-    // Without a wild in the column the top keeps its own symbol.
+    // Without a wild in the column the cell keeps its own symbol.
     const double symbolTop = std::pow(1 - w, 2) * s;
     EXPECT_NEAR(sheet.expandFreeSpinWin,
                 8 * (std::pow(wildTop + symbolTop, 5) - std::pow(wildTop, 5)) + 100 * std::pow(wildTop, 5), 1e-12);

@@ -275,7 +275,7 @@ TEST_F(ReelSetTest, FreeGamesThatWinNothingShowNoRewardAlert)
 TEST_F(ReelSetTest, ExpandingWildsMoveToTheTopRowGrowAndDelayTheEvaluation)
 {
     auto* reels = Build(1000, {"A", "B", "C", "C", "C"});
-    manager->expandWild = true;
+    reels->expandWild(true);
     auto* expand = reels->GetComponent<RCExpandWild>();
     RCSymbol* wild = reels->CellToSymbol({0, 0});
     RCSymbol* top = reels->CellToSymbol({0, 2});
@@ -295,6 +295,12 @@ TEST_F(ReelSetTest, ExpandingWildsMoveToTheTopRowGrowAndDelayTheEvaluation)
     Play(0.35);
     EXPECT_EQ(reels->CellToSymbol({0, 1})->replacement.get(), wild);
     EXPECT_EQ(reels->CellToSymbol({2, 0})->replacement.get(), reels->CellToSymbol({2, 2}));
+    // Every covered cell counts as a wild.
+    const RCSymbolGrid grid = reels->Grid();
+    for (int column : {0, 2})
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(grid[RCCell(column, row)], RCSymbolType::SymbolWild) << column << "," << row;
+    EXPECT_EQ(grid[RCCell(1, 0)], RCSymbolType::Symbol_4);
     EXPECT_LT(evaluatedAt, 0);
     Play(0.65);
     EXPECT_NEAR(evaluatedAt, 1.2, 0.02);
@@ -302,6 +308,55 @@ TEST_F(ReelSetTest, ExpandingWildsMoveToTheTopRowGrowAndDelayTheEvaluation)
     reels->Spin();
     Play(3.0);
     EXPECT_FALSE(reels->CellToSymbol({0, 1})->replacement);
+}
+
+// A grown wild pays as the column of wilds it shows: the middle line's wild makes A A W A A a
+// run of five, and the wild of column 4 grown from the bottom row pays the top and bottom lines.
+TEST_F(ReelSetTest, TheGrownWildPaysEveryCellItCovers)
+{
+    auto* reels = Build(1000, {"A", "A", "W", "A", "C"});
+    Force(reels, {"A", "A", "B", "A", "C"});
+    reels->expandWild(true);
+    reels->Spin();
+    Play(3.0);
+    // Column 4 gets one wild, on its bottom row.
+    reels->CellToSymbol({4, 0})->SetType(RCSymbolType::SymbolWild);
+    reels->CellToSymbol({2, 1})->SetType(RCSymbolType::SymbolWild);
+    reels->GetComponent<RCExpandWild>()->CheckExpandWild([] {});
+    Play(1.5);
+    RCGridResult result;
+    reels->evaluator().Evaluate(reels->Grid(), true, result);
+    // A pays 20 for five on the three rows; the V and inverted V run A A W A W too.
+    EXPECT_FLOAT_EQ(RCGridEvaluator::WinAmount(result, 1), 5 * 20);
+}
+
+// The expanding wild belongs to the free games that won it: they end it, and so does leaving
+// the machine, whose next screen (any machine) starts without it.
+TEST_F(ReelSetTest, TheExpandingWildEndsWithItsFreeGamesAndWithItsMachine)
+{
+    {
+        auto* reels = Build(1000, NoWin);
+        reels->expandWild(true);
+        freePanel->freeSpins(1);
+        reels->freeGame(true);
+        Play(8.0);
+        ASSERT_FALSE(reels->freeGame());
+        EXPECT_FALSE(reels->expandWild());
+        engine::Object::Destroy(reels->transform()->root()->gameObject());
+        Step();
+    }
+    auto* reels = Build(1000, NoWin);
+    reels->expandWild(true);
+    freePanel->freeSpins(5);
+    reels->freeGame(true);
+    Play(2.0);
+    engine::Object::Destroy(reels->transform()->root()->gameObject());
+    Step();
+    auto* next = Build(1000, {"W", "B", "C", "C", "C"});
+    EXPECT_FALSE(next->expandWild());
+    bool evaluated = false;
+    next->GetComponent<RCExpandWild>()->CheckExpandWild([&] { evaluated = true; });
+    EXPECT_TRUE(evaluated) << "a base spin on the next machine grows no wild";
 }
 
 TEST_F(ReelSetTest, WithoutTheSwitchTheGridIsEvaluatedAtOnce)

@@ -223,7 +223,7 @@ TEST_F(LuckyFarmMillTest, AScriptedMillRunsFromThreeScattersToFreeGamesWithTheEx
     EXPECT_EQ(game->millSpins(), 1);
     Play(RCLFBGMill::SpinSeconds + 0.05);
     EXPECT_TRUE(game->expandWild());
-    EXPECT_TRUE(manager->expandWild);
+    EXPECT_FALSE(reels->expandWild()) << "the free games take it when the win alert is collected";
 
     SpinMill(4); // the last spin: MillArrow_1 under the only arrow pays the next position, MillSpins_1
     EXPECT_EQ(game->millArrows(), 1);
@@ -259,7 +259,7 @@ TEST_F(LuckyFarmMillTest, AScriptedMillRunsFromThreeScattersToFreeGamesWithTheEx
     EXPECT_EQ(panel->multiplier(), 2);
     EXPECT_EQ(panel->totalBet(), bottom->totalBet());
     Play(0.5);
-    // Reset: the board and the bonus totals are empty, the game manager's flag stays.
+    // Reset: the board and the bonus totals are empty; the free games have the expanding wild.
     EXPECT_EQ(board->multiplier(), 0);
     EXPECT_FALSE(Shown(board->expandWildObject));
     EXPECT_EQ(game->coins(), 0);
@@ -267,7 +267,7 @@ TEST_F(LuckyFarmMillTest, AScriptedMillRunsFromThreeScattersToFreeGamesWithTheEx
     EXPECT_EQ(game->freeSpins(), 0);
     EXPECT_FALSE(game->expandWild());
     EXPECT_EQ(ShownArrows(), 1);
-    EXPECT_TRUE(manager->expandWild);
+    EXPECT_TRUE(reels->expandWild());
 
     // Every free spin runs the expanding-wild step: column 2's wild covers the column.
     std::set<int> expanded;
@@ -278,7 +278,7 @@ TEST_F(LuckyFarmMillTest, AScriptedMillRunsFromThreeScattersToFreeGamesWithTheEx
     }
     EXPECT_FALSE(reels->freeGame());
     EXPECT_EQ(expanded.size(), 7u);
-    EXPECT_FALSE(manager->expandWild);
+    EXPECT_FALSE(reels->expandWild());
     EXPECT_TRUE(rewardAlert->active());
     EXPECT_GT(rewardAlert->reward(), 0);
     EXPECT_FLOAT_EQ(bank->bank(), bankBefore + pending + 500);
