@@ -10,3 +10,12 @@ if(TARGET slots-bot)
   set_tests_properties(slots_bot.bad_options PROPERTIES
       PASS_REGULAR_EXPRESSION "needs a whole number.*exit=2.*Nowhere.*exit=1")
 endif()
+# A short monkey run from the lobby: random presses, taps and keys across every scene, with the
+# coins checked after every frame and at every flush.
+if(TARGET slots-bot)
+  foreach(seed 1 2)
+    add_test(NAME slots_bot.monkey_${seed} COMMAND $<TARGET_FILE:slots-bot> --monkey --actions 1500 --seed ${seed})
+    set_tests_properties(slots_bot.monkey_${seed} PROPERTIES
+        PASS_REGULAR_EXPRESSION "monkey, seed ${seed}: 1500 actions, every check held" TIMEOUT 900)
+  endforeach()
+endif()

@@ -39,6 +39,8 @@ public:
     void bank(float value);
 
     std::string Format(float value) const;
+    // A count-up is running: the label shows an amount on its way to the bank.
+    bool countingUp() const { return _countId != 0 && engine::Tween::IsTweening(_countId); }
     // `animate`: a 1 s count-up; otherwise a plain write of the bank.
     void Add(float coins, bool animate);
     // A count-up lasting as long as the coin particles fly from `t`.

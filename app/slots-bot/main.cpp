@@ -1,6 +1,7 @@
 // slots-bot: plays a machine headless, as a player would, and checks every coin.
 
 #include "Bot.h"
+#include "Monkey.h"
 
 #include "engine/core/Log.h"
 #include "engine/device/DataFolderLock.h"
@@ -18,6 +19,7 @@ namespace {
 void PrintHelp()
 {
     std::puts("Usage: slots-bot --machine NAME [options]\n"
+              "       slots-bot --monkey --actions N --seed S [--data-dir D] [--json]\n"
               "\n"
               "Plays a machine without a window through its buttons, as a player would: collects every\n"
               "alert, plays every bonus with random picks, never doubles by video and buys nothing. It keeps\n"
@@ -35,6 +37,13 @@ void PrintHelp()
               "  --coins C             start the record with C coins\n"
               "  --frame-time SECONDS  the clock step of every frame (default 0.05); outcomes do not depend on it\n"
               "  --json                print the report as JSON\n"
+              "\n"
+              "  --monkey              play as a monkey instead: from the lobby, press random buttons, keys\n"
+              "                        and places on whatever is on screen, in every scene, at random moments;\n"
+              "                        after every frame each bank panel must keep the record's bank and show\n"
+              "                        it whenever no count-up runs, and the saved record must agree at every\n"
+              "                        flush. The first violation stops the run and names the seed and action\n"
+              "  --actions N           the monkey's number of actions\n"
               "  --help                show this help and exit\n"
               "\n"
               "Exit status: 0 when every check held, 1 on a difference or a stuck screen, 2 on bad options,\n"
@@ -98,11 +107,49 @@ void PrintJson(const BotOptions& o, const BotReport& r)
                 r.rssKbAtEnd);
 }
 
+void PrintMonkey(const MonkeyOptions& o, const MonkeyReport& r, bool json)
+{
+    if (json) {
+        std::string problem;
+        for (char c : r.problem) {
+            if (c == '"' || c == '\\')
+                problem += '\\';
+            problem += c;
+        }
+        std::printf("{\"monkey\": true, \"seed\": %u, \"ok\": %s, \"actions\": %ld, \"violations\": %d,"
+                    " \"failedAction\": %ld, \"problem\": \"%s\", \"presses\": %ld, \"taps\": %ld, \"keys\": %ld,"
+                    " \"flushChecks\": %ld, \"frames\": %lld, \"gameSeconds\": %.3f, \"wallSeconds\": %.3f,"
+                    " \"framesByScene\": {",
+                    o.seed, r.ok ? "true" : "false", r.actions, r.ok ? 0 : 1, r.failedAction, problem.c_str(),
+                    r.presses, r.taps, r.keys, r.flushChecks, static_cast<long long>(r.frames), r.gameSeconds,
+                    r.wallSeconds);
+        const char* comma = "";
+        for (const auto& [scene, frames] : r.framesByScene) {
+            std::printf("%s\"%s\": %ld", comma, scene.c_str(), frames);
+            comma = ", ";
+        }
+        std::printf("}}\n");
+        return;
+    }
+    std::printf("monkey, seed %u: %ld actions, %s\n", o.seed, r.actions, r.ok ? "every check held" : "VIOLATION");
+    if (!r.problem.empty())
+        std::printf("problem: %s\nreplay: slots-bot --monkey --actions %ld --seed %u\n", r.problem.c_str(),
+                    r.failedAction, o.seed);
+    std::printf("buttons pressed %ld, places tapped %ld, keys %ld, saved record checked %ld times\n", r.presses,
+                r.taps, r.keys, r.flushChecks);
+    std::printf("frames %lld, game seconds %.1f, wall seconds %.2f\n", static_cast<long long>(r.frames),
+                r.gameSeconds, r.wallSeconds);
+    for (const auto& [scene, frames] : r.framesByScene)
+        std::printf("  %-20s %ld frames\n", scene.c_str(), frames);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     BotOptions options;
+    MonkeyOptions monkeyOptions;
+    bool monkey = false;
     bool json = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -117,6 +164,13 @@ int main(int argc, char** argv)
             return 0;
         } else if (arg == "--json") {
             json = true;
+        } else if (arg == "--monkey") {
+            monkey = true;
+        } else if (arg == "--actions") {
+            if (!value || !ParseLong(value, number) || number < 1)
+                return bad("a whole number of actions, 1 or more");
+            monkeyOptions.actions = number;
+            ++i;
         } else if (arg == "--machine") {
             if (!value || !*value)
                 return bad("a machine name");
@@ -172,7 +226,11 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (options.machine.empty()) {
+    if (monkey && !options.machine.empty()) {
+        std::fprintf(stderr, "slots-bot: the monkey starts in the lobby; --machine is not for it (try --help)\n");
+        return 2;
+    }
+    if (!monkey && options.machine.empty()) {
         std::fprintf(stderr, "slots-bot: --machine NAME is needed (try --help)\n");
         return 2;
     }
@@ -205,13 +263,22 @@ int main(int argc, char** argv)
                          lock.problem().c_str());
             return 1;
         }
-        Bot bot(options);
-        const BotReport& report = bot.Open() ? bot.Run() : bot.report();
-        if (json)
-            PrintJson(options, report);
-        else
-            PrintText(options, report);
-        code = !report.ok ? 1 : report.outOfCoins ? 3 : 0;
+        if (monkey) {
+            monkeyOptions.seed = options.seed;
+            monkeyOptions.dataDir = options.dataDir;
+            Monkey player(monkeyOptions);
+            const MonkeyReport& report = player.Run();
+            PrintMonkey(monkeyOptions, report, json);
+            code = report.ok ? 0 : 1;
+        } else {
+            Bot bot(options);
+            const BotReport& report = bot.Open() ? bot.Run() : bot.report();
+            if (json)
+                PrintJson(options, report);
+            else
+                PrintText(options, report);
+            code = !report.ok ? 1 : report.outOfCoins ? 3 : 0;
+        }
     }
     if (!ownFolder.empty())
         std::filesystem::remove_all(ownFolder, error);
