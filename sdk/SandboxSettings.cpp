@@ -19,15 +19,20 @@ nlohmann::json SandboxSettings::Section(std::string_view name)
         engine::Log::Warning("[Sandbox] " + read.error + "; using the default settings");
         return nlohmann::json::object();
     }
+    return SectionOf(*read.text, name, path.string());
+}
+
+nlohmann::json SandboxSettings::SectionOf(std::string_view text, std::string_view name, std::string_view source)
+{
     nlohmann::json root;
     try {
-        root = engine::ParseJson(*read.text);
+        root = engine::ParseJson(text);
     } catch (const engine::JsonError& error) {
-        engine::Log::Warning("[Sandbox] " + path.string() + ": " + error.what() + "; using the default settings");
+        engine::Log::Warning("[Sandbox] " + std::string(source) + ": " + error.what() + "; using the default settings");
         return nlohmann::json::object();
     }
     if (!root.is_object()) {
-        engine::Log::Warning("[Sandbox] " + path.string() + " is not a JSON object; using the default settings");
+        engine::Log::Warning("[Sandbox] " + std::string(source) + " is not a JSON object; using the default settings");
         return nlohmann::json::object();
     }
     const auto it = root.find(std::string(name));

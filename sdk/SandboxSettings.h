@@ -69,6 +69,8 @@ public:
 
     // The named section as an object; an empty object when the file is missing or bad.
     static nlohmann::json Section(std::string_view name);
+    // The same for the file's text; `source` names it in the warnings.
+    static nlohmann::json SectionOf(std::string_view text, std::string_view name, std::string_view source);
 };
 
 } // namespace sdk

@@ -23,6 +23,7 @@
 #include <map>
 #include <numbers>
 #include <string>
+#include <tuple>
 
 namespace content {
 
@@ -361,8 +362,11 @@ RCLFBSWinAlert* WinAlert(engine::Transform* canvas, RCLFBonusGame* game, RCBankC
         Caption(T(plate), "Heading", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 10}, 44), heading, 32, Straw);
         return std::pair{plate, Caption(T(plate), "Value", ui::Frame::Fill({.top = 54, .bottom = 10}), std::move(text), 92, colour)};
     };
-    auto [spins, spinsLabel] = value("FreeSpins", "FREE SPINS", "0", Cream);
-    auto [multiplier, multiplierLabel] = value("Multiplier", "MULTIPLIER", "X0", Color::FromBytes(255, 170, 140));
+    // Named pairs rather than structured bindings, which clang 14 cannot capture in the lambdas below.
+    engine::Image *spins = nullptr, *multiplier = nullptr;
+    engine::Text *spinsLabel = nullptr, *multiplierLabel = nullptr;
+    std::tie(spins, spinsLabel) = value("FreeSpins", "FREE SPINS", "0", Cream);
+    std::tie(multiplier, multiplierLabel) = value("Multiplier", "MULTIPLIER", "X0", Color::FromBytes(255, 170, 140));
     auto* wild = ui::Panel(row, "ExpandWild", ui::Frame::At(ui::anchors::Center, {280, 200}), Plate);
     Caption(T(wild), "Heading", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 10}, 44), "EXPANDING", 32, Straw);
     ui::Image(T(wild), "Icon", ui::Frame::Fill({.top = 56, .bottom = 12}), art::Icon("\U0001F69C", 128));
@@ -466,11 +470,13 @@ LuckyFarmBonus BuildLuckyFarmBonus(engine::Transform* canvas, const RCLFBGMillTa
         }
         return std::pair{plate, Caption(T(plate), "Value", ui::Frame::Fill({.top = 46, .bottom = 8}), "0", 64)};
     };
-    auto [coinPlate, coinLabel] = total("Coins", "COINS", "");
-    auto [spinsPlate, spinsLabel] = total("FreeSpins", "FREE SPINS", "");
-    auto [multiplierPlate, multiplierLabel] = total("Multiplier", "MULTIPLIER", "");
-    auto [wildPlate, unused] = total("ExpandWild", "WILD", "\U0001F69C");
-    (void)unused;
+    // Named pairs rather than structured bindings, which clang 14 cannot capture in the lambda below.
+    engine::Image *coinPlate = nullptr, *spinsPlate = nullptr, *multiplierPlate = nullptr, *wildPlate = nullptr;
+    engine::Text *coinLabel = nullptr, *spinsLabel = nullptr, *multiplierLabel = nullptr;
+    std::tie(coinPlate, coinLabel) = total("Coins", "COINS", "");
+    std::tie(spinsPlate, spinsLabel) = total("FreeSpins", "FREE SPINS", "");
+    std::tie(multiplierPlate, multiplierLabel) = total("Multiplier", "MULTIPLIER", "");
+    wildPlate = total("ExpandWild", "WILD", "\U0001F69C").first;
 
     // The mill's own counters either side of the spin button.
     auto* spinsLeft = ui::Panel(panelRect, "MillSpins", ui::Frame::At(ui::anchors::Center, {260, 170}, {-360, -620}), Plate);
