@@ -5,6 +5,11 @@ target_compile_options(slots_options INTERFACE -Wall -Wextra)
 if(SLOTS_WARNINGS_AS_ERRORS)
   target_compile_options(slots_options INTERFACE -Werror)
 endif()
+# GCC 12 warns of overlapping copies inside libstdc++'s string concatenation at -O2, where
+# there are none (GCC bug 105329); the warning would bury real ones in every release build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(slots_options INTERFACE -Wno-restrict)
+endif()
 target_compile_definitions(slots_options INTERFACE SLOTS_VERSION="${PROJECT_VERSION}")
 
 find_package(Threads REQUIRED)

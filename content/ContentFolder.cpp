@@ -1,5 +1,6 @@
 #include "content/ContentFolder.h"
 
+#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -19,11 +20,13 @@ std::filesystem::path ExecutableFolder()
 
 std::filesystem::path ContentFolder()
 {
+    if (const char* chosen = std::getenv("SLOTS_CONTENT_DIR"); chosen && *chosen)
+        return chosen;
     std::error_code error;
     if (const auto exe = ExecutableFolder(); !exe.empty()) {
-        for (const auto& candidate : {exe / "content", exe / ".." / "share" / "slots" / "content"})
-            if (std::filesystem::is_directory(candidate / "machines", error))
-                return candidate.lexically_normal();
+        const auto installed = exe / ".." / "share" / "slots";
+        if (std::filesystem::is_directory(installed / "machines", error))
+            return installed.lexically_normal();
     }
     return SLOTS_CONTENT_DIR;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Where the game's data files (machine tables, ...) are found at run time: the "content" folder
-// installed next to the executable when there is one, else the source tree's content folder
-// baked in when the game was built, so a build runs from its build folder without installing.
+// Where the game's data files (machine tables, the store's catalogue) are found at run time:
+// SLOTS_CONTENT_DIR when set (a folder holding machines/ and store/); else share/slots beside
+// the bin/ folder of the running executable, as `cmake --install` and the package lay it out;
+// else the source tree's content folder baked in when the game was built, so a build runs from
+// its build folder without installing.
 
 #include <filesystem>
 

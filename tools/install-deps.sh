@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-noto-color-emoji
   mono-mcs mono-runtime
   xvfb xauth xdotool
+  desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -1,5 +1,6 @@
 // The game's executable: a window by default, or no window at all with --headless.
 
+#include "content/ContentFolder.h"
 #include "content/scenes/Bootstrap.h"
 #include "content/shaders/GameShaders.h"
 
@@ -270,6 +271,7 @@ int main(int argc, char** argv)
             backend = std::move(window);
         }
 
+        engine::Log::Info("The game reads its content from " + content::ContentFolder().string());
         content::RegisterGameShaders();
         // Test harnesses that click the game set SLOTS_NO_PROMO, so no overlay takes their taps.
         const char* noPromo = std::getenv("SLOTS_NO_PROMO");

@@ -37,7 +37,7 @@ template <typename T, typename Make> const T& Cached(const std::string& key, Mak
     return found->second;
 }
 
-// Art made in an earlier run is read back from the data folder instead of drawn again, as PNG
+// Art made in an earlier run is read back from the cache folder instead of drawn again, as PNG
 // files. They are only a cache: one that is missing, damaged or not a file is drawn anew, and
 // one that cannot be written is simply not kept. Raise the version when the drawing changes.
 constexpr std::uint32_t ArtVersion = 2;
@@ -50,7 +50,7 @@ std::filesystem::path CacheFile(const std::string& key)
         h = (h ^ c) * 1099511628211ull;
     char name[32];
     std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(h));
-    return std::filesystem::path(engine::Application::persistentDataPath()) / "ArtCache" / name;
+    return std::filesystem::path(engine::Application::temporaryCachePath()) / "art" / name;
 }
 
 std::shared_ptr<engine::Texture> ReadCached(const std::filesystem::path& file, const std::string& name)

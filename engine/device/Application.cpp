@@ -88,6 +88,14 @@ std::string DefaultDataPath()
     return (std::filesystem::path(HomeFolder()) / ".local" / "share" / name).string();
 }
 
+std::string DefaultCachePath()
+{
+    const std::string name = FolderName(State().productName);
+    if (const char* xdg = Env("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
+        return (std::filesystem::path(xdg) / name).string();
+    return (std::filesystem::path(HomeFolder()) / ".cache" / name).string();
+}
+
 constexpr const char* LanguageNames[] = {
     "Afrikaans", "Arabic", "Basque", "Belarusian", "Bulgarian", "Catalan", "Chinese", "Czech",
     "Danish", "Dutch", "English", "Estonian", "Faroese", "Finnish", "French", "German", "Greek",
@@ -200,6 +208,14 @@ std::string Application::persistentDataPath()
 }
 
 void Application::persistentDataPath(std::string path) { State().dataPathOverride = std::move(path); }
+
+std::string Application::temporaryCachePath()
+{
+    const auto& state = State();
+    if (!state.dataPathOverride.empty())
+        return (std::filesystem::path(state.dataPathOverride) / "cache").string();
+    return DefaultCachePath();
+}
 
 const std::string& Application::productName() { return State().productName; }
 void Application::productName(std::string name) { State().productName = std::move(name); }

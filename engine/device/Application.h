@@ -42,6 +42,11 @@ public:
     static std::string persistentDataPath();
     // Used by the app's --data-dir; an empty path returns to the default location.
     static void persistentDataPath(std::string path);
+    // The folder for files the app can make again (drawn art and the like): $XDG_CACHE_HOME/<name>
+    // (an absolute XDG_CACHE_HOME only), else $HOME/.cache/<name>; with a data folder override,
+    // "cache" inside that folder, so a chosen data folder holds all of a run's files. Not
+    // created here: a cache that cannot be made is simply not kept.
+    static std::string temporaryCachePath();
 
     static const std::string& productName();
     static void productName(std::string name);

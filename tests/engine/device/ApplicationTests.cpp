@@ -67,6 +67,24 @@ TEST_F(ApplicationTest, DataFolderFollowsXdgThenHomeThenOverride)
     EXPECT_EQ(Application::persistentDataPath(), home + "/.local/share/Lucky Test");
 }
 
+TEST_F(ApplicationTest, CacheFolderFollowsXdgThenHomeAndLivesInAChosenDataFolder)
+{
+    Application::productName("Lucky Test");
+    const std::string home = temp / "home";
+    env.Set("HOME", home);
+    env.Set("XDG_CACHE_HOME", std::string(temp / "xdg-cache"));
+    EXPECT_EQ(Application::temporaryCachePath(), temp / "xdg-cache/Lucky Test");
+    env.Set("XDG_CACHE_HOME", std::string("relative/cache"));
+    EXPECT_EQ(Application::temporaryCachePath(), home + "/.cache/Lucky Test");
+    env.Set("XDG_CACHE_HOME", std::nullopt);
+    EXPECT_EQ(Application::temporaryCachePath(), home + "/.cache/Lucky Test");
+
+    // A chosen data folder keeps everything of its runs, the cache included.
+    Application::persistentDataPath(temp / "chosen");
+    EXPECT_EQ(Application::temporaryCachePath(), temp / "chosen/cache");
+    EXPECT_FALSE(std::filesystem::exists(home + "/.cache")) << "not made until something is kept";
+}
+
 TEST_F(ApplicationTest, ADataFolderThatCannotBeMadeIsReportedOnceUntilItCanBe)
 {
     // Every save asks for the folder; a file in the way must not flood the log.
