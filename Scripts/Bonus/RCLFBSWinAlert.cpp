@@ -2,10 +2,7 @@
 
 #include "Bonus/RCLFBGAlertBoard.h"
 #include "Bonus/RCLFBonusGame.h"
-#include "Bonus/RCUnpaidCoins.h"
 
-#include "SlotUI/RCBankCoinPanel.h"
-#include "SlotUI/RCBottomPanel.h"
 #include "Slots/RCReels.h"
 
 void RCLFBSWinAlert::Appear(Action completion)
@@ -20,36 +17,16 @@ void RCLFBSWinAlert::Appear(Action completion)
     RCAlertRewardAnim::Appear(std::move(completion));
 }
 
-void RCLFBSWinAlert::OnCollect()
+void RCLFBSWinAlert::BeforeFreeGames(RCReels& machine)
 {
-    // Once per opening.
-    if (!_active || _closing)
-        return;
-    RCReels* machine = reels.get();
-    RCBottomPanel* panel = machine ? machine->basePanel.get() : nullptr;
-    if (panel)
-        panel->CreditWin(coinPanel.get());
-    AddCoins();
-    if (machine) {
-        // The free games won here grow their wilds; the flag ends with them.
-        RCLFBonusGame* game = bonusGame.get();
-        machine->expandWild(game && game->expandWild());
-        machine->freeGame(true);
-    }
-    engine::Ref<RCLFBSWinAlert> self(this);
-    Disappear([self] {
-        if (auto* alert = self.get())
-            alert->Reset();
-    });
+    // The free games won here grow their wilds; the flag ends with them.
+    RCLFBonusGame* game = bonusGame.get();
+    machine.expandWild(game && game->expandWild());
 }
 
 void RCLFBSWinAlert::Reset()
 {
-    if (RCLFBGAlertBoard* board = boardScript.get()) {
-        board->multiplier(0);
-        board->freeSpins(0);
-        board->expandWild(false);
-    }
+    RCBonusWinAlert::Reset();
     if (RCLFBonusGame* game = bonusGame.get()) {
         game->coins(0);
         game->multiplier(0);
@@ -57,10 +34,4 @@ void RCLFBSWinAlert::Reset()
         game->expandWild(false);
         game->millArrows(0);
     }
-}
-
-void RCLFBSWinAlert::OnDestroy()
-{
-    if (_active && !_closing)
-        CreditUnpaidCoins(coinPanel.get(), _reward, "RCLFBSWinAlert");
 }

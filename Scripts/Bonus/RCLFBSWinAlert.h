@@ -1,31 +1,23 @@
 #pragma once
 // The Lucky Farm bonus win alert: the mill's coins, free spins, multiplier and expanding wild.
-// Collecting it credits the machine's pending line win and the bonus coins and starts the free
-// games; the bonus totals are cleared once it has closed. An alert that goes away still open
-// (the scene unloads, the game quits) credits its coins.
+// It collects as every bonus win alert does (RCBonusWinAlert); the free games it starts grow
+// their wilds when the mill won the expanding wild, and its reset also clears the mill's totals.
 //
-// Scene data: the reward alert's, and bonusGame, boardScript and reels.
+// Scene data: the bonus win alert's, and bonusGame.
 
-#include "SlotUI/RCAlert.h"
+#include "Bonus/RCBonusWinAlert.h"
 
-#include "engine/core/Object.h"
-
-class RCLFBGAlertBoard;
 class RCLFBonusGame;
-class RCReels;
 
-class RCLFBSWinAlert final : public RCAlertRewardAnim {
+class RCLFBSWinAlert final : public RCBonusWinAlert {
 public:
     engine::Ref<RCLFBonusGame> bonusGame;
-    engine::Ref<RCLFBGAlertBoard> boardScript;
-    engine::Ref<RCReels> reels;
 
     // Shows the bonus totals and opens as a reward alert paying the bonus coins.
     void Appear(Action completion) override;
-    void OnCollect() override;
-    // Empties the board and the bonus totals.
-    void Reset();
+    void Reset() override;
 
 protected:
-    void OnDestroy() override;
+    void BeforeFreeGames(RCReels& machine) override;
+    const char* Name() const override { return "RCLFBSWinAlert"; }
 };

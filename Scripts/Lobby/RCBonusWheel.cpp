@@ -3,6 +3,7 @@
 #include "Game/RCGameSettings.h"
 #include "Game/RCSoundManager.h"
 #include "Game/RCTimerManager.h"
+#include "Slots/RCGlowAnimation.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -48,6 +49,8 @@ void RCBonusWheelAnimation::Awake()
         board->transform()->localScale(engine::Vector3::zero());
     if (engine::CanvasGroup* group = Board())
         group->alpha(0);
+    if (engine::GameObject* halo = ring.get())
+        _glow = halo->GetComponent<RCGlowAnimation>();
     Controls(false);
 }
 
@@ -59,6 +62,8 @@ engine::CanvasGroup* RCBonusWheelAnimation::Board() const
 
 void RCBonusWheelAnimation::Controls(bool on)
 {
+    if (RCGlowAnimation* glow = _glow.get())
+        glow->enable(on);
     if (engine::CanvasGroup* group = canvas.get()) {
         group->interactable(on);
         group->blocksRaycasts(on);

@@ -43,6 +43,8 @@ public:
 };
 
 // Shows and hides the wheel panel on unscaled time.
+class RCGlowAnimation;
+
 class RCBonusWheelAnimation final : public engine::Behaviour {
 public:
     engine::Prefab wheelParticle;
@@ -68,6 +70,7 @@ private:
     int _alphaId = 0;
     int _alphaBoardId = 0;
     engine::Ref<engine::GameObject> _particle;
+    engine::Ref<RCGlowAnimation> _glow; // on `ring`, shining while the panel is open
     bool _active = false;
 };
 

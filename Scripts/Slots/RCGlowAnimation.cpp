@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/media/Material.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/Graphic.h"
 
 void RCGlowAnimation::Start()
 {
@@ -19,6 +19,19 @@ void RCGlowAnimation::Start()
         glow->_enable = true;
         glow->StartSweep();
     }).SetIgnoreTimeScale(ignoreTimeScale);
+}
+
+void RCGlowAnimation::OnEnable()
+{
+    if (_enable && !engine::Tween::IsTweening(_actionId))
+        StartSweep();
+}
+
+void RCGlowAnimation::OnDisable()
+{
+    engine::Tween::Cancel(_actionId);
+    _actionId = 0;
+    SetShineLocation(0);
 }
 
 void RCGlowAnimation::OnDestroy()
@@ -79,7 +92,7 @@ engine::Material* RCGlowAnimation::Material() { return GetMaterial(); }
 engine::Material* RCGlowAnimation::GetMaterial()
 {
     if (!_material)
-        if (auto* image = GetComponent<engine::Image>(); image && image->material())
+        if (auto* image = GetComponent<engine::Graphic>(); image && image->material())
             // An own copy, so images sharing the shine material do not sweep together.
             _material = std::make_shared<engine::Material>(*image->material());
     return _material.get();
@@ -87,7 +100,7 @@ engine::Material* RCGlowAnimation::GetMaterial()
 
 void RCGlowAnimation::SetMaterial()
 {
-    auto* image = GetComponent<engine::Image>();
+    auto* image = GetComponent<engine::Graphic>();
     if (!image || !_material)
         return;
     image->material(_material);

@@ -1,6 +1,7 @@
 #pragma once
-// A shine that sweeps across an image through its material's "_ShineLocation", with a pause
-// before each sweep as long as the sweep itself.
+// A shine that sweeps across a graphic (an image or a label) through its material's
+// "_ShineLocation", with a pause before each sweep as long as the sweep itself. A disabled glow
+// does not sweep; enabled again, a glow that is on sweeps again.
 
 #include "engine/core/Component.h"
 
@@ -34,6 +35,8 @@ public:
 
 protected:
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

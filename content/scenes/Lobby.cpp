@@ -2,6 +2,7 @@
 
 #include "content/art/CrownArt.h"
 #include "content/art/LobbyArt.h"
+#include "content/shaders/GameShaders.h"
 #include "uikit/Kit.h"
 
 #include "Lobby/RCBonusWheel.h"
@@ -429,6 +430,8 @@ RCBonusWheel* BuildWheelPanel()
     auto* halo = ui::Image(content, "Ring", ui::Frame::At(ui::anchors::Center, {WheelSize + 220, WheelSize + 220}, {0, 120}),
                            art::WheelHalo(256));
     halo->raycastTarget(false);
+    // The halo shines while the panel is open.
+    AddShine(halo, false, 1.5f, 0.35f);
     auto* wheelImage = ui::Image(content, "Wheel", ui::Frame::At(ui::anchors::Center, {WheelSize, WheelSize}, {0, 120}),
                                  art::WheelFace(720));
     auto* wheelRect = engine::RectTransform::Of(wheelImage->gameObject());
@@ -505,8 +508,9 @@ RCLobbyWheelAlert* BuildWheelAlert(RCBankCoinPanel* bank, RCBonusWheel* wheel)
                               .outlineWidth = 5,
                               .outlineColor = Gold});
     auto* titleHolder = ui::Box("TitleHolder", root, ui::Frame::At(ui::anchors::Center, {1000, 150}, {0, 420}));
-    ui::Label(titleHolder, "Title", ui::Frame::Fill(), "YOU WON!",
-              {.size = 90, .color = Gold, .bold = true, .shadow = Color(0, 0, 0, 0.6f)});
+    // The alert turns the title's shine on while it is open.
+    AddShine(ui::Label(titleHolder, "Title", ui::Frame::Fill(), "YOU WON!",
+                       {.size = 90, .color = Gold, .bold = true, .shadow = Color(0, 0, 0, 0.6f)}));
     auto* boardHolder = ui::Box("BoardHolder", root, ui::Frame::At(ui::anchors::Center, {900, 560}, {0, -40}));
     auto* board = ui::Panel(boardHolder, "Board", ui::Frame::Fill(), Plate(44));
     auto* inner = board->gameObject()->AddComponent<engine::CanvasGroup>();

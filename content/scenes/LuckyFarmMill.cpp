@@ -2,6 +2,7 @@
 
 #include "content/art/CrownArt.h"
 #include "content/art/Paint.h"
+#include "content/scenes/AlertBuilder.h"
 #include "uikit/Kit.h"
 
 #include "Bonus/RCLFBGAlertBoard.h"
@@ -257,102 +258,44 @@ std::shared_ptr<engine::Sprite> ArrowSprite()
 
 // ---- The alerts -----------------------------------------------------------------------------
 
-struct AlertParts {
-    engine::RectTransform* root = nullptr;
-    engine::RectTransform* ribbon = nullptr;
-    engine::RectTransform* titleHolder = nullptr;
-    engine::RectTransform* boardHolder = nullptr;
-    engine::Image* board = nullptr;
-    engine::Text* reward = nullptr;
-    engine::Button* main = nullptr;
-    engine::Button* twice = nullptr;
-    engine::Button* share = nullptr;
-    engine::CanvasGroup* group = nullptr;
-    engine::CanvasGroup* inner = nullptr;
-};
-
-AlertParts AlertLayout(engine::Transform* canvas, std::string name, std::string title, Vector2 boardSize,
-                       std::string button, bool reward)
-{
-    AlertParts parts;
-    parts.root = ui::Box(name, canvas, ui::Frame::Fill());
-    parts.root->gameObject()->AddComponent<engine::Image>()->color(Color(0, 0, 0, 0));
-    parts.group = parts.root->gameObject()->AddComponent<engine::CanvasGroup>();
-    const float top = boardSize.y / 2;
-    auto* ribbon = ui::Panel(parts.root, "Ribbon", ui::Frame::At(ui::anchors::Center, {1040, 150}, {0, top + 40}),
-                             {.fill = {Color::FromBytes(120, 200, 70), Color::FromBytes(40, 120, 30)},
-                              .radius = 30,
-                              .outlineWidth = 5,
-                              .outlineColor = Straw,
-                              .shadowColor = Color(0, 0, 0, 0.5f)});
-    parts.ribbon = engine::RectTransform::Of(ribbon->gameObject());
-    parts.titleHolder = ui::Box("TitleHolder", parts.root, ui::Frame::At(ui::anchors::Center, {1000, 150}, {0, top + 40}));
-    ui::Label(parts.titleHolder, "Title", ui::Frame::Fill(), std::move(title),
-              {.size = 84, .color = Color::FromBytes(255, 244, 170), .bold = true, .minSize = 40,
-               .shadow = Color(0.1f, 0.2f, 0, 0.9f)});
-    parts.boardHolder = ui::Box("BoardHolder", parts.root, ui::Frame::At(ui::anchors::Center, boardSize, {0, -60}));
-    parts.board = ui::Panel(parts.boardHolder, "Board", ui::Frame::Fill(),
-                            {.fill = {Color::FromBytes(140, 88, 40), Color::FromBytes(84, 46, 18)},
-                             .radius = 44,
-                             .outlineWidth = 6,
-                             .outlineColor = Straw,
-                             .shadowColor = Color(0, 0, 0, 0.5f),
-                             .shadowOffset = {0, -14}});
-    parts.inner = parts.board->gameObject()->AddComponent<engine::CanvasGroup>();
-    auto* b = T(parts.board);
-    if (reward) {
-        auto* plate = ui::Panel(b, "RewardPlate", ui::Frame::At(ui::anchors::Center, {560, 120}, {0, -90}), Plate);
-        ui::Image(T(plate), "Coin", ui::Frame::At(ui::anchors::Left, {90, 90}, {14, 0}), art::Coin(96));
-        parts.reward = Caption(T(plate), "Reward", ui::Frame::Fill({.left = 100, .right = 20}), "0", 64,
-                               Color::FromBytes(255, 230, 120));
-    }
-    auto* layout = ui::Box("Layout", b, ui::Frame::Stretch(ui::anchors::BottomStretch, {.left = 40, .right = 40, .bottom = 36}, 120));
-    if (reward) {
-        parts.main = ui::Button(layout, "Collect", ui::Frame::At(ui::anchors::Left, {360, 116}), std::move(button), nullptr,
-                                GreenButton);
-        parts.twice = ui::Button(layout, "Double", ui::Frame::At(ui::anchors::Right, {360, 116}), "x2  \U0001F3AC", nullptr,
-                                 GoldButton);
-        parts.share = ui::Button(layout, "Share", ui::Frame::At(ui::anchors::Right, {360, 116}), "SHARE", nullptr,
-                                 RoundButton(Color::FromBytes(90, 160, 255), Color::FromBytes(30, 70, 180), 44));
-        parts.share->gameObject()->SetActive(false);
-        Tap(parts.twice);
-        Tap(parts.share);
-    } else {
-        parts.main = ui::Button(layout, "Start", ui::Frame::At(ui::anchors::Center, {420, 116}), std::move(button), nullptr,
-                                GreenButton);
-    }
-    Tap(parts.main);
-    return parts;
-}
-
-template <typename A> void WireAlert(A& alert, const AlertParts& parts)
-{
-    alert.ribbon = parts.ribbon;
-    alert.title = parts.titleHolder;
-    alert.board = parts.boardHolder;
-    alert.canvas = parts.group;
-    alert.innerCanvas = parts.inner;
-    alert.fireworks = art::CoinParticle();
-}
+const AlertStyle FarmAlert{
+    .ribbon = {.fill = {Color::FromBytes(120, 200, 70), Color::FromBytes(40, 120, 30)},
+               .radius = 30,
+               .outlineWidth = 5,
+               .outlineColor = Straw,
+               .shadowColor = Color(0, 0, 0, 0.5f)},
+    .title = {.size = 84, .color = Color::FromBytes(255, 244, 170), .bold = true, .minSize = 40,
+              .shadow = Color(0.1f, 0.2f, 0, 0.9f)},
+    .board = {.fill = {Color::FromBytes(140, 88, 40), Color::FromBytes(84, 46, 18)},
+              .radius = 44,
+              .outlineWidth = 6,
+              .outlineColor = Straw,
+              .shadowColor = Color(0, 0, 0, 0.5f),
+              .shadowOffset = {0, -14}},
+    .plate = Plate,
+    .plateY = -90,
+    .main = GreenButton,
+    .twice = GoldButton,
+    .share = RoundButton(Color::FromBytes(90, 160, 255), Color::FromBytes(30, 70, 180), 44)};
 
 RCLFBGStartAlert* StartAlert(engine::Transform* canvas, RCLFBonusGame* game)
 {
-    const AlertParts parts = AlertLayout(canvas, "MillStartAlert", "MILL BONUS!", {900, 560}, "START", false);
+    const AlertParts parts = BuildAlert(canvas, "MillStartAlert", "MILL BONUS!", {900, 560}, FarmAlert, {.button = "START"});
     auto* b = T(parts.board);
     ui::Image(b, "Mill", ui::Frame::At(ui::anchors::Top, {150, 150}, {0, -40}), art::Icon("\U0001F33B", 150));
     Caption(b, "Text", ui::Frame::Stretch(ui::anchors::TopStretch, {.left = 50, .right = 50, .top = 200}, 150),
             "Spin the mill!\nEvery arrow wins what it points at.", 40);
     auto* alert = parts.root->gameObject()->AddComponentWith<RCLFBGStartAlert>([&](RCLFBGStartAlert& a) {
-        WireAlert(a, parts);
+        WireAlert(a, parts, art::CoinParticle());
         a.bonusGame = game;
     });
-    OnClick(parts.main, alert, [](RCLFBGStartAlert& a) { a.OnStart(); });
+    WireAlertButtons(alert, parts, [](RCLFBGStartAlert& a) { a.OnStart(); });
     return alert;
 }
 
 RCLFBSWinAlert* WinAlert(engine::Transform* canvas, RCLFBonusGame* game, RCBankCoinPanel* bank, RCReels* reels)
 {
-    const AlertParts parts = AlertLayout(canvas, "MillWinAlert", "MILL WIN!", {960, 780}, "COLLECT", true);
+    const AlertParts parts = BuildAlert(canvas, "MillWinAlert", "MILL WIN!", {960, 780}, FarmAlert, {.reward = true});
     auto* b = T(parts.board);
     // What the bonus gives, side by side; a row keeps the ones shown centred.
     auto* row = ui::Box("Plates", b, ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 50}, 200));
@@ -378,16 +321,14 @@ RCLFBSWinAlert* WinAlert(engine::Transform* canvas, RCLFBonusGame* game, RCBankC
         board.expandWildObject = wild->gameObject();
     });
     auto* alert = parts.root->gameObject()->AddComponentWith<RCLFBSWinAlert>([&](RCLFBSWinAlert& a) {
-        WireAlert(a, parts);
+        WireAlert(a, parts, art::CoinParticle());
         a.coinPanel = bank;
         a.rewardLabel = parts.reward;
         a.boardScript = boardScript;
         a.bonusGame = game;
         a.reels = reels;
     });
-    OnClick(parts.main, alert, [](RCLFBSWinAlert& a) { a.OnCollect(); });
-    OnClick(parts.twice, alert, [](RCLFBSWinAlert& a) { a.OnDouble(); });
-    OnClick(parts.share, alert, [](RCLFBSWinAlert& a) { a.OnShare(); });
+    WireAlertButtons(alert, parts, [](RCLFBSWinAlert& a) { a.OnCollect(); });
     return alert;
 }
 

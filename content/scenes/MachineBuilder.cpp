@@ -48,55 +48,21 @@ engine::Text* ValuePlate(engine::Transform* parent, std::string name, const ui::
                    valueColor);
 }
 
-AlertParts AlertLayout(engine::Transform* canvas, std::string name, std::string title, Vector2 boardSize, bool reward,
-                       const Palette& p)
+AlertStyle MachineAlertStyle(const Palette& p)
 {
-    AlertParts parts;
-    parts.root = ui::Box(name, canvas, ui::Frame::Fill());
-    auto* dim = parts.root->gameObject()->AddComponent<engine::Image>();
-    dim->color(Color(0, 0, 0, 0));
-    parts.group = parts.root->gameObject()->AddComponent<engine::CanvasGroup>();
-
-    const float boardTop = boardSize.y / 2;
-    auto* ribbon = ui::Panel(parts.root, "Ribbon", ui::Frame::At(ui::anchors::Center, {1040, 150}, {0, boardTop + 40}),
-                             {.fill = p.ribbon,
-                              .radius = 30,
-                              .outlineWidth = 5,
-                              .outlineColor = p.rim,
-                              .shadowColor = Color(0, 0, 0, 0.5f)});
-    parts.ribbon = engine::RectTransform::Of(ribbon->gameObject());
-    parts.titleHolder = ui::Box("TitleHolder", parts.root, ui::Frame::At(ui::anchors::Center, {1000, 150}, {0, boardTop + 40}));
-    parts.title = ui::Label(parts.titleHolder, "Title", ui::Frame::Fill(), std::move(title),
-                            {.size = 84, .color = Color::FromBytes(255, 236, 150), .bold = true, .minSize = 40,
-                             .shadow = p.titleShadow});
-
-    parts.boardHolder = ui::Box("BoardHolder", parts.root, ui::Frame::At(ui::anchors::Center, boardSize, {0, -60}));
-    parts.board = ui::Panel(parts.boardHolder, "Board", ui::Frame::Fill(), p.Board());
-    parts.inner = parts.board->gameObject()->AddComponent<engine::CanvasGroup>();
-    auto* b = T(parts.board);
-    if (reward) {
-        auto* plate = ui::Panel(b, "RewardPlate", ui::Frame::At(ui::anchors::Center, {560, 120}, {0, -20}), p.Plate());
-        ui::Image(T(plate), "Coin", ui::Frame::At(ui::anchors::Left, {90, 90}, {14, 0}), art::Coin(96));
-        parts.reward = Caption(T(plate), "Reward", ui::Frame::Fill({.left = 100, .right = 20}), "0", 64,
-                               Color::FromBytes(255, 230, 120));
-    }
-    auto* layout = ui::Box("Layout", b, ui::Frame::Stretch(ui::anchors::BottomStretch, {.left = 40, .right = 40, .bottom = 36}, 120));
-    parts.collect = ui::Button(layout, "Collect", ui::Frame::At(ui::anchors::Left, {360, 116}, {0, 0}), "COLLECT",
-                               nullptr, GreenButton);
-    Tap(parts.collect);
-    if (reward) {
-        parts.twice = ui::Button(layout, "Double", ui::Frame::At(ui::anchors::Right, {360, 116}), "x2  \U0001F3AC", nullptr,
-                                 GoldButton);
-        parts.share = ui::Button(layout, "Share", ui::Frame::At(ui::anchors::Right, {360, 116}), "SHARE", nullptr,
-                                 RoundButton(Color::FromBytes(90, 160, 255), Color::FromBytes(30, 70, 180), 44));
-        parts.share->gameObject()->SetActive(false);
-        Tap(parts.twice);
-        Tap(parts.share);
-    } else {
-        // A single button sits in the middle.
-        ui::Apply(engine::RectTransform::Of(parts.collect->gameObject()), ui::Frame::At(ui::anchors::Center, {400, 116}));
-    }
-    return parts;
+    return {.ribbon = {.fill = p.ribbon,
+                       .radius = 30,
+                       .outlineWidth = 5,
+                       .outlineColor = p.rim,
+                       .shadowColor = Color(0, 0, 0, 0.5f)},
+            .title = {.size = 84, .color = Color::FromBytes(255, 236, 150), .bold = true, .minSize = 40,
+                      .shadow = p.titleShadow},
+            .board = p.Board(),
+            .plate = p.Plate(),
+            .plateY = -20,
+            .main = GreenButton,
+            .twice = GoldButton,
+            .share = RoundButton(Color::FromBytes(90, 160, 255), Color::FromBytes(30, 70, 180), 44)};
 }
 
 RCAlertRewardAnim* RewardAlert(engine::Transform* canvas, RCBankCoinPanel* bank, const Palette& p)
@@ -116,6 +82,24 @@ RCAlertRewardAnim* RewardAlert(engine::Transform* canvas, RCBankCoinPanel* bank,
 RCLevelUpAlert* LevelUpAlert(engine::Transform* canvas, RCBankCoinPanel* bank, const Palette& p)
 {
     const AlertParts parts = AlertLayout(canvas, "LevelUpAlert", "LEVEL UP!", {900, 600}, true, p);
+    // Over the words, the stars the alert fans out from the middle one as it opens.
+    auto* words = T(parts.title);
+    ui::Box("LevelUp Text", words, ui::Frame::At(ui::anchors::Center, {620, 110}));
+    auto* stars = ui::Box("Stars", words, ui::Frame::Fill());
+    struct Star {
+        float x, y, size, angle;
+    };
+    constexpr Star fan[] = {{0, 130, 130, 0},     {-190, 112, 100, 16}, {190, 112, 100, -16},
+                            {-360, 78, 80, 30},   {360, 78, 80, -30},   {-470, 30, 60, 44},
+                            {470, 30, 60, -44}};
+    const auto sprite = art::Icon("\u2B50", 128);
+    for (std::size_t i = 0; i < std::size(fan); ++i) {
+        const Star& star = fan[i];
+        auto* image = ui::Image(stars, "Star" + std::to_string(i),
+                                ui::Frame::At(ui::anchors::Center, {star.size, star.size}, {star.x, star.y}), sprite);
+        image->raycastTarget(false);
+        image->transform()->localEulerAngles({0, 0, star.angle});
+    }
     auto* level = Caption(T(parts.board), "Level", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 50}, 110), "1",
                           96, Color::FromBytes(150, 230, 255));
     Caption(T(parts.board), "Text", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 160}, 60), "Your level reward",

@@ -9,6 +9,7 @@
 #include "content/ContentFolder.h"
 #include "content/art/CrownArt.h"
 #include "content/art/GravesArt.h"
+#include "content/scenes/AlertBuilder.h"
 #include "content/scenes/Bootstrap.h"
 #include "content/scenes/CoinStore.h"
 #include "content/scenes/Lobby.h"
@@ -403,44 +404,23 @@ BottomBar<BottomPanel, FreeGamePanel> BuildBottomBar(engine::Transform* canvas, 
     return bar;
 }
 
-// The parts every alert is made of: a dimmer over the screen, a ribbon that grows, a title that
-// rises into place and a board that drops in with the collect button (and, for reward
-// alerts, double and share).
-struct AlertParts {
-    engine::RectTransform* root = nullptr;
-    engine::RectTransform* ribbon = nullptr;
-    engine::RectTransform* titleHolder = nullptr;
-    engine::Text* title = nullptr;
-    engine::RectTransform* boardHolder = nullptr;
-    engine::Image* board = nullptr;
-    engine::Text* reward = nullptr;
-    engine::Button* collect = nullptr;
-    engine::Button* twice = nullptr;
-    engine::Button* share = nullptr;
-    engine::CanvasGroup* group = nullptr;
-    engine::CanvasGroup* inner = nullptr;
-};
+// The machine's alerts in its palette (the layout is the one every alert shares).
+AlertStyle MachineAlertStyle(const Palette& p);
 
-AlertParts AlertLayout(engine::Transform* canvas, std::string name, std::string title, Vector2 boardSize, bool reward,
-                       const Palette& p);
+inline AlertParts AlertLayout(engine::Transform* canvas, std::string name, std::string title, Vector2 boardSize,
+                              bool reward, const Palette& p)
+{
+    return BuildAlert(canvas, std::move(name), std::move(title), boardSize, MachineAlertStyle(p), {.reward = reward});
+}
 
 template <typename A> void WireAlert(A& alert, const AlertParts& parts)
 {
-    alert.ribbon = parts.ribbon;
-    alert.title = parts.titleHolder;
-    alert.board = parts.boardHolder;
-    alert.canvas = parts.group;
-    alert.innerCanvas = parts.inner;
-    alert.fireworks = art::CoinParticle();
+    content::WireAlert(alert, parts, art::CoinParticle());
 }
 
 template <typename A> void WireButtons(A* alert, const AlertParts& parts)
 {
-    OnClick(parts.collect, alert, [](A& a) { a.OnCollect(); });
-    if (parts.twice)
-        OnClick(parts.twice, alert, [](A& a) { a.OnDouble(); });
-    if (parts.share)
-        OnClick(parts.share, alert, [](A& a) { a.OnShare(); });
+    WireAlertButtons(alert, parts, [](A& a) { a.OnCollect(); });
 }
 
 RCAlertRewardAnim* RewardAlert(engine::Transform* canvas, RCBankCoinPanel* bank, const Palette& p);

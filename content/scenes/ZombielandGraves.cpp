@@ -2,6 +2,7 @@
 
 #include "content/art/CrownArt.h"
 #include "content/art/GravesArt.h"
+#include "content/scenes/AlertBuilder.h"
 #include "uikit/Kit.h"
 
 #include "Bonus/RCLFBGAlertBoard.h"
@@ -237,126 +238,57 @@ RCZLBonusGame* BuildPanel(engine::Transform* canvas, const RCZLBGGravesTable& gr
 
 // ---- The alerts -------------------------------------------------------------------------------
 
-struct AlertParts {
-    engine::RectTransform* root = nullptr;
-    engine::RectTransform* ribbon = nullptr;
-    engine::RectTransform* titleHolder = nullptr;
-    engine::RectTransform* boardHolder = nullptr;
-    engine::Image* board = nullptr;
-    engine::Text* reward = nullptr;
-    engine::Button* collect = nullptr;
-    engine::Button* twice = nullptr;
-    engine::Button* share = nullptr;
-    engine::CanvasGroup* group = nullptr;
-    engine::CanvasGroup* inner = nullptr;
-};
+const ui::PanelStyle GravePlate{.fill = {Color::FromBytes(40, 24, 60), Color::FromBytes(20, 10, 30)},
+                                .radius = 30,
+                                .outlineWidth = 4,
+                                .outlineColor = Violet};
 
-const ui::ButtonStyle GreenButton = RoundButton(Color::FromBytes(120, 230, 90), Color::FromBytes(24, 120, 40));
-const ui::ButtonStyle VioletButton = RoundButton(Color::FromBytes(180, 120, 255), Color::FromBytes(70, 30, 150));
-
-AlertParts AlertLayout(engine::Transform* canvas, std::string name, std::string title, Vector2 boardSize,
-                       std::string button, bool reward)
-{
-    AlertParts parts;
-    parts.root = ui::Box(std::move(name), canvas, ui::Frame::Fill());
-    parts.root->gameObject()->AddComponent<engine::Image>()->color(Color(0, 0, 0, 0));
-    parts.group = parts.root->gameObject()->AddComponent<engine::CanvasGroup>();
-
-    const float boardTop = boardSize.y / 2;
-    auto* ribbon = ui::Panel(parts.root, "Ribbon", ui::Frame::At(ui::anchors::Center, {1040, 150}, {0, boardTop + 40}),
-                             {.fill = {Color::FromBytes(90, 190, 70), Color::FromBytes(24, 80, 30)},
-                              .radius = 30,
-                              .outlineWidth = 5,
-                              .outlineColor = Bone,
-                              .shadowColor = Color(0, 0, 0, 0.5f)});
-    parts.ribbon = engine::RectTransform::Of(ribbon->gameObject());
-    parts.titleHolder = ui::Box("TitleHolder", parts.root, ui::Frame::At(ui::anchors::Center, {1000, 150}, {0, boardTop + 40}));
-    ui::Label(parts.titleHolder, "Title", ui::Frame::Fill(), std::move(title),
-              {.size = 80, .color = Bone, .bold = true, .minSize = 40, .shadow = Color(0.05f, 0.15f, 0.02f, 0.9f)});
-
-    parts.boardHolder = ui::Box("BoardHolder", parts.root, ui::Frame::At(ui::anchors::Center, boardSize, {0, -60}));
-    parts.board = ui::Panel(parts.boardHolder, "Board", ui::Frame::Fill(),
-                            {.fill = {Color::FromBytes(54, 36, 92), Night},
-                             .radius = 44,
-                             .outlineWidth = 6,
-                             .outlineColor = Violet,
-                             .shadowColor = Color(0, 0, 0, 0.5f),
-                             .shadowOffset = {0, -14}});
-    parts.inner = parts.board->gameObject()->AddComponent<engine::CanvasGroup>();
-    auto* b = T(parts.board);
-    if (reward) {
-        auto* plate = ui::Panel(b, "RewardPlate", ui::Frame::At(ui::anchors::Center, {560, 120}, {0, -90}),
-                                {.fill = {Color::FromBytes(40, 24, 60), Color::FromBytes(20, 10, 30)},
-                                 .radius = 30,
-                                 .outlineWidth = 4,
-                                 .outlineColor = Color::FromBytes(255, 210, 90)});
-        ui::Image(T(plate), "Coin", ui::Frame::At(ui::anchors::Left, {90, 90}, {14, 0}), art::Coin(96));
-        parts.reward = Caption(T(plate), "Reward", ui::Frame::Fill({.left = 100, .right = 20}), "0", 64,
-                               Color::FromBytes(255, 230, 120));
-    }
-    auto* layout = ui::Box("Layout", b, ui::Frame::Stretch(ui::anchors::BottomStretch, {.left = 40, .right = 40, .bottom = 36}, 120));
-    parts.collect = ui::Button(layout, "Collect", ui::Frame::At(ui::anchors::Left, {360, 116}), std::move(button), nullptr,
-                               GreenButton);
-    parts.collect->gameObject()->AddComponent<RCButtonTap>();
-    if (reward) {
-        parts.twice = ui::Button(layout, "Double", ui::Frame::At(ui::anchors::Right, {360, 116}), "x2  \U0001F3AC", nullptr,
-                                 VioletButton);
-        parts.share = ui::Button(layout, "Share", ui::Frame::At(ui::anchors::Right, {360, 116}), "SHARE", nullptr,
-                                 RoundButton(Color::FromBytes(90, 160, 255), Color::FromBytes(30, 70, 180), 44));
-        parts.share->gameObject()->SetActive(false);
-        parts.twice->gameObject()->AddComponent<RCButtonTap>();
-        parts.share->gameObject()->AddComponent<RCButtonTap>();
-    } else {
-        ui::Apply(engine::RectTransform::Of(parts.collect->gameObject()), ui::Frame::At(ui::anchors::Center, {420, 116}));
-    }
-    return parts;
-}
-
-template <typename A> void WireAlert(A& alert, const AlertParts& parts)
-{
-    alert.ribbon = parts.ribbon;
-    alert.title = parts.titleHolder;
-    alert.board = parts.boardHolder;
-    alert.canvas = parts.group;
-    alert.innerCanvas = parts.inner;
-}
-
-template <typename A, typename F> void WireButton(engine::Button* button, A* alert, F action)
-{
-    if (!button)
-        return;
-    engine::Ref<A> self(alert);
-    button->onClick += [self, action] {
-        if (A* a = self.get())
-            action(*a);
-    };
-}
+const AlertStyle GravesAlert{
+    .ribbon = {.fill = {Color::FromBytes(90, 190, 70), Color::FromBytes(24, 80, 30)},
+               .radius = 30,
+               .outlineWidth = 5,
+               .outlineColor = Bone,
+               .shadowColor = Color(0, 0, 0, 0.5f)},
+    .title = {.size = 80, .color = Bone, .bold = true, .minSize = 40, .shadow = Color(0.05f, 0.15f, 0.02f, 0.9f)},
+    .board = {.fill = {Color::FromBytes(54, 36, 92), Night},
+              .radius = 44,
+              .outlineWidth = 6,
+              .outlineColor = Violet,
+              .shadowColor = Color(0, 0, 0, 0.5f),
+              .shadowOffset = {0, -14}},
+    .plate = {.fill = {Color::FromBytes(40, 24, 60), Color::FromBytes(20, 10, 30)},
+              .radius = 30,
+              .outlineWidth = 4,
+              .outlineColor = Color::FromBytes(255, 210, 90)},
+    .plateY = -90,
+    .main = RoundButton(Color::FromBytes(120, 230, 90), Color::FromBytes(24, 120, 40)),
+    .twice = RoundButton(Color::FromBytes(180, 120, 255), Color::FromBytes(70, 30, 150)),
+    .share = RoundButton(Color::FromBytes(90, 160, 255), Color::FromBytes(30, 70, 180), 44)};
 
 RCZLBGStartAlert* StartAlert(engine::Transform* canvas, RCZLBonusGame* panel, RCReels* reels)
 {
-    const AlertParts parts = AlertLayout(canvas, "GravesStartAlert", "GRAVEYARD BONUS!", {900, 560}, "START", false);
+    const AlertParts parts = BuildAlert(canvas, "GravesStartAlert", "GRAVEYARD BONUS!", {900, 560}, GravesAlert,
+                                        {.button = "START"});
     auto* b = T(parts.board);
     Caption(b, "Open", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 50}, 60), "Open", 46);
     auto* count = Caption(b, "Count", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 110}, 150), "3", 140, Slime);
     Caption(b, "Graves", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 260}, 60), "graves and see what rises", 42);
     auto* alert = parts.root->gameObject()->AddComponentWith<RCZLBGStartAlert>([&](RCZLBGStartAlert& a) {
-        WireAlert(a, parts);
+        WireAlert(a, parts, art::CoinParticle());
         a.bonusGame = panel;
         a.reels = reels;
         a.countLabel = count;
     });
-    WireButton(parts.collect, alert, [](RCZLBGStartAlert& a) { a.OnCollect(); });
+    WireAlertButtons(alert, parts, [](RCZLBGStartAlert& a) { a.OnCollect(); });
     return alert;
 }
 
 RCZLBGWinAlert* WinAlert(engine::Transform* canvas, RCZLBonusGame* panel, RCBankCoinPanel* bank, RCReels* reels)
 {
-    const AlertParts parts = AlertLayout(canvas, "GravesWinAlert", "THE DEAD PAY OUT!", {940, 760}, "COLLECT", true);
+    const AlertParts parts = BuildAlert(canvas, "GravesWinAlert", "THE DEAD PAY OUT!", {940, 760}, GravesAlert,
+                                        {.reward = true});
     auto* b = T(parts.board);
-    const ui::PanelStyle plate{.fill = {Color::FromBytes(40, 24, 60), Color::FromBytes(20, 10, 30)},
-                               .radius = 30,
-                               .outlineWidth = 4,
-                               .outlineColor = Violet};
+    const ui::PanelStyle& plate = GravePlate;
     // What the graves gave, side by side; an empty plate leaves the row and the other centres.
     auto* row = ui::Box("Won", b, ui::Frame::At(ui::anchors::Top, {840, 200}, {0, -50}));
     ui::Row(row, {.spacing = 20, .controlChildSize = false, .expand = false});
@@ -374,17 +306,14 @@ RCZLBGWinAlert* WinAlert(engine::Transform* canvas, RCZLBonusGame* panel, RCBank
         a.multiplierLabel = multiplierLabel;
     });
     auto* alert = parts.root->gameObject()->AddComponentWith<RCZLBGWinAlert>([&](RCZLBGWinAlert& a) {
-        WireAlert(a, parts);
-        a.fireworks = art::CoinParticle();
+        WireAlert(a, parts, art::CoinParticle());
         a.coinPanel = bank;
         a.rewardLabel = parts.reward;
         a.bonusGame = panel;
         a.boardScript = board;
         a.reels = reels;
     });
-    WireButton(parts.collect, alert, [](RCZLBGWinAlert& a) { a.OnCollect(); });
-    WireButton(parts.twice, alert, [](RCZLBGWinAlert& a) { a.OnDouble(); });
-    WireButton(parts.share, alert, [](RCZLBGWinAlert& a) { a.OnShare(); });
+    WireAlertButtons(alert, parts, [](RCZLBGWinAlert& a) { a.OnCollect(); });
     return alert;
 }
 

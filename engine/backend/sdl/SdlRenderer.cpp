@@ -547,6 +547,17 @@ void SdlRenderer::DrawPart(const UIMeshPart& part, std::vector<Vertex>& vertices
                 v.color = {1, 1, 1, v.color.a};
         SDL_Texture* text = line->texture;
         Submit(text, vertices, indices);
+        // The band lights the letters only, not their shadow or outline copies.
+        if (shine && !effectCopy) {
+            TextKey white = key;
+            white.tintEmoji = true;
+            white.rgb = 0xFFFFFF;
+            if (const Cached* mask = TextFor(white); mask && mask->texture) {
+                SDL_SetTextureBlendMode(mask->texture, SDL_BLENDMODE_ADD);
+                DrawShine(mask->texture, vertices, indices, shineLocation, shineWidth);
+                SDL_SetTextureBlendMode(mask->texture, SDL_BLENDMODE_BLEND);
+            }
+        }
         break;
     }
     }

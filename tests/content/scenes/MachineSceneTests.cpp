@@ -8,6 +8,7 @@
 #include "content/scenes/Bootstrap.h"
 #include "content/scenes/Lobby.h"
 #include "content/scenes/MachineScene.h"
+#include "content/shaders/GameShaders.h"
 
 #include "Bonus/RCLFBGAlertBoard.h"
 #include "Bonus/RCLFBGStartAlert.h"
@@ -22,6 +23,7 @@
 #include "SlotUI/RCSettingsPanel.h"
 #include "SlotUI/RCTopPanel.h"
 #include "Slots/RCFreeGamePanel.h"
+#include "Slots/RCGlowAnimation.h"
 #include "Slots/RCLFReels.h"
 #include "Slots/RCRCReels.h"
 #include "Slots/RCReel.h"
@@ -30,6 +32,8 @@
 #include "Slots/RCZLSymbol.h"
 
 #include "engine/core/Random.h"
+#include "engine/media/Material.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -318,3 +322,66 @@ TEST_F(MachineSceneTest, ABonusTableThatIsRefusedClosesTheMachineWithItsMessage)
 }
 
 } // namespace
+
+// ---- Alerts -------------------------------------------------------------------------------------
+
+// The level-up alert opens with its stars gathered on the middle one and fans them out to their
+// places; every alert's title shines while the alert is open, and only then.
+TEST_F(MachineSceneTest, TheLevelUpAlertFansItsStarsOutAndAlertTitlesShineWhileOpen)
+{
+    content::RegisterGameShaders();
+    for (const char* scene : {content::CrownSlotsScene, content::LuckyFarmScene, content::ZombielandScene}) {
+        SCOPED_TRACE(scene);
+        Boot(scene);
+        // Every alert on the screen has a glowing title.
+        std::vector<RCAlert*> alerts = engine::Object::FindObjectsOfType<RCAlert>();
+        ASSERT_GE(alerts.size(), 3u);
+        for (RCAlert* alert : alerts) {
+            engine::Transform* title = alert->title->Find("Title");
+            ASSERT_NE(title, nullptr) << alert->gameObject()->name();
+            EXPECT_NE(title->gameObject()->GetComponent<RCGlowAnimation>(), nullptr) << alert->gameObject()->name();
+        }
+
+        auto* alert = engine::Object::FindObjectOfType<RCLevelUpAlert>();
+        ASSERT_NE(alert, nullptr);
+        engine::Transform* title = alert->title->Find("Title");
+        auto* stars = engine::RectTransform::Of(title->Find("Stars")->gameObject());
+        ASSERT_NE(title->Find("LevelUp Text"), nullptr);
+        ASSERT_GE(stars->childCount(), 5);
+        std::vector<engine::Vector2> places;
+        for (int i = 0; i < stars->childCount(); ++i)
+            places.push_back(engine::RectTransform::Of(stars->GetChild(i)->gameObject())->anchoredPosition());
+        auto* glow = title->gameObject()->GetComponent<RCGlowAnimation>();
+        auto* graphic = title->gameObject()->GetComponent<engine::Graphic>();
+        const auto shine = [graphic] { return graphic->material()->GetFloat("_ShineLocation"); };
+        ASSERT_NE(graphic->material(), nullptr);
+        PlayFor(3);
+        EXPECT_FLOAT_EQ(shine(), 0) << "a closed alert does not shine";
+
+        alert->Appear(4, nullptr);
+        Play(1);
+        for (int i = 1; i < stars->childCount(); ++i) {
+            auto* star = engine::RectTransform::Of(stars->GetChild(i)->gameObject());
+            EXPECT_EQ(star->anchoredPosition(), places[0]) << "star " << i << " starts on the middle one";
+            EXPECT_FLOAT_EQ(star->gameObject()->GetComponent<engine::Image>()->color().a, 0);
+        }
+        float brightest = 0;
+        for (int frame = 0; frame < 4 * 60; ++frame) {
+            Play(1);
+            brightest = std::max(brightest, shine());
+        }
+        for (int i = 0; i < stars->childCount(); ++i) {
+            auto* star = engine::RectTransform::Of(stars->GetChild(i)->gameObject());
+            EXPECT_NEAR(star->anchoredPosition().x, places[static_cast<std::size_t>(i)].x, 0.5f) << "star " << i;
+            EXPECT_NEAR(star->anchoredPosition().y, places[static_cast<std::size_t>(i)].y, 0.5f) << "star " << i;
+            EXPECT_FLOAT_EQ(star->gameObject()->GetComponent<engine::Image>()->color().a, 1) << "star " << i;
+        }
+        EXPECT_GT(brightest, 0) << "the open alert's title shines";
+        EXPECT_TRUE(glow->isActiveAndEnabled());
+
+        alert->OnCollect();
+        PlayFor(1);
+        EXPECT_FALSE(glow->enabled()) << "the closed alert's shine is off";
+        EXPECT_FLOAT_EQ(shine(), 0);
+    }
+}
