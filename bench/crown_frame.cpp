@@ -47,7 +47,7 @@ RCRCReels* OpenMachine(int screenWidth = 0, int screenHeight = 0)
         engine::Engine::Frame(1.0 / 60);
     auto* reels = engine::Object::FindObjectOfType<RCRCReels>();
     if (RCGameSettings* settings = RCGameSettings::instance.get())
-        settings->coins(1e9f); // never short of coins while measuring
+        settings->SetBankOutsidePlay(1e9f); // never short of coins while measuring
     return reels;
 }
 

@@ -51,7 +51,7 @@ RCReels* OpenMachine(const char* scene)
         engine::Engine::Frame(1.0 / 60);
     auto* reels = engine::Object::FindObjectOfType<RCReels>();
     if (RCGameSettings* settings = RCGameSettings::instance.get())
-        settings->coins(1e9f); // never short of coins while measuring
+        settings->SetBankOutsidePlay(1e9f); // never short of coins while measuring
     return reels;
 }
 

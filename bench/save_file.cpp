@@ -57,11 +57,11 @@ void SaveAsTheFrameSeesIt(benchmark::State& state)
 {
     Folder folder;
     SaveStore store(folder.path / "settings.dat");
-    SaveWriter writer([&store](std::span<const std::uint8_t> record) { return store.SaveBytes(record); });
+    SaveWriter writer([&store](const SaveWriter::Record& record) { return store.SaveBytes(record.settings); });
     RCGameData data = TwoTimers();
     for (auto _ : state) {
         data.coins += 1;
-        writer.Submit(SerializeGameData(data));
+        writer.Submit({{}, SerializeGameData(data)});
     }
     if (!writer.Flush())
         state.SkipWithError("save failed");

@@ -41,7 +41,7 @@ engine::RectTransform* Rect(const char* name, engine::Transform* parent, engine:
 
 RCReels* BuildMachine(const RCMachineTable& table)
 {
-    engine::GameObject::Create("Settings")->AddComponent<RCGameSettings>()->coins(1e9f);
+    engine::GameObject::Create("Settings")->AddComponent<RCGameSettings>()->SetBankOutsidePlay(1e9f);
     engine::GameObject::Create("Match")->AddComponent<RCFindMatchManager>();
 
     RCSymbolTemplate data;

@@ -38,5 +38,5 @@ void RCBonusWinAlert::Reset()
 void RCBonusWinAlert::OnDestroy()
 {
     if (_active && !_closing)
-        CreditUnpaidCoins(coinPanel.get(), _reward, Name());
+        CreditUnpaidReward(Name());
 }

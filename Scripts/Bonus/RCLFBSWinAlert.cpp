@@ -8,7 +8,8 @@
 void RCLFBSWinAlert::Appear(Action completion)
 {
     RCLFBonusGame* game = bonusGame.get();
-    _reward = game ? static_cast<float>(game->coins()) : 0.0f;
+    _reward = game ? game->coins() : 0;
+    _doubled = 0;
     if (RCLFBGAlertBoard* board = boardScript.get()) {
         board->multiplier(game ? game->multiplier() : 0);
         board->freeSpins(game ? game->freeSpins() : 0);

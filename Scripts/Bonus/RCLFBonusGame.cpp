@@ -66,7 +66,7 @@ void RCLFBonusGame::OnDestroy()
     // Once the win alert is open, it pays the coins.
     RCLFBSWinAlert* winAlert = alert.get();
     if (_active && _coins > 0 && !(winAlert && winAlert->active()))
-        CreditUnpaidCoins(winAlert ? winAlert->coinPanel.get() : nullptr, static_cast<float>(_coins), "RCLFBonusGame");
+        CreditUnpaidCoins(winAlert ? winAlert->coinPanel.get() : nullptr, CoinSource::BonusCoins, _coins, "RCLFBonusGame");
 }
 
 void RCLFBonusGame::coins(std::int32_t value)

@@ -10,6 +10,7 @@ void RCRCWinAlert::Appear(RCRCBonusGameSettings settings, Action callback)
 {
     _settings = settings;
     _reward = settings.coins;
+    _doubled = 0;
     if (RCLFBGAlertBoard* board = boardScript.get()) {
         board->multiplier(settings.multiplier);
         board->freeSpins(settings.freeSpins);
@@ -48,5 +49,5 @@ void RCRCWinAlert::Reset()
 void RCRCWinAlert::OnDestroy()
 {
     if (_active && !_closing)
-        CreditUnpaidCoins(coinPanel.get(), _reward, "RCRCWinAlert");
+        CreditUnpaidReward("RCRCWinAlert");
 }

@@ -1,23 +1,23 @@
 #include "Bonus/RCUnpaidCoins.h"
 
 #include "Console/DConsole.h"
-#include "Game/FloatText.h"
 #include "Game/RCGameSettings.h"
 #include "SlotUI/RCBankCoinPanel.h"
 
-#include <cmath>
 #include <string>
 
-void CreditUnpaidCoins(RCBankCoinPanel* bank, float coins, const char* source)
+void CreditUnpaidCoins(RCBankCoinPanel* bank, CoinSource source, Coins coins, const char* who)
 {
-    if (!(coins > 0) || !std::isfinite(coins))
+    if (coins <= 0)
         return;
     if (bank) {
-        bank->bank(bank->bank() + coins);
+        bank->Pay(source, coins);
     } else if (RCGameSettings* settings = RCGameSettings::instance.get()) {
-        settings->coins(settings->coins() + coins);
+        // The panel went first; the machine's meters are gone with it, so the coins count
+        // outside any machine.
+        settings->Pay(source, coins);
     } else {
         return;
     }
-    DConsole::Log(std::string("[") + source + "] credited " + FloatText(coins) + " coins left on screen");
+    DConsole::Log(std::string("[") + who + "] credited " + CoinsText(coins) + " coins left on screen");
 }

@@ -45,7 +45,7 @@ void RCZLBonusGame::OnDestroy()
     if (_playing && coins > 0) {
         _playing = false;
         RCZLBGWinAlert* winAlert = alert.get();
-        CreditUnpaidCoins(winAlert ? winAlert->coinPanel.get() : nullptr, static_cast<float>(coins), "RCZLBonusGame");
+        CreditUnpaidCoins(winAlert ? winAlert->coinPanel.get() : nullptr, CoinSource::BonusCoins, coins, "RCZLBonusGame");
     }
 }
 

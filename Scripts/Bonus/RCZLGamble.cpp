@@ -2,7 +2,7 @@
 
 #include "Bonus/RCUnpaidCoins.h"
 #include "Bonus/RCZLGambleContent.h"
-#include "Game/FloatText.h"
+#include "Game/RCGameSettings.h"
 #include "SlotUI/RCAlert.h"
 #include "SlotUI/RCBankCoinPanel.h"
 #include "SlotUI/RCBottomPanel.h"
@@ -38,11 +38,13 @@ void RCZLGamble::OnDestroy()
     CreditStakeLeft();
 }
 
-void RCZLGamble::Appear(float stake, Action completion)
+void RCZLGamble::Appear(Coins stake, Action completion)
 {
-    if (_open || !(stake > 0) || !std::isfinite(stake))
+    if (_open || stake <= 0)
         return;
     _open = true;
+    if (RCMachineMeters* meters = Meters())
+        ++meters->gambles;
     // The win is now the stake: it stops being pending, so nothing pays it twice.
     if (RCBottomPanel* panel = bottomPanel.get())
         panel->win(0);
@@ -80,32 +82,33 @@ void RCZLGamble::OnCollect()
     // Only a stake the last reveal did not lose, and only once.
     if (!_open || !_interactable)
         return;
-    const float stake = _bet;
+    const Coins stake = _bet;
     interactable(false);
     Disappear(nullptr);
     DestroyContent();
     if (RCAlertRewardAnim* payout = alert.get()) {
+        payout->source = CoinSource::Gamble;
         payout->AppearWithReward(stake, nullptr);
         return;
     }
     // Without its alert the stake is paid at once rather than lost.
     RCBottomPanel* panel = bottomPanel.get();
     if (RCBankCoinPanel* bank = panel ? panel->coins.get() : nullptr)
-        bank->Add(stake, true);
+        bank->Add(CoinSource::Gamble, stake, true);
 }
 
-void RCZLGamble::bet(float value)
+void RCZLGamble::bet(Coins value)
 {
     _bet = value;
     if (engine::Text* label = betText.get())
-        label->text(FloatText(value));
+        label->text(CoinsText(value));
 }
 
-void RCZLGamble::bank(float value)
+void RCZLGamble::bank(Coins value)
 {
     _bank = value;
     if (engine::Text* label = bankText.get())
-        label->text(FloatText(value));
+        label->text(CoinsText(value));
     interactable(value > 0);
 }
 
@@ -180,9 +183,11 @@ void RCZLGamble::ContentResult(bool isWin, RCZLGambleContent* deal)
     DestroyContent();
     interactable(isWin);
     if (isWin) {
-        bet(_bet * 2);
+        bet(AddCoinsCapped(_bet, _bet));
         CreateContent();
     } else {
+        if (RCMachineMeters* meters = Meters())
+            meters->gambleLost += _bet;
         bet(0);
         Disappear(nullptr);
     }
@@ -197,9 +202,16 @@ void RCZLGamble::CreditStakeLeft()
 {
     if (!_open || !(_bet > 0))
         return;
-    const float stake = _bet;
+    const Coins stake = _bet;
     _open = false;
     _bet = 0;
     RCBottomPanel* panel = bottomPanel.get();
-    CreditUnpaidCoins(panel ? panel->coins.get() : nullptr, stake, "RCZLGamble");
+    CreditUnpaidCoins(panel ? panel->coins.get() : nullptr, CoinSource::Gamble, stake, "RCZLGamble");
+}
+
+RCMachineMeters* RCZLGamble::Meters() const
+{
+    RCBottomPanel* panel = bottomPanel.get();
+    RCBankCoinPanel* bank = panel ? panel->coins.get() : nullptr;
+    return bank ? bank->meters() : nullptr;
 }

@@ -11,6 +11,9 @@
 // canvas, bankText, betText, collectButton, alert (an RCZLGambleAlert), bottomPanel. The panel
 // starts closed (scale 0, input off).
 
+#include "Game/Coins.h"
+#include "Game/RCMeters.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
@@ -46,15 +49,15 @@ public:
 
     // Opens the gamble with `bet` as the stake; `completion` runs once the panel is in. Ignored
     // while the gamble is open or for a stake that is not above 0.
-    void Appear(float bet, Action completion);
+    void Appear(Coins bet, Action completion);
     void Disappear(Action completion);
     // The collect button: closes the gamble and opens the pay-out alert with the stake.
     void OnCollect();
 
-    float bet() const { return _bet; }
-    void bet(float value);
-    float bank() const { return _bank; }
-    void bank(float value);
+    Coins bet() const { return _bet; }
+    void bet(Coins value);
+    Coins bank() const { return _bank; }
+    void bank(Coins value);
     bool interactable() const { return _interactable; }
     void interactable(bool value);
     bool enable() const { return _enable; }
@@ -80,10 +83,12 @@ private:
     void ApplyEnable();
     // Pays a stake the player can no longer collect, as the gamble goes away.
     void CreditStakeLeft();
+    // The machine's meters in the player record; null without one.
+    RCMachineMeters* Meters() const;
 
     engine::Ref<RCZLGambleContent> _content;
-    float _bet = 0;
-    float _bank = 0;
+    Coins _bet = 0;
+    Coins _bank = 0;
     bool _interactable = false;
     bool _enable = false;
     bool _open = false;

@@ -4,8 +4,9 @@
 #include "SlotUI/RCBankCoinPanel.h"
 #include "SlotUI/RCBottomPanel.h"
 
-void RCZLGambleAlert::Appear(float coins)
+void RCZLGambleAlert::Appear(Coins coins)
 {
+    source = CoinSource::Gamble;
     AppearWithReward(coins, nullptr);
 }
 
@@ -22,5 +23,5 @@ void RCZLGambleAlert::OnDestroy()
 {
     // Open and not collected: the pay-out is still the player's.
     if (_active && !_closing)
-        CreditUnpaidCoins(coinPanel.get(), _reward, "RCZLGambleAlert");
+        CreditUnpaidReward("RCZLGambleAlert");
 }

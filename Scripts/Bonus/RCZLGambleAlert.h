@@ -17,7 +17,7 @@ public:
 
     using RCAlertRewardAnim::Appear;
     // Opens the alert paying `coins`.
-    void Appear(float coins);
+    void Appear(Coins coins);
     void OnCollect() override;
 
 protected:

@@ -1,6 +1,7 @@
 #include "Console/DConsole.h"
 
 #include "Game/FloatText.h"
+#include "Game/RCGameSettings.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -242,6 +243,7 @@ void DConsole::text(engine::Text* value)
 
 void DConsole::buttonClearConsole(engine::Button* value) { _buttonClearConsole = value; }
 void DConsole::buttonClearPrefs(engine::Button* value) { _buttonClearPrefs = value; }
+void DConsole::buttonMeters(engine::Button* value) { _buttonMeters = value; }
 void DConsole::sliderTimeScale(engine::Slider* value) { _sliderTimeScale = value; }
 void DConsole::textTimeScale(engine::Text* value) { _textTimeScale = value; }
 engine::Text* DConsole::textTimeScale() const { return _textTimeScale.get(); }
@@ -258,6 +260,20 @@ void DConsole::ShowTimeScale()
         t->text(FloatText(engine::Time::timeScale()));
 }
 
+void DConsole::ShowMeters()
+{
+    const RCGameSettings* settings = RCGameSettings::instance.get();
+    if (!settings) {
+        LogWarning("[DConsole] there is no player record, so no meters");
+        return;
+    }
+    const std::string report = "Meters\n" + MetersReport(settings->meters());
+    if (settings->MetersViolation())
+        LogError(report);
+    else
+        Log(report);
+}
+
 void DConsole::WireControls()
 {
     // The controls may outlive the console (they need not sit under it): the console owns its
@@ -272,6 +288,10 @@ void DConsole::WireControls()
             engine::PlayerPrefs::DeleteAll();
             engine::PlayerPrefs::Save();
         });
+    }
+    if (auto* b = _buttonMeters.get()) {
+        b->onClick.Clear();
+        b->onClick.Subscribe(this, [this] { ShowMeters(); });
     }
     if (auto* s = _sliderTimeScale.get()) {
         s->value(1);

@@ -60,6 +60,8 @@ public:
     // Shows the panel.
     void OpenConsole();
     void ClearConsole();
+    // Writes the cabinet meters and whether they balance to the console.
+    void ShowMeters();
     // Quantises the slider value to tenths (halves to even) with 0.1 as the least, and
     // applies it as the game's time scale.
     void ChangeTimeScale(float value);
@@ -81,6 +83,7 @@ public:
     void text(engine::Text* value);
     void buttonClearConsole(engine::Button* value);
     void buttonClearPrefs(engine::Button* value);
+    void buttonMeters(engine::Button* value);
     void sliderTimeScale(engine::Slider* value);
     void textTimeScale(engine::Text* value);
     engine::Text* textTimeScale() const;
@@ -121,6 +124,7 @@ private:
     engine::Ref<engine::Text> _text;
     engine::Ref<engine::Button> _buttonClearConsole;
     engine::Ref<engine::Button> _buttonClearPrefs;
+    engine::Ref<engine::Button> _buttonMeters;
     engine::Ref<engine::Slider> _sliderTimeScale;
     engine::Ref<engine::Text> _textTimeScale;
     int _frameRate = -1;

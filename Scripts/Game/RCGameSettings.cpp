@@ -1,5 +1,6 @@
 #include "Game/RCGameSettings.h"
 
+#include "Game/FloatText.h"
 #include "Game/RCTime.h"
 #include "Game/RCTimer.h"
 #include "Game/Singleton.h"
@@ -10,6 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
+
+#include <unistd.h>
 
 namespace {
 
@@ -74,6 +78,11 @@ std::filesystem::path RCGameSettings::filePath() const
     return std::filesystem::path(engine::Application::persistentDataPath()) / FileName;
 }
 
+std::filesystem::path RCGameSettings::metersPath() const
+{
+    return std::filesystem::path(engine::Application::persistentDataPath()) / MetersFileName;
+}
+
 SaveStore& RCGameSettings::Store()
 {
     // Follows the data folder, which tests and --data-dir may move.
@@ -106,10 +115,52 @@ void RCGameSettings::ads(bool value) { WriteIfChanged(data.ads, value); }
 void RCGameSettings::playcount(std::uint32_t value) { WriteIfChanged(data.playcount, value); }
 void RCGameSettings::selectedTheme(const std::string& value) { WriteIfChanged(data.selectedTheme, value); }
 
-void RCGameSettings::coins(float value)
+// --- money ---------------------------------------------------------------------------------
+
+bool RCGameSettings::Stake(std::string_view machine, Coins bet)
 {
-    if (!Refused(value, "coin amount"))
-        Write(data.coins, value);
+    if (bet < 0 || bet > _meters.bank)
+        return false;
+    _meters.bank -= bet;
+    _meters.Machine(machine).staked += bet;
+    BankChanged();
+    return true;
+}
+
+void RCGameSettings::Pay(CoinSource source, Coins amount, std::string_view machine)
+{
+    if (amount <= 0)
+        return;
+    const Coins paid = AddCoinsCapped(_meters.bank, amount) - _meters.bank;
+    _meters.bank += paid;
+    _meters.Machine(machine).paid[static_cast<std::size_t>(source)] += paid;
+    BankChanged();
+}
+
+void RCGameSettings::PayPurchase(std::string transaction, Coins amount, std::string_view machine)
+{
+    _meters.RememberCredited(std::move(transaction));
+    if (amount > 0)
+        Pay(CoinSource::Purchase, amount, machine);
+    else
+        Save();
+}
+
+void RCGameSettings::SetBankOutsidePlay(Coins value)
+{
+    value = std::clamp<Coins>(value, 0, MaxCoins);
+    _meters.start += value - _meters.bank;
+    _meters.bank = value;
+    BankChanged();
+}
+
+void RCGameSettings::BankChanged()
+{
+#ifndef NDEBUG
+    if (const auto violation = _meters.FirstViolation())
+        engine::Log::Error("[RCGameSettings] the meters do not balance: " + *violation);
+#endif
+    Save();
 }
 
 void RCGameSettings::xp(float value)
@@ -145,9 +196,32 @@ void RCGameSettings::Save()
         // Runs on the writer's thread; the main thread touches the store only while the writer
         // is idle (it flushes before loading, deleting or moving to another folder).
         _writer = std::make_unique<SaveWriter>(
-            [this](std::span<const std::uint8_t> record) { return _store->SaveBytes(record); });
+            [this](const SaveWriter::Record& record) { return WriteFiles(record); });
     }
-    _writer->Submit(SerializeGameData(data));
+    data.coins = static_cast<float>(_meters.bank);
+    _writer->Submit({_meters, SerializeGameData(data)});
+}
+
+SaveResult RCGameSettings::WriteFiles(const SaveWriter::Record& record)
+{
+    if (!_store->refusingSaves().empty())
+        return _store->SaveBytes(record.settings); // refused, and says why
+    // The money file goes first: if the save file is then cut short, it still holds the bank
+    // the money file names as the one on disk, and the exact bank wins at the next start.
+    RCMeters money = record.money;
+    money.savedBank = _diskBank;
+    const std::string text = MetersToJson(money);
+    const std::filesystem::path metersFile = _store->file().parent_path() / MetersFileName;
+    if (SaveResult written = WriteDataFile(metersFile, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+        !written.ok()) {
+        // The save file waits too: a save file ahead of its money file could pay a purchase twice.
+        engine::Log::Error("[RCGameSettings] " + written.message + "; the save waits for the next change");
+        return written;
+    }
+    SaveResult saved = _store->SaveBytes(record.settings);
+    if (saved.ok())
+        _diskBank = record.money.bank;
+    return saved;
 }
 
 SaveResult RCGameSettings::Flush()
@@ -169,6 +243,7 @@ void RCGameSettings::Load()
     case LoadStatus::DamagedAndFresh:
         // The damaged file is kept aside (or in place, never overwritten); start over.
         data = std::move(result.data);
+        LoadMeters(result.status);
         Save();
         break;
     case LoadStatus::Loaded:
@@ -177,6 +252,7 @@ void RCGameSettings::Load()
         data = std::move(result.data);
         Sanitise(data);
         engine::AudioListener::volume(data.volume);
+        LoadMeters(result.status);
         if (result.status == LoadStatus::RecoveredFromBackup)
             Save(); // puts the main file back
         break;
@@ -185,10 +261,63 @@ void RCGameSettings::Load()
     Flush();
 }
 
+void RCGameSettings::LoadMeters(LoadStatus status)
+{
+    const Coins saved = CoinsFromFloat(data.coins);
+    const std::filesystem::path file = metersPath();
+    RemoveDataFileTemps(file);
+    std::vector<std::uint8_t> bytes;
+    std::string problem;
+    std::optional<RCMeters> read;
+    switch (ReadDataFile(file, bytes, problem)) {
+    case DataFileRead::Missing:
+        problem = "there is no " + std::string(MetersFileName);
+        break;
+    case DataFileRead::TooLarge: problem = MetersFileName + std::string(" is too large (") + problem + ")"; break;
+    case DataFileRead::Unreadable: problem = MetersFileName + std::string(" cannot be read (") + problem + ")"; break;
+    case DataFileRead::Ok:
+        try {
+            read = MetersFromJson({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        } catch (const std::invalid_argument& e) {
+            problem = MetersFileName + std::string(" is damaged (") + e.what() + ")";
+            std::error_code ignored;
+            const auto aside = file.string() + ".damaged-" + std::to_string(std::time(nullptr));
+            if (!std::filesystem::exists(aside, ignored))
+                std::filesystem::rename(file, aside, ignored);
+        }
+        break;
+    }
+    // Only the save file itself can lag its money file; a backup is older than both.
+    const bool cutShort = status == LoadStatus::Loaded && read && CoinsAgree(read->savedBank, data.coins);
+    if (status == LoadStatus::DamagedAndFresh) {
+        _meters = RCMeters::StartingAt(saved);
+    } else if (read && (CoinsAgree(read->bank, data.coins) || cutShort)) {
+        if (!CoinsAgree(read->bank, data.coins))
+            engine::Log::Warning("[RCGameSettings] the last save was cut short after " + std::string(MetersFileName) +
+                                 "; its exact bank of " + CoinsText(read->bank) + " coins is kept");
+        _meters = std::move(*read);
+        _diskBank = CoinsAgree(_meters.bank, data.coins) ? _meters.bank : _meters.savedBank;
+        return;
+    } else {
+        if (read) {
+            problem = "the exact bank in " + std::string(MetersFileName) + " (" + CoinsText(read->bank) +
+                      ") does not belong to the save's " + FloatText(data.coins) + " coins";
+            _meters = std::move(*read);
+        } else {
+            _meters = RCMeters::StartingAt(saved);
+        }
+        _meters.start += saved - _meters.bank;
+        _meters.bank = saved;
+        engine::Log::Warning("[RCGameSettings] " + problem + "; using the save's " + CoinsText(saved) + " coins");
+    }
+    _diskBank = _meters.bank;
+}
+
 void RCGameSettings::Reset()
 {
     Delete();
     data = RCGameData(); // stamped with the install moment now
+    _meters = RCMeters::StartingAt(CoinsFromFloat(data.coins));
     Save();
 }
 
@@ -196,6 +325,7 @@ void RCGameSettings::Delete()
 {
     Flush(); // a save still on its way must not bring the file back
     Store().Delete();
+    ::unlink(metersPath().c_str());
 }
 
 // --- timers --------------------------------------------------------------------------------

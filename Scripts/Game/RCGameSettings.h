@@ -6,8 +6,21 @@
 // bet steps and volume save on every write. A save that fails keeps the record in memory and
 // the last good file on disk; the next change, or the holder going away, tries again. A loaded non-finite coin or experience amount
 // reads as the new record's, and the volume as 0 to 1.
+//
+// Money. The bank is exact (Coins) and every coin that enters or leaves it goes through
+// `Stake` and `Pay`, which count it on the cabinet meters (RCMeters) per machine: nothing else
+// writes the bank. A new way to pay is a new CoinSource, never a direct write. The meters and the
+// exact bank are kept in "meters.json" beside the save, written just before the save file by
+// the same writer; the save file's single-precision `coins` is what its other readers see. At
+// load the exact bank is used when the save's coins agree with it (or with the bank the save
+// held when the money file was written, a save cut short between the two); otherwise the save's
+// coins are used, the meters' start is moved so that they balance, and a line is logged. In
+// debug builds the meters' balance is checked after every change (`MetersViolation` says how
+// it fails, for tests and tools).
 
+#include "Game/Coins.h"
 #include "Game/RCGameData.h"
+#include "Game/RCMeters.h"
 #include "Game/SaveFile.h"
 #include "Game/SaveWriter.h"
 
@@ -24,6 +37,7 @@ class RCTimer;
 class RCGameSettings final : public engine::Behaviour {
 public:
     static constexpr const char* FileName = "settings.dat";
+    static constexpr const char* MetersFileName = "meters.json";
 
     static inline engine::Ref<RCGameSettings> instance;
 
@@ -40,8 +54,28 @@ public:
     const std::string& selectedTheme() const { return data.selectedTheme; }
     void selectedTheme(const std::string& value);
 
-    float coins() const { return data.coins; }
-    void coins(float value);
+    // The bank, exact.
+    Coins coins() const { return _meters.bank; }
+    // Takes a stake from the bank and counts it as staked on `machine`; false, and nothing
+    // taken, when the bank holds less.
+    bool Stake(std::string_view machine, Coins bet);
+    // Puts coins into the bank and counts them as paid by `source` on `machine` (RCMeters::Outside
+    // for the lobby). Amounts of 0 or less pay nothing; the bank stops at MaxCoins.
+    void Pay(CoinSource source, Coins amount, std::string_view machine = RCMeters::Outside);
+    // Pays a purchase and remembers its transaction as credited, in one save: once that save is
+    // on disk (Flush), the coins and the transaction survive together or not at all.
+    void PayPurchase(std::string transaction, Coins amount, std::string_view machine = RCMeters::Outside);
+    bool Credited(std::string_view transaction) const { return _meters.Credited(transaction); }
+    // For tools and tests only: sets the bank outside play; the meters' start moves with it, so
+    // they still balance.
+    void SetBankOutsidePlay(Coins value);
+
+    // Counts on a machine's meters what play did besides coins (spins, bonuses, ...); saved
+    // with the next change.
+    RCMachineMeters& Meters(std::string_view machine) { return _meters.Machine(machine); }
+    const RCMeters& meters() const { return _meters; }
+    // How the meters fail to balance; none when they hold.
+    std::optional<std::string> MetersViolation() const { return _meters.FirstViolation(); }
     float xp() const { return data.xp; }
     void xp(float value);
     float volume() const { return data.volume; }
@@ -79,6 +113,7 @@ public:
     int RewardDay(int rewardDayCount) const;
 
     std::filesystem::path filePath() const;
+    std::filesystem::path metersPath() const;
     // The outcome of the latest save the writer finished (learnt each frame and by Flush).
     const SaveResult& lastSave() const { return _lastSave; }
 
@@ -92,10 +127,19 @@ private:
     // Stores and saves; the change-only form does nothing for an equal value.
     template <typename T> void Write(T& field, const T& value);
     template <typename T> void WriteIfChanged(T& field, const T& value);
+    // Reads the money file beside a loaded record and settles the bank.
+    void LoadMeters(LoadStatus status);
+    // After a change of the bank: the balance check of debug builds, then the save.
+    void BankChanged();
+    // Runs on the writer's thread: the money file, then the save file.
+    SaveResult WriteFiles(const SaveWriter::Record& record);
 
     std::optional<SaveStore> _store;
     std::filesystem::path _storePath;
     // Declared after the store it writes through, so it stops first.
     std::unique_ptr<SaveWriter> _writer;
     SaveResult _lastSave;
+    RCMeters _meters = RCMeters::StartingAt(CoinsFromFloat(RCGameData().coins));
+    // The bank the save file on disk holds: the writer's thread's while it writes.
+    Coins _diskBank = 0;
 };

@@ -36,12 +36,12 @@ void RCGameStore::OnDisable()
     _listening = nullptr;
 }
 
-void RCGameStore::coins(float value)
+void RCGameStore::coins(Coins value)
 {
     _coins = value;
     if (engine::Text* label = coinsLabel.get()) {
         std::string line = CoinsFormat;
-        line.replace(line.find("{0}"), 3, RCUtilities::FormatNumber(value));
+        line.replace(line.find("{0}"), 3, RCUtilities::FormatNumber(static_cast<double>(value)));
         label->text(line);
     }
 }

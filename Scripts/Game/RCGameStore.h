@@ -12,6 +12,8 @@
 // a canvas group). The store's own object carries the dimming background image and a canvas
 // group; each pack entry carries an RCStoreCoinPack and a toggle wired to OnPack.
 
+#include "Game/Coins.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
@@ -41,9 +43,9 @@ public:
     float duration = 0.3f;
     engine::Ref<engine::GameObject> board;
 
-    float coins() const { return _coins; }
+    Coins coins() const { return _coins; }
     // Writes the coin line with the amount in the currency format.
-    void coins(float value);
+    void coins(Coins value);
     bool active() const { return _active; }
     void active(bool value);
     // Touches reach the store, or pass it by.
@@ -80,7 +82,7 @@ protected:
     int _alphaId = 0;
     int _alphaBoardId = 0;
     bool _active = false;
-    float _coins = 0;
+    Coins _coins = 0;
 
 private:
     // The panel this store listens to, so it leaves the one it joined.

@@ -3,6 +3,8 @@
 // registered with, and the coins a purchase credits. Shared between the purchase manager's
 // catalogue and the store's packs.
 
+#include "Game/Coins.h"
+
 #include "sdk/purchasing/Purchasing.h"
 
 #include <string>
@@ -10,5 +12,5 @@
 struct RCIAPProduct {
     std::string productId;
     sdk::purchasing::ProductType type = sdk::purchasing::ProductType::Consumable;
-    float coins = 0;
+    Coins coins = 0;
 };

@@ -15,7 +15,7 @@ const std::array<const char*, 23> RCUtilities::tokens = {
     "", "K", "M", "B", "T", "q", "Q", "s", "S", "o", "n", "d", "U", "D", "Qt", "Qd", "Sd", "St", "O", "N", "v", "c", "inf",
 };
 
-std::string RCUtilities::FormatNumber(float value)
+std::string RCUtilities::FormatNumber(double value)
 {
     const CurrencyCulture& culture = CurrencyCulture::Current();
     if (std::isnan(value))
@@ -28,7 +28,7 @@ std::string RCUtilities::FormatNumber(float value)
         value /= 1000;
         ++idx;
     }
-    const bool whole = std::fmod(value, 1.0f) == 0.0f;
+    const bool whole = std::fmod(value, 1.0) == 0.0;
     return culture.Format(value, whole ? 0 : 2) + tokens[static_cast<std::size_t>(std::min(idx, 22))];
 }
 
@@ -61,7 +61,7 @@ float RCUtilities::CalculateDuration(engine::Vector3 start, engine::Vector3 end,
     return engine::Vector3::Distance(start, end) / speed;
 }
 
-std::string RCUtilities::LabelText(float value, bool withCoin, bool format)
+std::string RCUtilities::LabelText(double value, bool withCoin, bool format)
 {
     std::string text = withCoin ? "<sprite=0> " : "";
     if (format) {
@@ -70,7 +70,7 @@ std::string RCUtilities::LabelText(float value, bool withCoin, bool format)
         // The "0" format: a whole number, halves away from zero.
         char buffer[64];
         // "+ 0.0" turns a rounded -0 into 0.
-        const double whole = std::isfinite(value) ? std::round(static_cast<double>(value)) + 0.0 : 0.0;
+        const double whole = std::isfinite(value) ? std::round(value) + 0.0 : 0.0;
         std::snprintf(buffer, sizeof buffer, "%.0f", whole);
         text += buffer;
     }

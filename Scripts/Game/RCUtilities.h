@@ -50,7 +50,7 @@ public:
 
     // Coin amounts: the current culture's currency text, thousands folded into a suffix
     // (2500 -> "¤2.50K").
-    static std::string FormatNumber(float value);
+    static std::string FormatNumber(double value);
     // "01:02:05" for 3725 s with every flag; fields not asked for are dropped, not folded in.
     static std::string TimeFormat(float timer, RCTimeProperty property);
     static float CalculateDuration(engine::Vector3 start, engine::Vector3 end, float speed);
@@ -65,7 +65,7 @@ public:
     static engine::ValueTween<float> AnimateWithFrames(engine::Image* image, const RCAnimationData& animationData,
                                                        float multiplier, bool reverse);
     // The label text LabelAction shows for a value.
-    static std::string LabelText(float value, bool withCoin, bool format);
+    static std::string LabelText(double value, bool withCoin, bool format);
 
     // A uniformly drawn declared value of E other than the first.
     template <typename E> static E RandomSymbolValue()

@@ -600,6 +600,49 @@ const char* SaveErrorName(SaveError error)
     return "?";
 }
 
+DataFileRead ReadDataFile(const fs::path& file, std::vector<uint8_t>& bytes, std::string& problem)
+{
+    switch (ReadRegularFile(file, bytes, problem)) {
+    case FileRead::Ok: return DataFileRead::Ok;
+    case FileRead::Missing: return DataFileRead::Missing;
+    case FileRead::TooLarge: return DataFileRead::TooLarge;
+    case FileRead::Unreadable: break;
+    }
+    return DataFileRead::Unreadable;
+}
+
+SaveResult WriteDataFile(const fs::path& file, std::span<const uint8_t> bytes)
+{
+    const std::string name = file.filename().string();
+    if (bytes.size() > SaveStore::MaxFileSize)
+        return SaveResult{SaveError::RecordRefused, "could not save " + name + ": " + std::to_string(bytes.size()) +
+                                                        " bytes is more than a data file may hold"};
+    fs::path temp;
+    int error = 0;
+    if (const std::string failed = WriteFlushedTemp(file.string() + ".tmp-", bytes, temp, error); !failed.empty())
+        return SaveResult{KindOf(error), "could not save " + name + ": " + failed + " the temp file " +
+                                             temp.filename().string() + " (" + ErrnoText(error) + ")"};
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        error = errno;
+        ::unlink(temp.c_str());
+        return SaveResult{KindOf(error), "could not save " + name + ": cannot rename " + temp.filename().string() +
+                                             " to " + name + " (" + ErrnoText(error) + ")"};
+    }
+    SyncFolder(file.parent_path());
+    return SaveResult{};
+}
+
+void RemoveDataFileTemps(const fs::path& file)
+{
+    std::error_code error;
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const std::string prefix = file.filename().string() + ".tmp-";
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->path().filename().string().starts_with(prefix))
+            ::unlink(it->path().c_str());
+    }
+}
+
 SaveStore::SaveStore(fs::path file) : _file(std::move(file)), _backup(_file.string() + ".bak") {}
 
 bool SaveStore::IsTempFile(const fs::path& path) const

@@ -70,6 +70,16 @@ struct SaveResult {
 
 const char* SaveErrorName(SaveError error);
 
+// A small data file kept beside the save (the money file), read and written by the save's
+// rules: read only when it is a regular file of at most SaveStore::MaxFileSize bytes, never
+// blocking; written as a new temp file "<file>.tmp-<random>" (created exclusively, never
+// through a link), flushed, renamed over the file, and the folder flushed.
+enum class DataFileRead { Ok, Missing, Unreadable, TooLarge };
+DataFileRead ReadDataFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes, std::string& problem);
+SaveResult WriteDataFile(const std::filesystem::path& file, std::span<const uint8_t> bytes);
+// Removes the temp files a killed write of `file` left behind.
+void RemoveDataFileTemps(const std::filesystem::path& file);
+
 // The save file with its backup.
 //
 // A save writes a new temp file "<file>.tmp-<random>" (created exclusively, never through a
@@ -110,6 +120,8 @@ public:
 
     const std::filesystem::path& file() const { return _file; }
     const std::filesystem::path& backupFile() const { return _backup; }
+    // Why the file could not be read at start, while every save of this run is refused for it.
+    const std::string& refusingSaves() const { return _unreadable; }
     // True for the names of this store's temp files (in its folder).
     bool IsTempFile(const std::filesystem::path& path) const;
 

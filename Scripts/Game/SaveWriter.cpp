@@ -16,7 +16,7 @@ SaveWriter::~SaveWriter()
     _thread.join();
 }
 
-void SaveWriter::Submit(std::vector<std::uint8_t> record)
+void SaveWriter::Submit(Record record)
 {
     {
         std::lock_guard lock(_mutex);
@@ -52,7 +52,7 @@ void SaveWriter::Run()
         _work.wait(lock, [this] { return _waiting || _stopping; });
         if (!_waiting)
             return; // stopping with nothing left to write
-        std::vector<std::uint8_t> record = std::move(*_waiting);
+        Record record = std::move(*_waiting);
         _waiting.reset();
         _writing = true;
         lock.unlock();

@@ -11,6 +11,7 @@
 // Every member is for the thread that owns the writer; the write function alone runs on the
 // writer's thread, one call at a time, and must touch nothing the owner uses meanwhile.
 
+#include "Game/RCMeters.h"
 #include "Game/SaveFile.h"
 
 #include <condition_variable>
@@ -18,13 +19,18 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <thread>
 #include <vector>
 
 class SaveWriter final {
 public:
-    using WriteFunction = std::function<SaveResult(std::span<const std::uint8_t>)>;
+    // One save: the money record and the player record's bytes; the write function writes the
+    // money file first.
+    struct Record {
+        RCMeters money;
+        std::vector<std::uint8_t> settings;
+    };
+    using WriteFunction = std::function<SaveResult(const Record&)>;
 
     explicit SaveWriter(WriteFunction write);
     // Writes what is still waiting, then stops the thread.
@@ -33,7 +39,7 @@ public:
     SaveWriter& operator=(const SaveWriter&) = delete;
 
     // Takes the record to write; replaces one that is still waiting. Never waits for the disk.
-    void Submit(std::vector<std::uint8_t> record);
+    void Submit(Record record);
     // Waits until every record handed over is written; the outcome of the last write (ok when
     // nothing was ever written).
     SaveResult Flush();
@@ -49,7 +55,7 @@ private:
     mutable std::mutex _mutex;
     std::condition_variable _work;     // the writer's thread waits here for a record or the end
     std::condition_variable _finished; // Flush waits here for the writer to go idle
-    std::optional<std::vector<std::uint8_t>> _waiting;
+    std::optional<Record> _waiting;
     bool _writing = false;
     bool _stopping = false;
     SaveResult _last;

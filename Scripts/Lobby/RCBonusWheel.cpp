@@ -131,7 +131,11 @@ void RCBonusWheelAnimation::Disappear()
 
 // --- prize alert -----------------------------------------------------------------------------
 
-void RCLobbyWheelAlert::Appear(float win, Action callback) { AppearWithReward(win, std::move(callback)); }
+void RCLobbyWheelAlert::Appear(Coins win, Action callback)
+{
+    source = CoinSource::Wheel;
+    AppearWithReward(win, std::move(callback));
+}
 
 void RCLobbyWheelAlert::OnCollect()
 {
@@ -230,7 +234,7 @@ void RCBonusWheel::Reward()
         if (!w)
             return;
         if (RCLobbyWheelAlert* prize = w->alert.get())
-            prize->Appear(w->_reward * static_cast<float>(w->_multiplier), nullptr);
+            prize->Appear(w->_reward * w->_multiplier, nullptr);
     });
 }
 

@@ -79,7 +79,7 @@ class RCLobbyWheelAlert final : public RCAlertRewardAnim {
 public:
     engine::Ref<RCBonusWheel> mainWheel;
 
-    void Appear(float win, Action callback);
+    void Appear(Coins win, Action callback);
     using RCAlertRewardAnim::Appear;
     // Pays the prize with the bank's count-up and closes; the wheel closes after the alert.
     void OnCollect() override;
@@ -89,7 +89,7 @@ class RCBonusWheel final : public engine::Behaviour {
 public:
     static constexpr int SegmentCount = 14;
     static constexpr float SegmentAngle = 360.0f / SegmentCount;
-    static constexpr std::array<float, SegmentCount> Prizes{100000, 300000, 75000, 10000, 1500, 1500, 2500,
+    static constexpr std::array<Coins, SegmentCount> Prizes{100000, 300000, 75000, 10000, 1500, 1500, 2500,
                                                             12000,  3000,   10000, 25000, 5000, 7500, 50000};
     static constexpr std::int32_t WheelHours = 24;
 
@@ -112,7 +112,7 @@ public:
     // turns clockwise (negative degrees).
     static float TurnAmount(std::int32_t turns, int index, float angle);
 
-    float reward() const { return _reward; }
+    Coins reward() const { return _reward; }
     std::int32_t multiplier() const { return _multiplier; }
     bool spinning() const { return _spinning; }
 
@@ -124,7 +124,7 @@ private:
     void Rotate(float amount, float seconds);
     void Reward();
 
-    float _reward = 0;
+    Coins _reward = 0;
     std::int32_t _multiplier = 1;
     engine::Ref<RCBonusWheelAnimation> _animation;
     bool _spinning = false;

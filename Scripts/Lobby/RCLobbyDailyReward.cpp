@@ -15,7 +15,7 @@
 void RCLobbyDayReward::Awake()
 {
     if (engine::Text* label = rewardLabel.get())
-        label->text("<sprite=0> " + RCUtilities::FormatNumber(reward));
+        label->text("<sprite=0> " + RCUtilities::FormatNumber(static_cast<double>(reward)));
 }
 
 void RCLobbyDailyReward::Start()
@@ -62,7 +62,7 @@ void RCLobbyDailyReward::OnCollect()
         return;
     if (RCBankCoinPanel* bank = coinPanel.get()) {
         const float flight = bank->AddParticle(engine::RectTransform::Of(tile->gameObject()));
-        bank->AddWithAnimation(tile->reward, flight);
+        bank->AddWithAnimation(CoinSource::DailyReward, tile->reward, flight);
     }
     settings->DailyRewardCollected();
     Enable(false);

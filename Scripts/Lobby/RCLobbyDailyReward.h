@@ -6,6 +6,9 @@
 // Scene data: collect (starts non-interactable), days (in day order), coinPanel. A day tile:
 // rewardLabel, reward, and a toggle on the tile's object.
 
+#include "Game/Coins.h"
+#include "Game/RCMeters.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -22,7 +25,7 @@ class RCBankCoinPanel;
 class RCLobbyDayReward final : public engine::Behaviour {
 public:
     engine::Ref<engine::Text> rewardLabel;
-    float reward = 0;
+    Coins reward = 0;
 
 protected:
     void Awake() override;

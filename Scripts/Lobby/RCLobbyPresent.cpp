@@ -56,7 +56,7 @@ void RCLobbyPresent::active(bool value)
     }
     if (RCBankCoinPanel* bank = coinPanel.get()) {
         const float flight = bank->AddParticle(engine::RectTransform::Of(gameObject()));
-        bank->AddWithAnimation(reward, flight);
+        bank->AddWithAnimation(CoinSource::Present, reward, flight);
     }
 }
 

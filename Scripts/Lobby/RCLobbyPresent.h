@@ -10,6 +10,9 @@
 #include "Game/IRCTimer.h"
 #include "Game/RCUtilities.h"
 
+#include "Game/Coins.h"
+#include "Game/RCMeters.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -32,7 +35,7 @@ public:
     engine::Prefab present;
     engine::Ref<engine::Image> bar;
     engine::Ref<RCBankCoinPanel> coinPanel;
-    float reward = 1000;
+    Coins reward = 1000;
     RCTimeProperty timeProperty = RCTimeProperty::Minutes | RCTimeProperty::Seconds;
 
     bool active() const { return _active; }

@@ -2,6 +2,8 @@
 
 #include "SlotUI/RCBankCoinPanel.h"
 
+#include "Bonus/RCUnpaidCoins.h"
+
 #include "Console/DConsole.h"
 #include "Game/RCSoundManager.h"
 #include "Game/RCUtilities.h"
@@ -212,9 +214,10 @@ void RCAlert::DestroyPaticle()
 
 // The reward alert.
 
-void RCAlertRewardAnim::AppearWithReward(float reward, Action completion)
+void RCAlertRewardAnim::AppearWithReward(Coins reward, Action completion)
 {
     _reward = reward;
+    _doubled = 0;
     Appear(std::move(completion));
 }
 
@@ -234,18 +237,32 @@ void RCAlertRewardAnim::ScaleActionCompleted()
     AnimateRewardCoins(0, _reward);
 }
 
-void RCAlertRewardAnim::AnimateRewardCoins(float from, float to)
+void RCAlertRewardAnim::AnimateRewardCoins(Coins from, Coins to)
 {
     if (engine::Text* label = rewardLabel.get()) {
         engine::Tween::Cancel(_labelId);
-        _labelId = RCUtilities::LabelAction(label, from, to, 1.0f, true, false).id();
+        _labelId = RCUtilities::LabelAction(label, static_cast<float>(from), static_cast<float>(to), 1.0f, true, false)
+                       .SetOnComplete([target = engine::Ref<engine::Text>(label), to] {
+                           if (engine::Text* l = target.get())
+                               l->text(RCUtilities::LabelText(static_cast<double>(to), true, false));
+                       })
+                       .id();
     }
 }
 
 void RCAlertRewardAnim::AddCoins()
 {
-    if (RCBankCoinPanel* panel = coinPanel.get(); panel && _reward > 0)
-        panel->Add(_reward, true);
+    RCBankCoinPanel* panel = coinPanel.get();
+    if (!panel || _reward <= 0)
+        return;
+    panel->Add(source, _reward - _doubled, true);
+    panel->Add(CoinSource::VideoDouble, _doubled, true);
+}
+
+void RCAlertRewardAnim::CreditUnpaidReward(const char* who)
+{
+    CreditUnpaidCoins(coinPanel.get(), source, _reward - _doubled, who);
+    CreditUnpaidCoins(coinPanel.get(), CoinSource::VideoDouble, _doubled, who);
 }
 
 void RCAlertRewardAnim::OnCollect()
@@ -275,6 +292,7 @@ void RCAlertRewardAnim::OnDouble()
         if (!completed || !alert || !alert->_active || alert->_closing)
             return;
         alert->AnimateRewardCoins(alert->_reward, alert->_reward * 2);
+        alert->_doubled += alert->_reward;
         alert->_reward *= 2;
         alert->EnableShareButton(true);
     });

@@ -11,6 +11,9 @@
 // reward alert adds coinPanel and rewardLabel, and may hold "Layout/Share" and "Layout/Double"
 // under its board.
 
+#include "Game/Coins.h"
+#include "Game/RCMeters.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -97,15 +100,19 @@ public:
 
     engine::Ref<RCBankCoinPanel> coinPanel;
     engine::Ref<engine::Text> rewardLabel;
+    // What the reward is counted as on the meters; the half a video doubled is VideoDouble.
+    CoinSource source = CoinSource::BonusCoins;
 
-    float reward() const { return _reward; }
+    Coins reward() const { return _reward; }
 
-    void AppearWithReward(float reward, Action completion);
+    void AppearWithReward(Coins reward, Action completion);
     void Appear(Action completion) override;
     void ScaleActionCompleted() override;
-    void AnimateRewardCoins(float from, float to);
+    void AnimateRewardCoins(Coins from, Coins to);
     // Credits the reward to the bank with the 1 s count-up.
     void AddCoins();
+    // Credits the reward shown as coins left on screen (the alert's screen is going).
+    void CreditUnpaidReward(const char* who);
     void OnCollect() override;
     // The double button: one watched video doubles the reward and swaps in the share button.
     // While the video asked for is on its way, further presses do nothing.
@@ -115,7 +122,9 @@ public:
     void EnableShareButton(bool value);
 
 protected:
-    float _reward = 0;
+    Coins _reward = 0;
+    // The part of `_reward` a watched video added.
+    Coins _doubled = 0;
 
 private:
     int _labelId = 0;

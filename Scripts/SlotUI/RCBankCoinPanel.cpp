@@ -14,19 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-#include <cmath>
 
-namespace {
-
-bool Refused(float value)
-{
-    if (std::isfinite(value))
-        return false;
-    DConsole::LogWarning("[RCBankCoinPanel] ignored an amount that is not a number");
-    return true;
-}
-
-} // namespace
 
 void RCBankCoinPanel::Awake()
 {
@@ -55,7 +43,7 @@ void RCBankCoinPanel::HandleSuccessPurchase(const sdk::purchasing::Product&, con
 {
     // The manager holds a purchase it has no product data for; nothing to credit here.
     if (data)
-        bank(_bank + data->coins);
+        Pay(CoinSource::Purchase, data->coins);
 }
 
 void RCBankCoinPanel::OnDestroy()
@@ -64,51 +52,84 @@ void RCBankCoinPanel::OnDestroy()
         engine::Tween::Cancel(label->gameObject());
 }
 
-void RCBankCoinPanel::bank(float value)
+Coins RCBankCoinPanel::bank() const
 {
-    if (Refused(value))
-        return;
+    const RCGameSettings* settings = RCGameSettings::instance.get();
+    return settings ? settings->coins() : _bank;
+}
+
+bool RCBankCoinPanel::Stake(Coins bet)
+{
+    if (RCGameSettings* settings = RCGameSettings::instance.get()) {
+        if (!settings->Stake(machine, bet))
+            return false;
+    } else if (bet < 0 || bet > _bank) {
+        return false;
+    } else {
+        _bank -= bet;
+    }
     StopCounting();
-    if (engine::Text* label = text.get())
-        label->text(Format(value));
-    _bank = value;
+    ValueChanged();
+    return true;
+}
+
+void RCBankCoinPanel::Pay(CoinSource source, Coins coins)
+{
+    if (coins <= 0)
+        return;
+    if (RCGameSettings* settings = RCGameSettings::instance.get())
+        settings->Pay(source, coins, machine);
+    else
+        _bank = AddCoinsCapped(_bank, coins);
+    StopCounting();
     ValueChanged();
 }
 
-std::string RCBankCoinPanel::Format(float value) const
+RCMachineMeters* RCBankCoinPanel::meters() const
 {
-    return formatText ? RCUtilities::FormatNumber(value) : FixedText(value, 2);
+    RCGameSettings* settings = RCGameSettings::instance.get();
+    return settings ? &settings->Meters(machine) : nullptr;
 }
 
-void RCBankCoinPanel::Add(float coins, bool animate)
+std::string RCBankCoinPanel::Format(Coins value) const
+{
+    return formatText ? RCUtilities::FormatNumber(static_cast<double>(value)) : FixedText(static_cast<double>(value), 2);
+}
+
+void RCBankCoinPanel::Add(CoinSource source, Coins coins, bool animate)
 {
     if (animate)
-        AddWithAnimation(coins, 1.0f);
+        AddWithAnimation(source, coins, 1.0f);
     else
-        bank(_bank + coins);
+        Pay(source, coins);
 }
 
-void RCBankCoinPanel::Add(float coins, engine::RectTransform* t)
+void RCBankCoinPanel::Add(CoinSource source, Coins coins, engine::RectTransform* t)
 {
-    AddWithAnimation(coins, AddParticle(t));
+    AddWithAnimation(source, coins, AddParticle(t));
 }
 
-void RCBankCoinPanel::AddWithAnimation(float value, float duration)
+void RCBankCoinPanel::AddWithAnimation(CoinSource source, Coins coins, float duration)
 {
-    if (Refused(value) || Refused(_bank + value))
+    if (coins <= 0)
         return;
     if (RCSoundManager* sounds = RCSoundManager::instance.get())
         sounds->Play("slot_coins");
     // A count-up still running goes on from what it shows, so two credits close together end
     // on the bank and not on the first one's total.
-    const float from = engine::Tween::IsTweening(_countId) ? _shown : _bank;
+    const Coins from = engine::Tween::IsTweening(_countId) ? _shown : bank();
+    if (RCGameSettings* settings = RCGameSettings::instance.get())
+        settings->Pay(source, coins, machine);
+    else
+        _bank = AddCoinsCapped(_bank, coins);
+    const Coins to = RCGameSettings::instance ? RCGameSettings::instance->coins() : _bank;
     StopCounting();
     if (engine::Text* label = text.get()) {
         _shown = from;
-        _countId = LabelAction(label, from, _bank + value, duration).id();
+        _countId = LabelAction(label, from, to, duration).id();
     }
-    _bank += value;
-    ValueChanged();
+    _bank = to;
+    bankValueChanged.Raise(this);
 }
 
 float RCBankCoinPanel::AddParticle(engine::RectTransform* t)
@@ -116,15 +137,17 @@ float RCBankCoinPanel::AddParticle(engine::RectTransform* t)
     return FlyEffect(particle, transform(), t, coinIcon.get());
 }
 
-engine::ValueTween<float> RCBankCoinPanel::LabelAction(engine::Text* label, float from, float to, float time)
+engine::ValueTween<float> RCBankCoinPanel::LabelAction(engine::Text* label, Coins from, Coins to, float time)
 {
     engine::Ref<engine::Text> target(label);
     engine::Ref<RCBankCoinPanel> self(this);
-    return engine::Tween::Value(label->gameObject(), from, to, time).SetOnUpdate([target, self](float v) {
+    // The tween runs over the fraction done, so the last step shows `to` to the coin.
+    return engine::Tween::Value(label->gameObject(), 0.0f, 1.0f, time).SetOnUpdate([target, self, from, to](float t) {
         auto* panel = self.get();
         auto* l = target.get();
         if (!panel || !l)
             return;
+        const Coins v = t >= 1.0f ? to : from + static_cast<Coins>(static_cast<double>(to - from) * t);
         panel->_shown = v;
         l->text(panel->Format(v));
     });
@@ -133,7 +156,9 @@ engine::ValueTween<float> RCBankCoinPanel::LabelAction(engine::Text* label, floa
 void RCBankCoinPanel::ValueChanged()
 {
     if (RCGameSettings* settings = RCGameSettings::instance.get())
-        settings->coins(_bank);
+        _bank = settings->coins();
+    if (engine::Text* label = text.get())
+        label->text(Format(_bank));
     bankValueChanged.Raise(this);
 }
 

@@ -1,10 +1,14 @@
 #pragma once
-// The player's coins on screen. Every change is written to the player record, saved, and then
-// announced through `bankValueChanged`. Set-style changes show the new amount at once;
-// add-style changes count the label up while the stored amount changes at once. While enabled
-// it credits the coins of every purchase the purchase manager reports.
+// The player's coins on screen. Every change goes through the player record's Pay or Stake
+// (counted on the meters of `machine`), is saved, and then announced through
+// `bankValueChanged`. `Pay` and `Stake` show the new amount at once; the add-style changes count
+// the label up while the stored amount changes at once. While enabled it credits the coins of
+// every purchase the purchase manager reports.
 //
-// Scene data: text, particle (a coin effect flying to coinIcon), coinIcon, formatText.
+// Scene data: text, particle (a coin effect flying to coinIcon), coinIcon, formatText, machine.
+
+#include "Game/Coins.h"
+#include "Game/RCMeters.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -34,24 +38,32 @@ public:
     // True: abbreviated currency format; false: two decimals.
     bool formatText = true;
 
-    float bank() const { return _bank; }
-    // Shows, stores, saves and announces. Amounts that are not numbers are refused.
-    void bank(float value);
+    // The machine whose meters count this bank's coins (RCMeters::Outside in the lobby).
+    std::string machine;
 
-    std::string Format(float value) const;
+    // The record's bank (a panel without a record, in a test, keeps its own).
+    Coins bank() const;
+    // Takes the stake and shows the new amount; false, and nothing taken, when the bank holds less.
+    bool Stake(Coins bet);
+    // Pays and shows the new amount at once.
+    void Pay(CoinSource source, Coins coins);
+
+    // The meters of `machine` in the player record; null without one.
+    RCMachineMeters* meters() const;
+
+    std::string Format(Coins value) const;
     // A count-up is running: the label shows an amount on its way to the bank.
     bool countingUp() const { return _countId != 0 && engine::Tween::IsTweening(_countId); }
-    // `animate`: a 1 s count-up; otherwise a plain write of the bank.
-    void Add(float coins, bool animate);
+    // `animate`: a 1 s count-up; otherwise the new amount at once.
+    void Add(CoinSource source, Coins coins, bool animate);
     // A count-up lasting as long as the coin particles fly from `t`.
-    void Add(float coins, engine::RectTransform* t);
-    void AddWithAnimation(float value, float duration);
+    void Add(CoinSource source, Coins coins, engine::RectTransform* t);
+    void AddWithAnimation(CoinSource source, Coins coins, float duration);
     // Spawns the coin effect at `t` and sends it to the coin icon; returns its duration.
     float AddParticle(engine::RectTransform* t);
-    // Counts `label` from `from` to `to` over `time` seconds in the bank's format.
-    engine::ValueTween<float> LabelAction(engine::Text* label, float from, float to, float time);
-    // Stores the bank in the player record, saves, then raises bankValueChanged.
-    void ValueChanged();
+    // Counts `label` from `from` to `to` over `time` seconds in the bank's format, ending on
+    // `to` exactly.
+    engine::ValueTween<float> LabelAction(engine::Text* label, Coins from, Coins to, float time);
     // A purchase the purchase manager reports: its coins go straight into the bank.
     void HandleSuccessPurchase(const sdk::purchasing::Product& product, const RCIAPProduct* data);
 
@@ -65,8 +77,11 @@ protected:
 private:
     // Stops a running count-up, so it cannot overwrite a newer amount.
     void StopCounting();
+    // Takes the bank from the player record and raises bankValueChanged.
+    void ValueChanged();
 
-    float _bank = 0;
+    // The record's bank (a panel without a record, in a test, keeps its own).
+    Coins _bank = 0;
     int _countId = 0;
-    float _shown = 0; // what a running count-up shows
+    Coins _shown = 0; // what a running count-up shows
 };

@@ -3,7 +3,7 @@
 #include "SlotUI/RCBankCoinPanel.h"
 #include "SlotUI/RCExperiencePanel.h"
 
-#include "Game/FloatText.h"
+#include "SlotUI/RCBankCoinPanel.h"
 #include "Game/RCGameSettings.h"
 #include "Game/RCUtilities.h"
 
@@ -66,12 +66,12 @@ void RCBottomPanel::totalBet(std::int32_t value)
     _totalBet = value;
 }
 
-void RCBottomPanel::win(float value)
+void RCBottomPanel::win(Coins value)
 {
     _win = value;
     WinAmount(value);
     if (engine::Text* label = winLabel.get())
-        label->text(FloatText(value));
+        label->text(CoinsText(value));
 }
 
 void RCBottomPanel::enableSpin(bool value)
@@ -86,7 +86,7 @@ void RCBottomPanel::enableSpin(bool value)
 bool RCBottomPanel::CanSpin() const
 {
     const RCBankCoinPanel* bank = coins.get();
-    return bank && bank->bank() >= static_cast<float>(_totalBet);
+    return bank && bank->bank() >= _totalBet;
 }
 
 void RCBottomPanel::CheckBetData() const
@@ -120,7 +120,7 @@ void RCBottomPanel::OnBetMax()
     SetStep(maxStep);
 }
 
-void RCBottomPanel::WinAmount(float) { }
+void RCBottomPanel::WinAmount(Coins) { }
 
 void RCBottomPanel::UpdateBet(std::int32_t val)
 {
@@ -143,8 +143,9 @@ void RCBottomPanel::CreditWin(RCBankCoinPanel* bank)
         bank = coins.get();
     if (!bank || _win <= 0)
         return;
-    bank->bank(bank->bank() + _win);
+    const Coins pending = _win;
     win(0);
+    bank->Pay(CoinSource::LineWins, pending);
 }
 
 void RCBottomPanel::SetEnable(bool value)
@@ -185,7 +186,7 @@ void RCRCBottomPanel::OnBetMax()
         settings->rubyCrownBetStep(_step);
 }
 
-void RCRCBottomPanel::WinAmount(float value)
+void RCRCBottomPanel::WinAmount(Coins value)
 {
     SetShowGamble(value > 0, true);
 }
@@ -269,7 +270,7 @@ void RCZLBottomPanel::Loaded()
     RCBottomPanel::Loaded();
 }
 
-void RCZLBottomPanel::WinAmount(float value)
+void RCZLBottomPanel::WinAmount(Coins value)
 {
     gamebleInteractable(value > 0);
 }

@@ -7,6 +7,8 @@
 // Scene data: coins, spinButton, betLabel, winLabel, minBet, maxStep, xp (and the theme
 // fields). minBet and maxStep must be at least 1.
 
+#include "Game/Coins.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -39,15 +41,15 @@ public:
     std::int32_t totalBet() const { return _totalBet; }
     // A change counts the bet label from the old to the new total.
     void totalBet(std::int32_t value);
-    float win() const { return _win; }
+    Coins win() const { return _win; }
     // Every write runs WinAmount and shows the amount.
-    void win(float value);
+    void win(Coins value);
     bool enableSpin() const { return _enableSpin; }
     void enableSpin(bool value);
     // The bank holds at least the total bet.
     bool CanSpin() const;
-    // Credits a pending win to `bank` (the panel's own coins when null) and clears it, so it is
-    // paid once: not again at the next spin, on the way out, nor offered to the gamble.
+    // Credits a pending win to `bank` (the panel's own coins when null) as line wins and clears
+    // it, so it is paid once: not again at the next spin, on the way out, nor offered to the gamble.
     void CreditWin(RCBankCoinPanel* bank = nullptr);
 
     // Sets the bet up when the screen starts.
@@ -56,7 +58,7 @@ public:
     virtual void OnChangeMultipiler(std::int32_t val);
     virtual void OnBetMax();
     // Run by every write of `win`; the base panel leaves the win pending.
-    virtual void WinAmount(float value);
+    virtual void WinAmount(Coins value);
 
     // totalBet = minBet x val; the step stays.
     void UpdateBet(std::int32_t val);
@@ -77,7 +79,7 @@ protected:
     void CheckBetData() const;
 
     std::int32_t _totalBet = 0;
-    float _win = 0;
+    Coins _win = 0;
     std::int32_t _step = 1;
     bool _enableSpin = true;
     std::vector<engine::Ref<engine::Button>> _buttons;
@@ -93,7 +95,7 @@ public:
     void Loaded() override;
     void OnChangeMultipiler(std::int32_t val) override;
     void OnBetMax() override;
-    void WinAmount(float value) override;
+    void WinAmount(Coins value) override;
 
     bool showGamble() const { return _showGamble; }
     void showGamble(bool value) { SetShowGamble(value, true); }
@@ -121,7 +123,7 @@ public:
     engine::Ref<engine::Button> gambleButton;
 
     void Loaded() override;
-    void WinAmount(float value) override;
+    void WinAmount(Coins value) override;
     void OnChangeMultipiler(std::int32_t val) override;
     void OnBetMax() override;
 

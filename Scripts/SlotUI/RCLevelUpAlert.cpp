@@ -21,13 +21,11 @@ void RCLevelUpAlert::Awake()
     RCAlertRewardAnim::Awake();
 }
 
-float RCLevelUpAlert::Reward(std::int32_t level)
+Coins RCLevelUpAlert::Reward(std::int32_t level)
 {
-    // Single precision, in this order: the square as a whole number, then x 0.44, then x 1000.
-    // The square is taken in 64 bits so a huge level cannot wrap to a negative reward.
-    const float square = static_cast<float>(static_cast<std::int64_t>(level) * level);
-    const float scaled = square * 0.44f;
-    return scaled * 1000.0f;
+    // 440 x level squared, exact; a level past any play reaches stops at the bank's limit.
+    const Coins square = static_cast<Coins>(level) * level;
+    return square > MaxCoins / 440 ? MaxCoins : square * 440;
 }
 
 void RCLevelUpAlert::Appear(std::int32_t newLevel, Action completion)
@@ -51,7 +49,9 @@ void RCLevelUpAlert::Appear(std::int32_t newLevel, Action completion)
         for (int i = 0; i < stars->childCount(); ++i)
             Collapse(i);
     }
+    source = CoinSource::LevelReward;
     _reward = Reward(newLevel);
+    _doubled = 0;
     RCAlertRewardAnim::Appear(std::move(completion));
     if (RCSoundManager* sounds = RCSoundManager::instance.get())
         sounds->Play("levelup");

@@ -29,7 +29,7 @@ public:
 
     std::int32_t shownLevel() const { return _level; }
     // The coins a level pays.
-    static float Reward(std::int32_t level);
+    static Coins Reward(std::int32_t level);
 
 protected:
     void Awake() override;

@@ -40,10 +40,10 @@ void RCTopPanel::AddXPValue(float value)
         panel->AddValue(value, nullptr);
 }
 
-void RCTopPanel::AddCoins(float coins)
+void RCTopPanel::AddCoins(CoinSource source, Coins coins)
 {
     if (RCBankCoinPanel* panel = coinPanel.get())
-        panel->AddWithAnimation(coins, 1.0f);
+        panel->AddWithAnimation(source, coins, 1.0f);
 }
 
 void RCRCTopPanel::OnInfo()

@@ -5,6 +5,9 @@
 // Scene data: store (may be absent until the scene has a coin store), xpPanel, coinPanel, and
 // the theme's info or settings panel.
 
+#include "Game/Coins.h"
+#include "Game/RCMeters.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -33,7 +36,7 @@ public:
     // Opens the coin store, when the scene has one.
     void OnBuyCoins();
     void AddXPValue(float value);
-    void AddCoins(float coins);
+    void AddCoins(CoinSource source, Coins coins);
 };
 
 class RCRCTopPanel final : public RCTopPanel {

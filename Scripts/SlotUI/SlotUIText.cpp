@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdio>
 
-std::string FixedText(float value, int decimals)
+std::string FixedText(double value, int decimals)
 {
     if (!std::isfinite(value))
         value = 0;
     const double scale = std::pow(10.0, decimals);
     // Rounded here so halves go away from zero; "+ 0.0" turns a rounded -0 into 0.
-    const double rounded = std::round(static_cast<double>(value) * scale) / scale + 0.0;
+    const double rounded = std::round(value * scale) / scale + 0.0;
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
     std::string text = buffer;

@@ -5,4 +5,4 @@
 #include <string>
 
 // `value` with `decimals` places, halves away from zero; "0" for values that are not numbers.
-std::string FixedText(float value, int decimals);
+std::string FixedText(double value, int decimals);

@@ -37,10 +37,10 @@ std::shared_ptr<RCScatterPlayLine> RCFindMatchManager::CheckScatter(const RCSymb
     return scatter;
 }
 
-float RCFindMatchManager::WinAmountForPaylines(const Paylines& paylines, float lineBet)
+Coins RCFindMatchManager::WinAmountForPaylines(const Paylines& paylines, Coins lineBet)
 {
-    float sum = 0;
+    Coins sum = 0;
     for (const auto& payline : paylines)
-        sum += payline->win * lineBet;
+        sum = AddCoinsCapped(sum, PayCoins(payline->win, lineBet));
     return sum;
 }

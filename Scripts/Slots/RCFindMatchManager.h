@@ -24,7 +24,7 @@ public:
     // The scatter result, or null for fewer than three scatters.
     std::shared_ptr<RCScatterPlayLine> CheckScatter(const RCSymbolGrid& grid) const;
     // The sum of win x lineBet over the results, in order.
-    static float WinAmountForPaylines(const Paylines& paylines, float lineBet);
+    static Coins WinAmountForPaylines(const Paylines& paylines, Coins lineBet);
 
 protected:
     void Awake() override;

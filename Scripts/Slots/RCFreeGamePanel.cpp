@@ -1,6 +1,6 @@
 #include "Slots/RCFreeGamePanel.h"
 
-#include "Game/FloatText.h"
+#include "Game/Coins.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
@@ -26,14 +26,14 @@ void RCFreeGamePanel::freeSpins(std::int32_t value)
         label->text(std::to_string(value));
 }
 
-void RCFreeGamePanel::win(float value)
+void RCFreeGamePanel::win(Coins value)
 {
     _win = value;
     if (engine::Text* label = winLabel.get())
-        label->text(FloatText(value));
+        label->text(CoinsText(value));
 }
 
-void RCFreeGamePanel::SetWin(float value) { win(_win + value); }
+void RCFreeGamePanel::SetWin(Coins value) { win(AddCoinsCapped(_win, value)); }
 
 void RCZLFreeGamePanel::multiplierEnable(bool value)
 {
@@ -49,12 +49,12 @@ void RCZLFreeGamePanel::multiplier(std::int32_t value)
         label->text("X" + std::to_string(value));
 }
 
-void RCZLFreeGamePanel::SetWin(float value)
+void RCZLFreeGamePanel::SetWin(Coins value)
 {
     if (_multiplier < 2)
-        win(_win + value);
+        win(AddCoinsCapped(_win, value));
     else
-        win(_win + static_cast<float>(_multiplier) * value);
+        win(AddCoinsCapped(_win, static_cast<Coins>(_multiplier) * value));
 }
 
 void RCLFFreeGamePanel::totalBet(std::int32_t value)

@@ -2,6 +2,8 @@
 // The bar shown during free games: spins left and the total won so far. The theme panels add
 // a multiplier (applied to each win from 2 on) and the total bet.
 
+#include "Game/Coins.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -22,15 +24,15 @@ public:
     void freeSpinEnable(bool value);
     std::int32_t freeSpins() const { return _freeSpins; }
     void freeSpins(std::int32_t value);
-    float win() const { return _win; }
-    void win(float value);
+    Coins win() const { return _win; }
+    void win(Coins value);
 
-    virtual void SetWin(float value);
+    virtual void SetWin(Coins value);
 
 protected:
     bool _freeSpinEnable = false;
     std::int32_t _freeSpins = 0;
-    float _win = 0;
+    Coins _win = 0;
 };
 
 class RCZLFreeGamePanel : public RCFreeGamePanel {
@@ -44,7 +46,7 @@ public:
     // Shown as "X3".
     void multiplier(std::int32_t value);
 
-    void SetWin(float value) override;
+    void SetWin(Coins value) override;
 
 protected:
     bool _multiplierEnable = false;

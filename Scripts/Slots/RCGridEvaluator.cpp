@@ -123,17 +123,17 @@ RCCell RCGridEvaluator::CellOf(const RCGridResult& result, const RCLineWin& win,
     return CellAtIndex(_cells.at(static_cast<std::size_t>(win.line))[static_cast<std::size_t>(j)]);
 }
 
-float RCGridEvaluator::WinAmount(const RCGridResult& result, float lineBet)
+Coins RCGridEvaluator::WinAmount(const RCGridResult& result, Coins lineBet)
 {
-    float sum = 0;
+    Coins sum = 0;
     for (const RCLineWin& win : result.wins())
-        sum += win.win * lineBet;
+        sum = AddCoinsCapped(sum, PayCoins(win.win, lineBet));
     return sum;
 }
 
-float RCGridEvaluator::LineBet(int totalBet, int lineCount)
+Coins RCGridEvaluator::LineBet(Coins totalBet, int lineCount)
 {
     if (lineCount <= 0)
         return 0;
-    return static_cast<float>(totalBet / lineCount);
+    return totalBet / lineCount;
 }

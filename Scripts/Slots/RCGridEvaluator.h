@@ -4,6 +4,7 @@
 // it first comes) and the rules a table of pays by type and run length. Evaluating then works on
 // plain types and writes into a result the caller keeps, so a spin allocates nothing.
 
+#include "Game/Coins.h"
 #include "Slots/RCLine.h"
 #include "Slots/RCLineSearch.h"
 #include "Slots/RCRule.h"
@@ -90,10 +91,10 @@ public:
     // Cell j of a win's run: along its line, or the j-th scatter.
     RCCell CellOf(const RCGridResult& result, const RCLineWin& win, int j) const;
 
-    // The sum of win x lineBet, in result order.
-    static float WinAmount(const RCGridResult& result, float lineBet);
+    // The sum of win x lineBet in coins (each line rounded to the coin), in result order.
+    static Coins WinAmount(const RCGridResult& result, Coins lineBet);
     // The total bet over the lines, the remainder dropped: 25 on 20 lines plays 1 per line.
-    static float LineBet(int totalBet, int lineCount);
+    static Coins LineBet(Coins totalBet, int lineCount);
 
     std::span<const RCLine> lines() const { return _lines; }
     const RCPayTable& pays() const { return _pays; }

@@ -136,7 +136,7 @@ void Play(const Machine& m, long long spins, std::uint32_t seed, int step, const
     std::vector<double> partial;
     r.histogram.assign(1 + RCSimulationResult::Decades * RCSimulationResult::BinsPerDecade, 0);
     const int bet = m.table.minBet * step;
-    const double a = RCGridEvaluator::LineBet(bet, static_cast<int>(m.table.lines.size())) / bet, b = 1.0 / bet;
+    const double a = static_cast<double>(RCGridEvaluator::LineBet(bet, static_cast<int>(m.table.lines.size()))) / bet, b = 1.0 / bet;
     RCSymbolGrid grid;
     RCGridResult result;
     std::vector<int> closed;
@@ -156,7 +156,7 @@ void Play(const Machine& m, long long spins, std::uint32_t seed, int step, const
             switch (m.theme) {
             case RCMachineTheme::RubyCrown: {
                 const RCRCBonusGameSettings settings = RCRCReels::SettingsForScatter(n);
-                won = {settings.coins, settings.freeSpins, settings.multiplier, false};
+                won = {static_cast<double>(settings.coins), settings.freeSpins, settings.multiplier, false};
                 break;
             }
             case RCMachineTheme::LuckyFarm: won = m.PlayMill(n); break;
@@ -201,13 +201,13 @@ void Play(const Machine& m, long long spins, std::uint32_t seed, int step, const
 double RCSimulationResult::LineReturn(int atStep) const
 {
     const int bet = minBet * atStep;
-    return spins ? sumLine * RCGridEvaluator::LineBet(bet, lineCount) / bet / static_cast<double>(spins) : 0;
+    return spins ? sumLine * static_cast<double>(RCGridEvaluator::LineBet(bet, lineCount)) / bet / static_cast<double>(spins) : 0;
 }
 
 double RCSimulationResult::FreeGameReturn(int atStep) const
 {
     const int bet = minBet * atStep;
-    return spins ? sumFree * RCGridEvaluator::LineBet(bet, lineCount) / bet / static_cast<double>(spins) : 0;
+    return spins ? sumFree * static_cast<double>(RCGridEvaluator::LineBet(bet, lineCount)) / bet / static_cast<double>(spins) : 0;
 }
 
 double RCSimulationResult::CoinReturn(int atStep) const
@@ -225,7 +225,7 @@ double RCSimulationResult::Deviation(int atStep) const
     if (spins < 2)
         return 0;
     const int bet = minBet * atStep;
-    const double a = RCGridEvaluator::LineBet(bet, lineCount) / bet, b = 1.0 / bet;
+    const double a = static_cast<double>(RCGridEvaluator::LineBet(bet, lineCount)) / bet, b = 1.0 / bet;
     const double n = static_cast<double>(spins);
     const double mean = Return(atStep);
     const double square = (a * a * sumUU + 2 * a * b * sumUV + b * b * sumVV) / n;

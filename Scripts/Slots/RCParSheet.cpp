@@ -391,7 +391,7 @@ int Bucket(int scatters) { return std::min(scatters, 5) - RCGridEvaluator::MinSc
 RCBonusDistribution RubyCrownBonus(int scatters)
 {
     const RCRCBonusGameSettings s = RCRCReels::SettingsForScatter(scatters);
-    return {{{1.0, s.coins, s.freeSpins, s.multiplier, false}}, 0};
+    return {{{1.0, static_cast<double>(s.coins), s.freeSpins, s.multiplier, false}}, 0};
 }
 
 // The mill played out: every state it can reach, spin by spin, until no spins are left. States

@@ -13,6 +13,7 @@
 #include "SlotUI/RCBottomPanel.h"
 #include "SlotUI/RCTopPanel.h"
 
+#include "Game/RCGameSettings.h"
 #include "Game/RCGameStore.h"
 #include "Game/RCSoundManager.h"
 
@@ -144,13 +145,14 @@ void RCReels::Spin()
     // Credited once: a spin refused for want of coins must not credit it again.
     if (!_freeGame)
         panel.CreditWin(&bank);
-    const auto bet = static_cast<float>(panel.totalBet());
-    if (bank.bank() >= bet) {
-        if (!_freeGame) {
-            bank.bank(bank.bank() - bet);
-            panel.AddXP();
-        }
-    } else if (!_freeGame) {
+    if (_freeGame) {
+        if (RCMachineMeters* meters = Meters())
+            ++meters->freeSpins;
+    } else if (bank.Stake(panel.totalBet())) {
+        if (RCMachineMeters* meters = Meters())
+            ++meters->spinsPlayed;
+        panel.AddXP();
+    } else {
         SetAutoSpin(false);
         if (RCTopPanel* top = topPanel.get())
             if (RCGameStore* store = top->store.get())
@@ -235,10 +237,12 @@ void RCReels::FindPayLines()
 void RCReels::CalculateResult(const Paylines& paylines)
 {
     RCBottomPanel& panel = Required(basePanel, "bottom panel");
-    const float lineBet = RCGridEvaluator::LineBet(panel.totalBet(), static_cast<int>(lines.size()));
-    const float win = RCFindMatchManager::WinAmountForPaylines(paylines, lineBet);
+    const Coins lineBet = RCGridEvaluator::LineBet(panel.totalBet(), static_cast<int>(lines.size()));
+    const Coins win = RCFindMatchManager::WinAmountForPaylines(paylines, lineBet);
     if (win > 0)
         PlaySound("Win_1");
+    if (RCMachineMeters* meters = Meters(); meters && win > 0 && !_freeGame)
+        ++meters->spinsWon;
     engine::Ref<RCReels> self(this);
     std::function<void()> continuation;
     if (_freeGame) {
@@ -342,14 +346,29 @@ void RCReels::BonusGame(int)
     }
 }
 
-void RCReels::ShowAlert(float reward)
+void RCReels::ShowAlert(Coins reward)
 {
     if (RCAlertRewardAnim* alert = rewardAlert.get()) {
+        alert->source = CoinSource::FreeGames;
         alert->AppearWithReward(reward, nullptr);
         return;
     }
     // Without an alert to collect it from, the free-game total would be lost.
-    CreditBank(reward);
+    CreditBank(CoinSource::FreeGames, reward);
+}
+
+void RCReels::StartBonus(int scatterCount)
+{
+    if (RCMachineMeters* meters = Meters())
+        ++meters->bonuses;
+    BonusGame(scatterCount);
+}
+
+RCMachineMeters* RCReels::Meters() const
+{
+    RCBottomPanel* panel = basePanel.get();
+    RCBankCoinPanel* bank = panel ? panel->coins.get() : nullptr;
+    return bank ? bank->meters() : nullptr;
 }
 
 bool RCReels::SetPage(int page)
@@ -361,10 +380,10 @@ bool RCReels::SetPage(int page)
     return true;
 }
 
-void RCReels::CreditBank(float coins)
+void RCReels::CreditBank(CoinSource source, Coins coins)
 {
     RCBottomPanel* panel = basePanel.get();
-    CreditUnpaidCoins(panel ? panel->coins.get() : nullptr, coins, "RCReels");
+    CreditUnpaidCoins(panel ? panel->coins.get() : nullptr, source, coins, "RCReels");
 }
 
 void RCReels::CreditUnpaid()
@@ -372,18 +391,17 @@ void RCReels::CreditUnpaid()
     RCBottomPanel* panel = basePanel.get();
     // During free games the base win was paid when the bonus was collected.
     if (panel && !_freeGame && panel->win() > 0) {
-        const float win = panel->win();
+        const Coins win = panel->win();
         panel->win(0);
-        CreditBank(win);
+        CreditBank(CoinSource::LineWins, win);
     }
     if (RCFreeGamePanel* freePanel = freeGamePanel.get(); freePanel && _freeGame && freePanel->win() > 0) {
-        const float total = freePanel->win();
+        const Coins total = freePanel->win();
         freePanel->win(0);
-        CreditBank(total);
+        CreditBank(CoinSource::FreeGames, total);
     }
     if (RCAlertRewardAnim* alert = rewardAlert.get(); alert && alert->active() && !alert->closing()) {
-        const float reward = alert->reward();
+        alert->CreditUnpaidReward("RCReels");
         alert->active(false);
-        CreditBank(reward);
     }
 }

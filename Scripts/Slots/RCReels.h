@@ -18,6 +18,7 @@
 // the bottom panel, page 1 the free-game panel), topPanel, rewardAlert (optional). The object
 // also carries RCReelAutoSpin, RCExpandWild and RCReelsAnimation, and a child "Line".
 
+#include "Game/RCMeters.h"
 #include "Slots/RCFindMatchManager.h"
 #include "Slots/RCGridEvaluator.h"
 #include "Slots/RCLine.h"
@@ -89,9 +90,11 @@ public:
     virtual void CalculateResult(const Paylines& paylines);
     // A scatter result's bonus; the base switches auto-spin off.
     virtual void BonusGame(int scatterCount);
+    // Counts the bonus on the machine's meters, then starts it.
+    void StartBonus(int scatterCount);
     virtual void UpdateFreeGamePanel(bool value);
 
-    void ShowAlert(float reward);
+    void ShowAlert(Coins reward);
     // Scrolls the paged view to `page`; true when it was on another.
     bool SetPage(int page);
     // Starts every column; `c` runs when the last one stops.
@@ -129,7 +132,9 @@ protected:
     // The last column stopped.
     void OnReelsStopped();
     // Adds to the bank panel, or straight to the player record once the panel is gone.
-    void CreditBank(float coins);
+    void CreditBank(CoinSource source, Coins coins);
+    // This machine's meters in the player record; null without one.
+    RCMachineMeters* Meters() const;
 
     engine::Vector2 _tileSize;
     bool _autoSpin = false;

@@ -91,7 +91,7 @@ void RCReelsAnimation::ScatterPayline(RCScatterPlayLine& payline)
     if (payline.runned)
         return;
     payline.runned = true;
-    _reels->BonusGame(payline.count());
+    _reels->StartBonus(payline.count());
 }
 
 void RCReelsAnimation::SetLineForPayline(const RCPayline& payline)

@@ -120,7 +120,7 @@ double GeneralNumber(const engine::Text* label)
     return digits.empty() ? -1 : std::strtod(digits.c_str(), nullptr);
 }
 
-bool SameAmount(double shown, float value) { return std::fabs(shown - value) <= 1e-6 * std::max(1.0, std::fabs(shown)); }
+bool SameAmount(double shown, Coins value) { return shown == static_cast<double>(value); }
 
 std::string Amount(double value)
 {
@@ -204,9 +204,15 @@ bool Bot::Open()
     engine::Application::persistentDataPath(_options.dataDir);
     if (_options.startCoins >= 0) {
         // The record the player starts with: the one in the folder (or a new one) with this bank.
-        SaveStore store(std::filesystem::path(_options.dataDir) / RCGameSettings::FileName);
+        // The exact bank beside it, with meters that start there.
+        const std::filesystem::path folder(_options.dataDir);
+        SaveStore store(folder / RCGameSettings::FileName);
         LoadResult loaded = store.Load();
-        loaded.data.coins = _options.startCoins;
+        loaded.data.coins = static_cast<float>(_options.startCoins);
+        if (SaveResult saved = WriteMetersFile(folder / RCGameSettings::MetersFileName,
+                                               RCMeters::StartingAt(_options.startCoins));
+            !saved)
+            return Fail("could not write the starting meters: " + saved.message);
         if (SaveResult saved = store.Save(loaded.data); !saved)
             return Fail("could not write the starting record: " + saved.message);
     }
@@ -239,6 +245,7 @@ bool Bot::Open()
     if (!SetBet())
         return false;
     _ledger = RCGameSettings::instance->coins();
+    _stakedAtStart = RCGameSettings::instance->meters().Total().staked;
     _report.ledger = _ledger;
     _lastProgress = _now;
     if (!Check())
@@ -285,28 +292,42 @@ bool Bot::Check()
     RCGameSettings* settings = RCGameSettings::instance.get();
     if (!bank || !settings)
         return Fail("the bank panel or the settings holder is gone");
-    const float shown = bank->bank();
+    const Coins shown = bank->bank();
     if (SaveResult flushed = settings->Flush(); !flushed)
         return Fail("the record could not be saved: " + flushed.message);
-    float saved = 0;
+    // The save's single-precision coins and the exact bank beside them.
+    Coins saved = 0;
+    float savedSingle = 0;
     try {
-        saved = ReadSaveFile(settings->filePath()).coins;
+        savedSingle = ReadSaveFile(settings->filePath()).coins;
+        saved = ReadSavedMeters(settings->metersPath()).bank;
     } catch (const std::exception& e) {
         return Fail(std::string("the saved record could not be read: ") + e.what());
     }
     _report.ledger = _ledger;
-    if (shown != _ledger || saved != _ledger) {
+    const std::string at = "spin " + std::to_string(std::max(1L, _report.spins)) + ": ";
+    if (shown != _ledger || saved != _ledger || !CoinsAgree(_ledger, savedSingle)) {
         _report.failedSpin = std::max(1L, _report.spins);
         _report.difference = shown - _ledger;
-        return Fail("spin " + std::to_string(_report.failedSpin) + ": the ledger has " + Amount(_ledger) +
-                    ", the bank shows " + Amount(shown) + " (" + Amount(static_cast<double>(shown) - _ledger) +
-                    "), the saved record has " + Amount(saved) + " (" + Amount(static_cast<double>(saved) - _ledger) + ")");
+        return Fail(at + "the ledger has " + CoinsText(_ledger) + ", the bank shows " + CoinsText(shown) + " (" +
+                    CoinsText(shown - _ledger) + "), the saved record has " + CoinsText(saved) + " (" +
+                    CoinsText(saved - _ledger) + ") and " + Amount(savedSingle) + " in single precision");
+    }
+    if (const auto violation = settings->MetersViolation()) {
+        _report.failedSpin = std::max(1L, _report.spins);
+        return Fail(at + "the meters do not balance: " + *violation);
+    }
+    if (const Coins staked = settings->meters().Total().staked - _stakedAtStart;
+        static_cast<double>(staked) != _report.totals.stakes) {
+        _report.failedSpin = std::max(1L, _report.spins);
+        return Fail(at + "the meters count " + CoinsText(staked) + " coins staked, the ledger " +
+                    Amount(_report.totals.stakes));
     }
     // The label has finished counting: it shows the same amount.
     if (bank->text && bank->text->text() != bank->Format(_ledger)) {
         _report.failedSpin = std::max(1L, _report.spins);
         return Fail("spin " + std::to_string(_report.failedSpin) + ": the bank label shows '" + bank->text->text() +
-                    "' for " + Amount(_ledger));
+                    "' for " + CoinsText(_ledger));
     }
     return true;
 }
@@ -315,7 +336,7 @@ bool Bot::Check()
 // cell, wilds standing in, a scatter or another symbol ending the run; the line bet is the
 // total bet divided by the lines in whole coins. Written here from the rules, not taken from
 // the game's evaluator, so a fault there shows as a difference.
-float Bot::LineWin(bool freeGame, int& scatters) const
+Coins Bot::LineWin(bool freeGame, int& scatters) const
 {
     RCReels* machine = _reels.get();
     std::array<std::array<RCSymbolType, 3>, 5> grid{};
@@ -331,8 +352,8 @@ float Bot::LineWin(bool freeGame, int& scatters) const
             if (grid[c][r] == RCSymbolType::SymbolScatter)
                 ++scatters;
         }
-    const float lineBet = static_cast<float>(_bet / static_cast<int>(_table.lines.size()));
-    float total = 0;
+    const Coins lineBet = _bet / static_cast<Coins>(_table.lines.size());
+    Coins total = 0;
     for (const RCLine& line : _table.lines) {
         RCSymbolType type = RCSymbolType::SymbolNone;
         std::vector<const RCSymbol*> run;
@@ -354,7 +375,7 @@ float Bot::LineWin(bool freeGame, int& scatters) const
         const RCMachineSymbol* symbol = _table.Symbol(type);
         const float pays = symbol ? symbol->rule.Win(static_cast<int>(run.size())) : 0;
         if (pays > 0)
-            total += pays * lineBet;
+            total += static_cast<Coins>(std::llround(static_cast<double>(pays) * static_cast<double>(lineBet)));
     }
     if (freeGame)
         scatters = 0;
@@ -400,21 +421,21 @@ bool Bot::ObserveReels()
     if (_options.keepGrids)
         _report.grids.push_back(machine->Grid());
     int scatters = 0;
-    const float win = LineWin(_spinIsFree, scatters);
+    const Coins win = LineWin(_spinIsFree, scatters);
     if (_spinIsFree) {
         ++_report.totals.freeSpins;
         // Each free-spin win times the panel's multiplier when it is 2 or more.
         const int multiplier = FreeGameMultiplier();
-        _freeTotal = _freeTotal + (multiplier >= 2 ? static_cast<float>(multiplier) * win : win);
+        _freeTotal = _freeTotal + (multiplier >= 2 ? multiplier * win : win);
         if (RCFreeGamePanel* panel = machine->freeGamePanel.get(); panel && panel->winLabel) {
             if (const double shown = GeneralNumber(panel->winLabel.get()); !SameAmount(shown, _freeTotal))
                 return Fail("spin " + std::to_string(_report.spins) + ": the free-spin total shows '" +
-                            panel->winLabel->text() + "', the grid makes it " + Amount(_freeTotal));
+                            panel->winLabel->text() + "', the grid makes it " + CoinsText(_freeTotal));
         }
         return true;
     }
     _pending = win;
-    _report.totals.lineWins += win;
+    _report.totals.lineWins += static_cast<double>(win);
     if (RCBottomPanel* panel = machine->basePanel.get(); panel && panel->winLabel) {
         if (const double shown = GeneralNumber(panel->winLabel.get()); !SameAmount(shown, win))
             return Fail("spin " + std::to_string(_report.spins) + ": the win shows '" + panel->winLabel->text() +
@@ -453,17 +474,16 @@ bool Bot::HandleAlerts(bool& busy)
         const long shown = reward ? WholeNumber(reward->rewardLabel.get()) : 0;
         const std::string spin = "spin " + std::to_string(_report.spins) + ": ";
         if (auto* levelUp = dynamic_cast<RCLevelUpAlert*>(alert)) {
-            // The reward of the level the alert names, in single precision in this order.
+            // The reward of the level the alert names: 440 x level squared.
             const long level = WholeNumber(levelUp->level.get());
             if (level <= 0)
                 return Fail(spin + "the level-up alert names no level");
-            float credit = static_cast<float>(level * level) * 0.44f;
-            credit = credit * 1000.0f;
-            if (std::fabs(static_cast<double>(shown) - credit) > 0.5001)
+            const Coins credit = Coins{440} * level * level;
+            if (shown != credit)
                 return Fail(spin + "the level " + std::to_string(level) + " reward shows " + std::to_string(shown) +
-                            ", it is " + Amount(credit));
+                            ", it is " + CoinsText(credit));
             _ledger = _ledger + credit;
-            _report.totals.levelRewards += credit;
+            _report.totals.levelRewards += static_cast<double>(credit);
             ++_report.totals.levelUps;
         } else if (dynamic_cast<RCRCWinAlert*>(alert) || dynamic_cast<RCLFBSWinAlert*>(alert)
                    || dynamic_cast<RCZLBGWinAlert*>(alert)) {
@@ -473,27 +493,27 @@ bool Bot::HandleAlerts(bool& busy)
                 return Fail(spin + "the bonus alert shows no coins");
             _ledger = _ledger + _pending;
             _pending = 0;
-            const float coins = static_cast<float>(shown);
+            const Coins coins = shown;
             if (coins > 0)
                 _ledger = _ledger + coins;
-            _report.totals.bonusCoins += coins;
+            _report.totals.bonusCoins += static_cast<double>(coins);
             ++_report.totals.bonuses;
             _inBonus = false;
         } else if (dynamic_cast<RCZLGambleAlert*>(alert)) {
-            if (std::fabs(static_cast<double>(shown) - _stake) > 0.5001)
-                return Fail(spin + "the gamble pays " + std::to_string(shown) + ", the cards make it " + Amount(_stake));
+            if (shown != _stake)
+                return Fail(spin + "the gamble pays " + std::to_string(shown) + ", the cards make it " + CoinsText(_stake));
             _ledger = _ledger + _stake;
-            _report.totals.gamblePaid += _stake;
+            _report.totals.gamblePaid += static_cast<double>(_stake);
             _stake = 0;
             _pending = 0;
         } else if (alert == machine->rewardAlert.get()) {
             if (!_expectReward)
                 return Fail(spin + "a free-spin reward alert opened with no free-spin total");
-            if (std::fabs(static_cast<double>(shown) - _freeTotal) > 0.5001)
+            if (shown != _freeTotal)
                 return Fail(spin + "the free spins pay " + std::to_string(shown) + ", the grids make it " +
-                            Amount(_freeTotal));
+                            CoinsText(_freeTotal));
             _ledger = _ledger + _freeTotal;
-            _report.totals.freeGames += _freeTotal;
+            _report.totals.freeGames += static_cast<double>(_freeTotal);
             _freeTotal = 0;
             _expectReward = false;
         } else if (dynamic_cast<RCLFBGStartAlert*>(alert) || dynamic_cast<RCZLBGStartAlert*>(alert)) {
@@ -587,7 +607,7 @@ bool Bot::StartGamble()
     // The button slides in after a win.
     for (double waited = 0; !Reachable(button); waited += _options.frameTime) {
         if (waited > 3)
-            return Fail("spin " + std::to_string(_report.spins) + ": a win of " + Amount(_pending) +
+            return Fail("spin " + std::to_string(_report.spins) + ": a win of " + CoinsText(_pending) +
                         " offers no gamble button");
         Step();
     }
@@ -690,14 +710,14 @@ bool Bot::PressSpin()
             return false;
     }
     // The pending win first, then the bet, as the player is told.
-    float bank = _ledger;
+    Coins bank = _ledger;
     if (_pending > 0)
         bank = bank + _pending;
-    if (bank < static_cast<float>(_bet)) {
+    if (bank < _bet) {
         _report.outOfCoins = true;
         return false;
     }
-    _ledger = bank - static_cast<float>(_bet);
+    _ledger = bank - _bet;
     _pending = 0;
     ++_report.spins;
     _report.totals.stakes += _bet;

@@ -40,7 +40,7 @@ struct BotOptions {
     BotGamble gamble = BotGamble::Never;
     std::string dataDir;   // the data folder (must exist)
     double frameTime = 0.05; // the fixed clock step while no reel turns, seconds
-    float startCoins = -1; // >= 0: the bank the record starts with
+    Coins startCoins = -1; // >= 0: the bank the record starts with
     bool keepGrids = false; // keep every grid the reels stopped on in the report
 };
 
@@ -63,10 +63,10 @@ struct BotReport {
     bool ok = false;
     long spins = 0;        // paid spins played and checked
     long failedSpin = 0;   // the spin whose check failed (0: none)
-    float difference = 0;  // bank shown minus ledger at the failure
+    Coins difference = 0;  // bank shown minus ledger at the failure
     std::string problem;   // empty when all went well
     bool outOfCoins = false;
-    float ledger = 0;
+    Coins ledger = 0;
     BotTotals totals;
     std::int64_t frames = 0;
     double gameSeconds = 0;
@@ -110,7 +110,7 @@ private:
     bool StartGamble();
     bool SetBet();
     bool Check();
-    float LineWin(bool freeGame, int& scatters) const;
+    Coins LineWin(bool freeGame, int& scatters) const;
     int FreeGameMultiplier() const;
     long ResidentKb() const;
 
@@ -124,11 +124,12 @@ private:
     engine::Ref<engine::Object> _gamble, _mill, _graves;
 
     // The ledger.
-    float _ledger = 0;
-    float _pending = 0;   // the base-game win shown and not yet credited
-    float _freeTotal = 0; // the free-game total so far
-    float _stake = 0;     // the stake in the gamble
-    int _bet = 0;
+    Coins _ledger = 0;
+    Coins _pending = 0;   // the base-game win shown and not yet credited
+    Coins _freeTotal = 0; // the free-game total so far
+    Coins _stake = 0;     // the stake in the gamble
+    Coins _stakedAtStart = 0; // the meters' stakes when the run began
+    Coins _bet = 0;
 
     // What the screen was doing.
     bool _spinning = false;

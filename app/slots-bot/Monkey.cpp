@@ -243,17 +243,19 @@ bool Monkey::CheckFrame()
     RCGameSettings* settings = RCGameSettings::instance.get();
     if (!settings)
         return true;
-    const auto record = settings->coins();
+    const Coins record = settings->coins();
+    if (const auto violation = settings->MetersViolation())
+        return Fail("the meters do not balance: " + *violation);
     for (const engine::Ref<RCBankCoinPanel>& ref : _banks) {
         RCBankCoinPanel* bank = ref.get();
         if (!bank || !bank->isActiveAndEnabled())
             continue;
         if (bank->bank() != record)
-            return Fail("the bank panel " + PathOf(bank->gameObject()) + " keeps " + Amount(bank->bank()) +
-                        " coins, the player record " + Amount(record));
+            return Fail("the bank panel " + PathOf(bank->gameObject()) + " keeps " + CoinsText(bank->bank()) +
+                        " coins, the player record " + CoinsText(record));
         if (!bank->countingUp() && bank->text && bank->text->text() != bank->Format(record))
             return Fail("the bank panel " + PathOf(bank->gameObject()) + " shows '" + bank->text->text() +
-                        "' with no count-up running, the player record has " + Amount(record));
+                        "' with no count-up running, the player record has " + CoinsText(record));
     }
     return true;
 }
@@ -267,10 +269,12 @@ bool Monkey::CheckSaved()
     if (SaveResult flushed = settings->Flush(); !flushed)
         return Fail("the record could not be saved: " + flushed.message);
     try {
+        // The save's single-precision coins and the exact bank beside them.
         const RCGameData saved = ReadSaveFile(settings->filePath());
-        if (saved.coins != settings->coins())
-            return Fail("the saved record has " + Amount(saved.coins) + " coins, the record in memory " +
-                        Amount(settings->coins()));
+        const Coins exact = ReadSavedMeters(settings->metersPath()).bank;
+        if (exact != settings->coins() || !CoinsAgree(settings->coins(), saved.coins))
+            return Fail("the saved record has " + CoinsText(exact) + " coins (" + Amount(saved.coins) +
+                        " in single precision), the record in memory " + CoinsText(settings->coins()));
     } catch (const std::exception& e) {
         return Fail(std::string("the saved record could not be read: ") + e.what());
     }

@@ -66,7 +66,7 @@ void PrintText(const BotOptions& o, const BotReport& r)
                 r.ok ? "exact" : "DIFFERS");
     if (!r.problem.empty())
         std::printf("problem: %s\n", r.problem.c_str());
-    std::printf("bank %.2f\n", r.ledger);
+    std::printf("bank %lld\n", static_cast<long long>(r.ledger));
     std::printf("stakes        %14.2f\n", t.stakes);
     std::printf("line wins     %14.2f\n", t.lineWins);
     std::printf("bonus coins   %14.2f  (%ld bonuses)\n", t.bonusCoins, t.bonuses);
@@ -91,8 +91,8 @@ void PrintJson(const BotOptions& o, const BotReport& r)
         problem += c;
     }
     std::printf("{\"machine\": \"%s\", \"seed\": %u, \"step\": %d, \"gamble\": \"%s\", \"frameTime\": %g,\n"
-                " \"ok\": %s, \"spins\": %ld, \"outOfCoins\": %s, \"failedSpin\": %ld, \"difference\": %.9g,\n"
-                " \"problem\": \"%s\", \"bank\": %.9g,\n"
+                " \"ok\": %s, \"spins\": %ld, \"outOfCoins\": %s, \"failedSpin\": %ld, \"difference\": %lld,\n"
+                " \"problem\": \"%s\", \"bank\": %lld,\n"
                 " \"totals\": {\"stakes\": %.2f, \"lineWins\": %.2f, \"bonusCoins\": %.2f, \"freeGames\": %.2f,"
                 " \"gamble\": %.2f, \"gambleStaked\": %.2f, \"gamblePaid\": %.2f, \"levelRewards\": %.2f,"
                 " \"bonuses\": %ld, \"freeSpins\": %ld, \"gambles\": %ld, \"levelUps\": %ld},\n"
@@ -100,7 +100,8 @@ void PrintJson(const BotOptions& o, const BotReport& r)
                 " \"frames\": %lld, \"gameSeconds\": %.3f, \"wallSeconds\": %.3f,"
                 " \"peakKb\": %ld, \"rssKbAt1000\": %ld, \"rssKbAtEnd\": %ld}\n",
                 o.machine.c_str(), o.seed, o.betStep, BotGambleName(o.gamble), o.frameTime, r.ok ? "true" : "false",
-                r.spins, r.outOfCoins ? "true" : "false", r.failedSpin, r.difference, problem.c_str(), r.ledger,
+                r.spins, r.outOfCoins ? "true" : "false", r.failedSpin, static_cast<long long>(r.difference), problem.c_str(),
+                static_cast<long long>(r.ledger),
                 t.stakes, t.lineWins, t.bonusCoins, t.freeGames, t.gamblePaid - t.gambleStaked, t.gambleStaked,
                 t.gamblePaid, t.levelRewards, t.bonuses, t.freeSpins, t.gambles, t.levelUps, r.observedReturn(),
                 static_cast<long long>(r.frames), r.gameSeconds, r.wallSeconds, r.peakKb, r.rssKbAt1000,
@@ -155,8 +156,8 @@ int main(int argc, char** argv)
         const std::string_view arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         long number = 0;
-        auto bad = [&](const char* what) {
-            std::fprintf(stderr, "slots-bot: %s needs %s (try --help)\n", argv[i], what);
+        auto bad = [&](const std::string& what) {
+            std::fprintf(stderr, "slots-bot: %s needs %s (try --help)\n", argv[i], what.c_str());
             return 2;
         };
         if (arg == "--help" || arg == "-h") {
@@ -208,10 +209,13 @@ int main(int argc, char** argv)
             options.dataDir = value;
             ++i;
         } else if (arg == "--coins") {
-            char* end = nullptr;
-            const float coins = value ? std::strtof(value, &end) : -1;
-            if (!value || !*value || *end || !(coins >= 0) || coins > 1e9f)
-                return bad("an amount of coins, 0 to 1000000000");
+            // Whole coins, digits only, up to the most a bank holds.
+            const std::string digits = value ? value : "";
+            Coins coins = -1;
+            if (!digits.empty() && digits.size() <= 16 && digits.find_first_not_of("0123456789") == std::string::npos)
+                coins = std::stoll(digits);
+            if (coins < 0 || coins > MaxCoins)
+                return bad("a whole number of coins, 0 to " + CoinsText(MaxCoins));
             options.startCoins = coins;
             ++i;
         } else if (arg == "--frame-time") {

@@ -1,5 +1,6 @@
 // slots-save: inspect, check and write the player's save file.
 
+#include "Game/RCMeters.h"
 #include "Game/SaveFile.h"
 #include "Game/SaveJson.h"
 
@@ -19,6 +20,7 @@ constexpr const char* Usage =
     "usage: slots-save show FILE     print the save file as JSON\n"
     "       slots-save write FILE    write a save file from JSON read on standard input\n"
     "       slots-save check FILE    validate a save file\n"
+    "       slots-save meters DIR    print the cabinet meters of the data folder DIR\n"
     "       slots-save COMMAND --help\n";
 
 constexpr const char* ShowHelp =
@@ -41,6 +43,14 @@ constexpr const char* CheckHelp =
     "usage: slots-save check FILE\n"
     "Validates FILE as a player record. Exits 0 when the game can load it; otherwise prints\n"
     "what is wrong and at which byte, and exits 1.\n";
+
+constexpr const char* MetersHelp =
+    "usage: slots-save meters DIR\n"
+    "Prints the cabinet meters kept in DIR/meters.json beside the save DIR/settings.dat: per\n"
+    "machine and in total, coins staked, coins paid by source, gamble stakes lost, spins played\n"
+    "and won, bonuses, free spins and gambles, then whether bank = start + paid - staked holds\n"
+    "and whether the exact bank belongs to the save's coins. Exits 1 when a file cannot be read,\n"
+    "the meters do not balance or the exact bank is not the save's.\n";
 
 int Fail(const std::string& message)
 {
@@ -96,6 +106,24 @@ int Write(const std::string& file)
     return 0;
 }
 
+int Meters(const std::string& dir)
+{
+    const std::filesystem::path folder(dir);
+    try {
+        const RCMeters meters = ReadSavedMeters(folder / "meters.json");
+        const RCGameData save = ReadSaveFile(folder / "settings.dat");
+        std::fputs(MetersReport(meters).c_str(), stdout);
+        const bool belongs = CoinsAgree(meters.bank, save.coins) || CoinsAgree(meters.savedBank, save.coins);
+        std::printf("the save holds %.9g coins in single precision: %s\n", static_cast<double>(save.coins),
+                    belongs ? "the exact bank belongs to it" : "THE EXACT BANK IS NOT THE SAVE'S");
+        return meters.FirstViolation() || !belongs ? 1 : 0;
+    } catch (const NrbfError& e) {
+        return Fail((folder / "settings.dat").string() + ": " + e.what());
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,8 +135,11 @@ int main(int argc, char** argv)
         return argc < 2 ? 2 : 0;
     }
     const std::string command = argv[1];
-    const char* help = command == "show" ? ShowHelp : command == "write" ? WriteHelp : command == "check" ? CheckHelp
-                                                                                                          : nullptr;
+    const char* help = command == "show"     ? ShowHelp
+                       : command == "write"  ? WriteHelp
+                       : command == "check"  ? CheckHelp
+                       : command == "meters" ? MetersHelp
+                                             : nullptr;
     if (!help) {
         std::fprintf(stderr, "slots-save: unknown command '%s'\n%s", command.c_str(), Usage);
         return 2;
@@ -125,5 +156,7 @@ int main(int argc, char** argv)
         return Show(argv[2]);
     if (command == "write")
         return Write(argv[2]);
+    if (command == "meters")
+        return Meters(argv[2]);
     return Check(argv[2]);
 }

@@ -57,11 +57,11 @@ protected:
         if (settings->coins() == _shown && !text->text().empty())
             return;
         _shown = settings->coins();
-        text->text("Coins: " + RCUtilities::FormatNumber(_shown));
+        text->text("Coins: " + RCUtilities::FormatNumber(static_cast<double>(_shown)));
     }
 
 private:
-    float _shown = 0;
+    Coins _shown = 0;
 };
 
 // A root object with one component, its scene data set before it wakes.

@@ -166,10 +166,9 @@ StoreLadder LoadStoreLadder(const std::filesystem::path& file,
     return ladder;
 }
 
-std::string GroupedCoins(float coins)
+std::string GroupedCoins(Coins coins)
 {
-    const double whole = std::isfinite(coins) ? std::max(0.0, std::round(static_cast<double>(coins))) : 0.0;
-    std::string digits = std::to_string(static_cast<long long>(whole));
+    std::string digits = std::to_string(std::max<Coins>(coins, 0));
     for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
         digits.insert(static_cast<std::size_t>(at), " ");
     return digits;

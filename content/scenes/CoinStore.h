@@ -43,7 +43,7 @@ StoreLadder LoadStoreLadder(const std::filesystem::path& file,
                             const std::vector<std::shared_ptr<const RCIAPProduct>>& products);
 
 // The coin amount as the pack shows it: digits in groups of three with blanks between.
-std::string GroupedCoins(float coins);
+std::string GroupedCoins(Coins coins);
 
 // The theme's look; the defaults are Ruby Crown's.
 struct CoinStoreStyle {

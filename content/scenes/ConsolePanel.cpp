@@ -48,9 +48,10 @@ void BuildConsolePanel(DConsole& console)
                                       .caption = {.size = 34}};
     auto* buttons =
         ui::Box("Buttons", panel, ui::Frame::Stretch(ui::anchors::BottomStretch, {.left = 16, .right = 16, .bottom = 110}, 90));
-    const auto half = [](int i) { return ui::GridCell(i, 0, 2, 1, {16, 0}, ui::Insets::All(8)); };
-    auto* clear = ui::Button(buttons, "ClearConsole", half(0), "Clear", nullptr, buttonStyle);
-    auto* clearPrefs = ui::Button(buttons, "ClearPrefs", half(1), "Clear settings", nullptr, buttonStyle);
+    const auto third = [](int i) { return ui::GridCell(i, 0, 3, 1, {16, 0}, ui::Insets::All(8)); };
+    auto* clear = ui::Button(buttons, "ClearConsole", third(0), "Clear", nullptr, buttonStyle);
+    auto* clearPrefs = ui::Button(buttons, "ClearPrefs", third(1), "Clear settings", nullptr, buttonStyle);
+    auto* meters = ui::Button(buttons, "Meters", third(2), "Meters", nullptr, buttonStyle);
 
     auto* slider = ui::Slider(panel, "TimeScale",
                               ui::Frame::Stretch({{0, 0}, {0.8f, 0}, {0.5f, 0}}, {.left = 24, .right = 12, .bottom = 24}, 72),
@@ -62,6 +63,7 @@ void BuildConsolePanel(DConsole& console)
     console.text(text);
     console.buttonClearConsole(clear);
     console.buttonClearPrefs(clearPrefs);
+    console.buttonMeters(meters);
     console.sliderTimeScale(slider);
     console.textTimeScale(speed);
 }

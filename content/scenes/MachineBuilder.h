@@ -229,6 +229,7 @@ template <typename TopPanel> TopBar<TopPanel> BuildTopBar(engine::Transform* can
         bank.text = coinText;
         bank.coinIcon = engine::RectTransform::Of(coinIcon->gameObject());
         bank.particle = art::CoinParticle();
+        bank.machine = theme.scene; // the machine's meters
     });
 
     // Experience: the level on a star, the bar and its percentage.

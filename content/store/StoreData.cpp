@@ -73,10 +73,10 @@ StoreProductList LoadStoreProducts(const std::filesystem::path& file)
             fail(at + ".type", "not Consumable, NonConsumable or Subscription");
         product.type = *parsed;
         const auto coins = item.find("coins");
-        if (coins == item.end() || !coins->is_number() || !std::isfinite(coins->get<double>()) ||
-            coins->get<double>() <= 0 || coins->get<double>() > 1e12)
-            fail(at + ".coins", "not a number of coins above 0");
-        product.coins = coins->get<float>();
+        if (coins == item.end() || !coins->is_number_integer() || coins->get<double>() <= 0 ||
+            coins->get<double>() > 1e12)
+            fail(at + ".coins", "not a whole number of coins from 1 to 10^12");
+        product.coins = coins->get<Coins>();
         products.push_back(std::make_shared<const RCIAPProduct>(std::move(product)));
     }
     return products;

@@ -44,7 +44,7 @@ protected:
                 m.sounds.push_back({engine::AudioClip::Create(name, 8000, 1, std::vector<std::int16_t>(800)), false, {},
                                     1.0f});
         });
-        settings->coins(1000);
+        settings->SetBankOutsidePlay(1000);
         Step();
 
         faces = Faces();

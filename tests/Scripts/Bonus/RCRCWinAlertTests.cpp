@@ -25,7 +25,7 @@ protected:
     {
         GameTest::SetUp();
         settings = Spawn<RCGameSettings>("Settings");
-        settings->coins(1000);
+        settings->SetBankOutsidePlay(1000);
         Step();
 
         machine = engine::RectTransform::Create("Machine")->gameObject();

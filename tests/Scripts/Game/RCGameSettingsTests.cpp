@@ -92,7 +92,7 @@ TEST_F(RCGameSettingsTest, LoadRestoresTheRecordAndTheMasterVolume)
 {
     {
         auto* settings = Start();
-        settings->coins(1234.5f);
+        settings->SetBankOutsidePlay(1234);
         settings->selectedTheme("LuckyFarm");
         settings->volume(0.25f);
     }
@@ -101,7 +101,7 @@ TEST_F(RCGameSettingsTest, LoadRestoresTheRecordAndTheMasterVolume)
     Advance(3 * Day);
 
     auto* settings = Start();
-    EXPECT_EQ(settings->coins(), 1234.5f);
+    EXPECT_EQ(settings->coins(), 1234);
     EXPECT_EQ(settings->selectedTheme(), "LuckyFarm");
     EXPECT_EQ(settings->TotalInstallDays(), 3);
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.25f);
@@ -204,7 +204,7 @@ TEST_F(RCGameSettingsTest, EqualWritesSaveOnlyForTheAlwaysSavedProperties)
         {"playcount", [](auto& s) { s.playcount(s.playcount()); }, [](auto& s) { s.playcount(7); }, false},
         {"selectedTheme", [](auto& s) { s.selectedTheme(s.selectedTheme()); },
          [](auto& s) { s.selectedTheme("Zombieland"); }, false},
-        {"coins", [](auto& s) { s.coins(s.coins()); }, [](auto& s) { s.coins(10); }, true},
+        {"coins", [](auto& s) { s.SetBankOutsidePlay(s.coins()); }, [](auto& s) { s.SetBankOutsidePlay(10); }, true},
         {"xp", [](auto& s) { s.xp(s.xp()); }, [](auto& s) { s.xp(3); }, true},
         {"level", [](auto& s) { s.level(s.level()); }, [](auto& s) { s.level(2); }, true},
         {"volume", [](auto& s) { s.volume(s.volume()); }, [](auto& s) { s.volume(0.5f); }, true},
@@ -289,9 +289,7 @@ TEST_F(RCGameSettingsTest, TimersArePersistedAndNullOrUnknownOnesChangeNothing)
 TEST_F(RCGameSettingsTest, NonFiniteAmountsAreRefusedSoTheBankSurvives)
 {
     auto* s = Start();
-    s->coins(900);
-    s->coins(std::numeric_limits<float>::quiet_NaN());
-    s->coins(std::numeric_limits<float>::infinity());
+    s->SetBankOutsidePlay(900);
     s->xp(std::numeric_limits<float>::quiet_NaN());
     s->volume(std::numeric_limits<float>::quiet_NaN());
     s->volume(7);
@@ -322,14 +320,14 @@ TEST_F(RCGameSettingsTest, NonFiniteAmountsInTheFileLoadAsANewBank)
 TEST_F(RCGameSettingsTest, AFailedSaveKeepsTheRecordAndTheLastGoodFileAndRetriesAtTheNextChange)
 {
     auto* s = Start();
-    s->coins(100);
+    s->SetBankOutsidePlay(100);
     s->Flush();
     // Every write fails, as on a full disk.
     std::optional<FailingWrites> blocker(std::in_place);
     log.Clear();
 
-    s->coins(200);
-    s->coins(300);
+    s->SetBankOutsidePlay(200);
+    s->SetBankOutsidePlay(300);
     EXPECT_FALSE(s->Flush().ok());
     EXPECT_FALSE(s->lastSave().ok());
     EXPECT_EQ(s->coins(), 300);
@@ -348,10 +346,10 @@ TEST_F(RCGameSettingsTest, AFailedSaveKeepsTheRecordAndTheLastGoodFileAndRetries
 TEST_F(RCGameSettingsTest, AChangeWhoseSaveFailedIsWrittenWhenTheHolderGoes)
 {
     auto* s = Start();
-    s->coins(100);
+    s->SetBankOutsidePlay(100);
     s->Flush();
     std::optional<FailingWrites> blocker(std::in_place);
-    s->coins(400);
+    s->SetBankOutsidePlay(400);
     ASSERT_FALSE(s->Flush().ok());
     blocker.reset();
 
@@ -363,9 +361,9 @@ TEST_F(RCGameSettingsTest, ADamagedFileIsKeptAsideAndTheBackupLoaded)
 {
     {
         auto* s = Start();
-        s->coins(700);
+        s->SetBankOutsidePlay(700);
         s->Flush(); // written on its own, so that it becomes the backup
-        s->coins(800);
+        s->SetBankOutsidePlay(800);
     }
     engine::Engine::Reset();
     {
@@ -384,7 +382,7 @@ TEST_F(RCGameSettingsTest, ADamagedFileIsKeptAsideAndTheBackupLoaded)
 TEST_F(RCGameSettingsTest, ResetStartsANewInstallAndASecondHolderDestroysItself)
 {
     auto* s = Start();
-    s->coins(5);
+    s->SetBankOutsidePlay(5);
     s->DailyRewardCollected();
     Advance(2 * Day);
     s->Reset();

@@ -32,7 +32,7 @@ protected:
         if (RCIAPManager* manager = RCIAPManager::instance.get())
             manager->handleSuccessPurchase.Subscribe(this, [this](const sdkp::Product&, const RCIAPProduct* data) {
                 ++credits;
-                RCGameSettings::instance->coins(RCGameSettings::instance->coins() + data->coins);
+                RCGameSettings::instance->SetBankOutsidePlay(RCGameSettings::instance->coins() + data->coins);
             });
     }
     void OnDisable() override
@@ -42,7 +42,7 @@ protected:
     }
 };
 
-std::shared_ptr<const RCIAPProduct> Pack(std::string id, float coins)
+std::shared_ptr<const RCIAPProduct> Pack(std::string id, Coins coins)
 {
     return std::make_shared<const RCIAPProduct>(RCIAPProduct{std::move(id), sdkp::ProductType::Consumable, coins});
 }

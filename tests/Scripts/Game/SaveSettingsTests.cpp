@@ -87,7 +87,7 @@ TEST_F(SaveSettingsTest, AnUnreadableFileIsPlayedFromMemoryAndFoundUntouchedLate
     fs::rename(synced, dataDir / "unmounted");
     auto* s = Start();
     EXPECT_EQ(s->coins(), 700) << "played from the backup, in memory";
-    s->coins(5);
+    s->SetBankOutsidePlay(5);
     s->xp(9);
     engine::Engine::Reset();
     const auto errors = log.Messages(engine::LogType::Error);

@@ -14,14 +14,15 @@
 
 namespace {
 
-std::vector<std::uint8_t> Record(std::uint8_t n) { return {n}; }
+SaveWriter::Record Record(std::uint8_t n) { return {{}, {n}}; }
 
 // Records what the writer wrote; while closed, a write waits in it.
 class Disk {
 public:
     SaveWriter::WriteFunction Function()
     {
-        return [this](std::span<const std::uint8_t> record) {
+        return [this](const SaveWriter::Record& files) {
+            const std::vector<std::uint8_t>& record = files.settings;
             std::unique_lock lock(_mutex);
             _started = true;
             _changed.notify_all();

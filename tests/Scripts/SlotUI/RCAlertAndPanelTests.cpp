@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         SlotUITest::SetUp();
-        settings->coins(100);
+        settings->SetBankOutsidePlay(100);
         auto* root = Sleeping("Alert");
         bank = root->AddComponent<RCBankCoinPanel>();
         alert = root->AddComponent<RCAlertRewardAnim>();

@@ -31,7 +31,7 @@ protected:
     {
         SlotUITest::SetUp();
         env.Set("XDG_PICTURES_DIR", pictures.path().string());
-        settings->coins(100);
+        settings->SetBankOutsidePlay(100);
         auto* root = Sleeping("Alert");
         bank = root->AddComponent<RCBankCoinPanel>();
         alert = root->AddComponent<RCAlertRewardAnim>();

@@ -36,16 +36,16 @@ protected:
 
 TEST_F(RCBankCoinPanelTest, EveryChangeIsSavedThenAnnounced)
 {
-    settings->coins(2500);
+    settings->SetBankOutsidePlay(2500);
     auto* bank = Build(false);
     EXPECT_EQ(bank->text->text(), "2500.00") << "starts at the record's coins";
-    bank->bank(2475);
+    EXPECT_TRUE(bank->Stake(25));
     EXPECT_EQ(bank->text->text(), "2475.00");
     EXPECT_EQ(announced, std::vector<float>{2475});
     EXPECT_FLOAT_EQ(SavedCoins(), 2475);
 
-    bank->Add(25, false);
-    bank->AddWithAnimation(100, 1.0f);
+    bank->Add(CoinSource::LineWins, 25, false);
+    bank->AddWithAnimation(CoinSource::Wheel, 100, 1.0f);
     EXPECT_FLOAT_EQ(bank->bank(), 2600) << "an add-style change is stored at once";
     EXPECT_EQ(announced, (std::vector<float>{2475, 2500, 2600}));
     EXPECT_FLOAT_EQ(SavedCoins(), 2600);
@@ -55,29 +55,35 @@ TEST_F(RCBankCoinPanelTest, EveryChangeIsSavedThenAnnounced)
     Step(0.5);
     EXPECT_EQ(bank->text->text(), "2600.00");
 
-    bank->bank(NAN);
-    bank->Add(INFINITY, true);
-    EXPECT_FLOAT_EQ(bank->bank(), 2600) << "amounts that are not numbers never reach the bank";
+    EXPECT_FALSE(bank->Stake(2601)) << "a stake the bank cannot cover takes nothing";
+    bank->Add(CoinSource::LineWins, -5, true);
+    EXPECT_EQ(bank->bank(), 2600);
     EXPECT_EQ(announced.size(), 3u);
+
+    const RCMachineMeters total = settings->meters().Total();
+    EXPECT_EQ(total.staked, 25);
+    EXPECT_EQ(total.Paid(CoinSource::LineWins), 25);
+    EXPECT_EQ(total.Paid(CoinSource::Wheel), 100);
+    EXPECT_EQ(settings->MetersViolation(), std::nullopt);
 }
 
 TEST_F(RCBankCoinPanelTest, AbbreviatedFormatAndCountUpsThatOverlap)
 {
-    settings->coins(2500);
+    settings->SetBankOutsidePlay(2500);
     auto* bank = Build(true);
     EXPECT_EQ(bank->text->text(), "\u00A42.50K");
 
     // A bet taken while a credit still counts up: the label ends on the bank.
-    bank->Add(1000, true);
+    bank->Add(CoinSource::LineWins, 1000, true);
     Step(0.5);
-    bank->bank(bank->bank() - 100);
+    EXPECT_TRUE(bank->Stake(100));
     Frames(90);
     EXPECT_EQ(bank->text->text(), bank->Format(3400));
 
     // A short credit during a long one: the label ends on the bank, not on the first total.
-    bank->AddWithAnimation(600, 3.0f);
+    bank->AddWithAnimation(CoinSource::LineWins, 600, 3.0f);
     Step(0.5);
-    bank->AddWithAnimation(1000, 1.0f);
+    bank->AddWithAnimation(CoinSource::LineWins, 1000, 1.0f);
     Frames(240);
     EXPECT_EQ(bank->text->text(), bank->Format(5000));
 }
@@ -173,12 +179,13 @@ TEST_F(RCExperiencePanelTest, BarPercentAndCurveEdges)
     Frames(70);
 }
 
-TEST(RCLevelUpAlertReward, IsWorkedInSinglePrecision)
+TEST(RCLevelUpAlertReward, IsExactToTheCoin)
 {
-    const std::pair<int, float> table[] = {{1, 440}, {2, 1760}, {10, 44000}, {17, 127159.99f}};
+    // Single precision made level 17 pay 127159.99 and dropped whole coins at high levels.
+    const std::pair<int, Coins> table[] = {{1, 440}, {2, 1760}, {17, 127160}, {50000, 1'100'000'000'000}};
     for (auto [level, reward] : table)
         EXPECT_EQ(RCLevelUpAlert::Reward(level), reward) << "level " << level;
-    EXPECT_GT(RCLevelUpAlert::Reward(50000), 0) << "the square does not wrap";
+    EXPECT_EQ(RCLevelUpAlert::Reward(std::numeric_limits<std::int32_t>::max()), MaxCoins) << "stops at the bank's limit";
 }
 
 } // namespace

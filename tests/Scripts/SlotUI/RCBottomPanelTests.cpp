@@ -13,7 +13,7 @@ protected:
     RCRCBottomPanel* Build(int storedStep)
     {
         settings->rubyCrownBetStep(storedStep);
-        settings->coins(1000);
+        settings->SetBankOutsidePlay(1000);
         auto* root = Sleeping("Bottom");
         bank = root->AddComponent<RCBankCoinPanel>();
         panel = root->AddComponent<RCRCBottomPanel>();
@@ -93,8 +93,8 @@ TEST_F(RCBottomPanelTest, AWinShowsTheGambleButtonAndNoWinSlidesItAway)
     EXPECT_FALSE(gamble->interactable());
     EXPECT_FLOAT_EQ(gamble->transform()->localPosition().y, 40 - 80) << "hidden below its place at once";
 
-    panel->win(12.5f);
-    EXPECT_EQ(panel->winLabel->text(), "12.5");
+    panel->win(12);
+    EXPECT_EQ(panel->winLabel->text(), "12");
     EXPECT_TRUE(gamble->interactable());
     Step(0.15);
     EXPECT_NEAR(gamble->transform()->localPosition().y, 0, 0.5f) << "halfway through the 0.3 s slide";
@@ -125,9 +125,9 @@ TEST_F(RCBottomPanelTest, SetEnableLeavesTheGambleButtonAloneAndCanSpinReadsTheB
     panel->SetEnable(false);
     EXPECT_TRUE(gamble->interactable());
 
-    bank->bank(100);
+    settings->SetBankOutsidePlay(100);
     EXPECT_TRUE(panel->CanSpin()) << "exactly the bet is enough";
-    bank->bank(99.5f);
+    settings->SetBankOutsidePlay(99);
     EXPECT_FALSE(panel->CanSpin());
 }
 

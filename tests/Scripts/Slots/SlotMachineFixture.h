@@ -65,7 +65,7 @@ protected:
     template <typename Reels = RCReels, typename FreePanel = RCFreeGamePanel>
     Reels* Build(float coins, std::array<std::string, 5> columns, int totalBet = 25)
     {
-        settings->coins(coins);
+        settings->SetBankOutsidePlay(coins);
         engine::GameObject* root = Sleeping("Machine");
         auto* bankObject = Rect("Bank", root->transform())->gameObject();
         bank = bankObject->AddComponent<RCBankCoinPanel>();

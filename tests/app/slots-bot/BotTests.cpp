@@ -105,7 +105,7 @@ TEST_F(BotTest, AWrongCreditStopsTheRunAtItsSpin)
         if (creditSpin == 0 && panel->bank() > last) {
             creditSpin = bot.report().spins;
             inside = true;
-            panel->bank(panel->bank() + 1);
+            panel->Pay(CoinSource::LineWins, 1); // one coin the player was never shown
             inside = false;
         }
         last = panel->bank();
@@ -116,6 +116,26 @@ TEST_F(BotTest, AWrongCreditStopsTheRunAtItsSpin)
     EXPECT_EQ(report.failedSpin, creditSpin) << report.problem;
     EXPECT_EQ(report.difference, 1.0f) << report.problem;
     EXPECT_NE(report.problem.find("spin " + std::to_string(creditSpin)), std::string::npos) << report.problem;
+}
+
+} // namespace
+
+namespace {
+
+// A bank far past single precision (2^24 dropped whole coins, 2^31 made a losing spin free):
+// every stake and win is still exact to the coin on screen, in the save and in the ledger.
+TEST_F(BotTest, AHugeBankIsKeptToTheCoin)
+{
+    BotOptions options = Options("Zombieland", 30, 3);
+    options.startCoins = (Coins{1} << 40) + 7;
+    Bot bot(options);
+    ASSERT_TRUE(bot.Open()) << bot.report().problem;
+    const BotReport& report = bot.Run();
+    EXPECT_TRUE(report.ok) << Describe(report);
+    EXPECT_EQ(report.ledger, options.startCoins - static_cast<Coins>(report.totals.stakes) +
+                                 static_cast<Coins>(report.totals.lineWins + report.totals.bonusCoins +
+                                                    report.totals.freeGames + report.totals.levelRewards +
+                                                    report.totals.gamblePaid - report.totals.gambleStaked));
 }
 
 } // namespace

@@ -62,7 +62,7 @@ TEST_F(MonkeyTest, TheFirstViolationStopsTheRunWithItsSeedAndAction)
         const char* says;
     };
     const Case cases[] = {
-        {"the record changed behind the bank", [] { RCGameSettings::instance->coins(RCGameSettings::instance->coins() + 7); },
+        {"the record paid behind the bank", [] { RCGameSettings::instance->Pay(CoinSource::LineWins, 7); },
          "the player record"},
         {"the saved file left behind", [] {
              RCGameSettings* settings = RCGameSettings::instance.get();

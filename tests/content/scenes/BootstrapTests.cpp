@@ -53,7 +53,7 @@ TEST_F(BootstrapTest, TheManagersOutliveTheFirstSceneAndTheTitleShowsTheBalance)
     ASSERT_TRUE(title && balance);
     EXPECT_EQ(title->GetComponent<engine::Text>()->text(), "Slots Test");
     EXPECT_EQ(balance->GetComponent<engine::Text>()->text(), "Coins: \u00A42.50K");
-    RCGameSettings::instance->coins(999);
+    RCGameSettings::instance->SetBankOutsidePlay(999);
     Step();
     EXPECT_EQ(balance->GetComponent<engine::Text>()->text(), "Coins: \u00A4999");
 

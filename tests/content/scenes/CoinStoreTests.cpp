@@ -88,7 +88,7 @@ protected:
 TEST_F(CoinStoreSceneTest, TooFewCoinsOpenTheStoreAndEachTouchOnAPackBuysItOnce)
 {
     Boot();
-    Bank()->bank(10);
+    RCGameSettings::instance->SetBankOutsidePlay(10);
     Click(SpinPath);
     PlayFor(0.5);
     RCGameStore* store = Store();
@@ -142,7 +142,7 @@ TEST_F(CoinStoreSceneTest, TheTopBarButtonOpensTheStoreAndCloseLetsTouchesThroug
 
     // A bank change while closed leaves the label; the next opening reads the bank again.
     const std::string line = CoinLine();
-    Bank()->bank(Bank()->bank() + 1000);
+    Bank()->Pay(CoinSource::LineWins, 1000);
     EXPECT_EQ(CoinLine(), line);
     Click("Canvas/TopPanel/Store");
     EXPECT_EQ(CoinLine(), "You already have <sprite=0> " + RCUtilities::FormatNumber(Bank()->bank()) + " coins");
@@ -164,7 +164,7 @@ protected:
         store = content::BuildCoinStore(canvas, bank, ladder);
         Step();
     }
-    static std::shared_ptr<const RCIAPProduct> Pack(std::string id, float coins)
+    static std::shared_ptr<const RCIAPProduct> Pack(std::string id, Coins coins)
     {
         return std::make_shared<const RCIAPProduct>(
             RCIAPProduct{std::move(id), sdk::purchasing::ProductType::Consumable, coins});

@@ -71,7 +71,7 @@ protected:
     {
         GameTest::SetUp();
         settings = Spawn<RCGameSettings>("Settings");
-        settings->coins(StartCoins);
+        settings->SetBankOutsidePlay(StartCoins);
         engine::GameObject::Create("FindMatchManager")->AddComponent<RCFindMatchManager>();
         table = LoadMachineTable(content::MachineTablePath("Zombieland"));
         graves = ParseGravesTable(table.document, "Zombieland.json");

@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         AdsTest::SetUp();
-        settings->coins(100);
+        settings->SetBankOutsidePlay(100);
         auto* root = Sleeping("Alert");
         bank = root->AddComponent<RCBankCoinPanel>();
         alert = root->AddComponent<RCAlertRewardAnim>();
