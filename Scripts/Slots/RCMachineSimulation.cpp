@@ -46,14 +46,14 @@ struct Machine {
     }
 
     // Each visible cell's last wrap is one outcome draw of its column.
-    void Draw(RCSymbolGrid& grid) const
+    void Draw(RCSymbolGrid& grid, engine::RandomStream& random) const
     {
         for (int c = 0; c < ReelColumns; ++c)
             for (int r = 0; r < ReelRows; ++r)
-                grid[{c, r}] = columns[static_cast<std::size_t>(c)].SmartRandomSymbol();
+                grid[{c, r}] = columns[static_cast<std::size_t>(c)].Draw(random);
     }
 
-    BonusResult PlayMill(int scatters) const
+    BonusResult PlayMill(int scatters, engine::RandomStream& random) const
     {
         const RCLFBonusGameSettings start = RCLFReels::SettingsForScatter(scatters);
         BonusResult out{0, start.freeSpins, 1, false};
@@ -61,7 +61,7 @@ struct Machine {
         int arrows = std::min(start.arrows, RCLFBonusGame::MaxMillArrows);
         while (spins > 0) {
             --spins;
-            const int stop = engine::Random::Range(0, static_cast<int>(mill.segments.size()));
+            const int stop = random.Range(0, static_cast<int>(mill.segments.size()));
             const int shown = std::min(arrows, mill.arrows - 1) + 1;
             MillScan(mill, stop, shown, [&](RCLFBGRewardTypes type) {
                 const RCMillEffect e = MillEffectOf(type);
@@ -76,7 +76,7 @@ struct Machine {
         return out;
     }
 
-    BonusResult PlayGraves(int scatters, std::vector<int>& closed) const
+    BonusResult PlayGraves(int scatters, std::vector<int>& closed, engine::RandomStream& random) const
     {
         BonusResult out{0, RCZLBonusGame::StartFreeSpins, 0, false};
         closed.resize(graves.size());
@@ -86,13 +86,13 @@ struct Machine {
         for (int p = 0; p < picks; ++p) {
             // The player touches any closed grave; the grave raises a random hand holding a
             // random label.
-            const int at = engine::Random::Range(0, static_cast<int>(closed.size()));
+            const int at = random.Range(0, static_cast<int>(closed.size()));
             const RCZLBGGraveHands& hands = graves[static_cast<std::size_t>(closed[static_cast<std::size_t>(at)])];
             closed.erase(closed.begin() + at);
             const RCZLBGHandRewards& labels =
-                hands[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(hands.size())))];
+                hands[static_cast<std::size_t>(random.Range(0, static_cast<int>(hands.size())))];
             const RCZLBGRewardEffect e =
-                EffectOf(labels[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(labels.size())))]);
+                EffectOf(labels[static_cast<std::size_t>(random.Range(0, static_cast<int>(labels.size())))]);
             out.coins += e.coins;
             out.freeSpins += e.freeSpins;
             out.multiplier += e.multiplier;
@@ -130,7 +130,8 @@ std::vector<long long> Checkpoints(long long spins)
 void Play(const Machine& m, long long spins, std::uint32_t seed, int step, const std::vector<long long>& checkpoints,
           Tally& tally)
 {
-    engine::Random::InitState(seed);
+    // The thread's own stream, seeded as the engine seeds its main one.
+    engine::RandomStream random(seed);
     // Tallied locally and handed over at the end: neighbouring threads' tallies share cache lines.
     RCSimulationResult r;
     std::vector<double> partial;
@@ -143,7 +144,7 @@ void Play(const Machine& m, long long spins, std::uint32_t seed, int step, const
     double sumX = 0;
     std::size_t next = 0;
     for (long long s = 0; s < spins; ++s) {
-        m.Draw(grid);
+        m.Draw(grid, random);
         m.evaluator.Evaluate(grid, false, result);
         const double line = RCGridEvaluator::WinAmount(result, 1);
         double free = 0, coins = 0;
@@ -159,14 +160,14 @@ void Play(const Machine& m, long long spins, std::uint32_t seed, int step, const
                 won = {static_cast<double>(settings.coins), settings.freeSpins, settings.multiplier, false};
                 break;
             }
-            case RCMachineTheme::LuckyFarm: won = m.PlayMill(n); break;
-            case RCMachineTheme::Zombieland: won = m.PlayGraves(n, closed); break;
+            case RCMachineTheme::LuckyFarm: won = m.PlayMill(n, random); break;
+            case RCMachineTheme::Zombieland: won = m.PlayGraves(n, closed, random); break;
             }
             coins = won.coins;
             r.freeSpins += won.freeSpins;
             const int factor = FreeGameFactor(won.multiplier);
             for (int f = 0; f < won.freeSpins; ++f) {
-                m.Draw(grid);
+                m.Draw(grid, random);
                 if (won.expandWild)
                     ExpandWildsOnGrid(grid);
                 m.evaluator.Evaluate(grid, true, result);

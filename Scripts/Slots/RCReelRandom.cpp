@@ -19,9 +19,26 @@ RCReelRandom::RCReelRandom(std::span<const RCSymbolPercent> percents, const RC2D
         if (entry.percent > 0 && entry.type != RCSymbolType::SymbolNone)
             _fallback = entry.type;
     }
+    // A scan's end only moves on as the step grows: a slice whose first and last steps end on
+    // the same place ends there for every step between.
+    static_assert(RCSymbolTypeCount < Mixed);
+    constexpr std::uint32_t width = 1u << SliceShift;
+    for (std::uint32_t slice = 0; slice < _slices.size(); ++slice) {
+        const std::uint32_t first = slice * width, last = first + width - 1;
+        _slices[slice] = PlaceAt(first) == PlaceAt(last) ? static_cast<std::uint8_t>(PickAt(first)) : Mixed;
+    }
 }
 
-RCSymbolType RCReelRandom::SmartRandomSymbol() const { return Pick(engine::Random::Range(0.0f, _totalChance)); }
+std::size_t RCReelRandom::PlaceAt(std::uint32_t u) const
+{
+    float r = engine::RandomStream::RangeAt(0.0f, _totalChance, u);
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        r -= symbols[i].percent;
+        if (r <= 0 && symbols[i].type != RCSymbolType::SymbolNone)
+            return i;
+    }
+    return symbols.size();
+}
 
 RCSymbolType RCReelRandom::Pick(float r) const
 {

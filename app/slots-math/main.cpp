@@ -9,7 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Random.h"
+
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -17,12 +20,14 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr const char* Usage =
     "usage: slots-math par FILE [--step N] [--json] [--plot FILE.png]\n"
     "       slots-math sim FILE --spins N --seed S [--threads T] [--step N] [--json] [--plot FILE.png]\n"
+    "       slots-math random --seed S [--bytes N]\n"
     "\n"
     "FILE is a machine table (content/machines/*.json) or a machine's name (CrownSlots, LuckyFarm,\n"
     "Zombieland).\n"
@@ -35,6 +40,9 @@ constexpr const char* Usage =
     "sim   Plays N spins on every core (or T threads), each thread with its own generator seeded\n"
     "      from S, and prints the observed figures with the 95% interval of the return. Exits 1\n"
     "      when the exact return lies outside that interval.\n"
+    "random  Writes the game's generator seeded with S to standard output as raw 32-bit draws\n"
+    "      (little-endian), N bytes or until the reader stops; for test batteries such as\n"
+    "      dieharder -a -g 200.\n"
     "\n"
     "--step N      the bet step the interval, deviation and plot are given for (default 1)\n"
     "--json        print JSON instead of text\n"
@@ -50,6 +58,7 @@ struct Arguments {
     long long spins = 0;
     std::optional<std::uint32_t> seed;
     int threads = 0;
+    long long bytes = -1;
 };
 
 std::filesystem::path TableFile(const std::string& file)
@@ -298,6 +307,31 @@ bool ParseNumber(const char* text, long long& out)
     return true;
 }
 
+// The draws the game's ranges are made of, as they come.
+int Stream(const Arguments& args)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    engine::RandomStream random(args.seed.value_or(1));
+    std::vector<std::uint32_t> block(1 << 14);
+    long long left = args.bytes;
+    while (left != 0) {
+        for (std::uint32_t& word : block) {
+            const std::uint32_t d = random.Draw();
+            const unsigned char bytes[4] = {static_cast<unsigned char>(d), static_cast<unsigned char>(d >> 8),
+                                            static_cast<unsigned char>(d >> 16), static_cast<unsigned char>(d >> 24)};
+            std::memcpy(&word, bytes, sizeof word);
+        }
+        const auto size = static_cast<long long>(block.size() * sizeof block[0]);
+        const auto n = static_cast<std::size_t>(left < 0 ? size : std::min(left, size));
+        if (std::fwrite(block.data(), 1, n, stdout) != n)
+            return 0; // the reader has had enough
+        if (left > 0)
+            left -= static_cast<long long>(n);
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -337,6 +371,10 @@ int main(int argc, char** argv)
             if (!value(v, 0) || v > 0xffffffffLL)
                 return 2;
             args.seed = static_cast<std::uint32_t>(v);
+        } else if (a == "--bytes") {
+            if (!value(v, 0))
+                return 2;
+            args.bytes = v;
         } else if (a == "--threads") {
             if (!value(v, 1))
                 return 2;
@@ -353,6 +391,8 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    if (args.command == "random" && args.file.empty())
+        return Stream(args);
     if ((args.command != "par" && args.command != "sim") || args.file.empty()) {
         std::cerr << Usage;
         return 2;

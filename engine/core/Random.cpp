@@ -1,59 +1,48 @@
 #include "engine/core/Random.h"
 
+#include <random>
+
 namespace engine {
 
 namespace {
 
-constexpr std::uint32_t FloatSteps = (1u << 24) - 1;
+std::uint64_t SplitMix(std::uint64_t& x)
+{
+    std::uint64_t z = (x += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
 
 } // namespace
 
-// 24 bits: as many as a float's mantissa holds, so every step is a distinct float in [0, 1].
-float RandomStream::value() { return static_cast<float>(Draw() >> 8) / static_cast<float>(FloatSteps); }
-
-float RandomStream::Range(float min, float max)
+RandomStream::RandomStream()
 {
-    const std::uint32_t u = Draw() >> 8;
-    if (u == 0)
-        return min;
-    if (u == FloatSteps)
-        return max;
-    // The product of a 24-bit step and a float difference is exact in a double, and the only
-    // multiply feeds a divide, so no compiler can fuse it into a different result.
-    const double span = static_cast<double>(max) - static_cast<double>(min);
-    const double offset = span * static_cast<double>(u) / static_cast<double>(FloatSteps);
-    return static_cast<float>(static_cast<double>(min) + offset);
+    std::random_device entropy;
+    std::uint64_t x = (static_cast<std::uint64_t>(entropy()) << 32) | entropy();
+    for (std::uint64_t& word : _s)
+        word = SplitMix(x);
 }
 
-int RandomStream::Range(int min, int max)
+void RandomStream::Seed(std::uint32_t seed)
 {
-    if (max <= min)
-        return min;
-    const auto size = static_cast<std::uint32_t>(static_cast<std::int64_t>(max) - min);
-    std::uint64_t product = static_cast<std::uint64_t>(Draw()) * size;
-    auto low = static_cast<std::uint32_t>(product);
-    if (low < size) {
-        // 2^32 mod size: the draws that would favour the lowest values.
-        const std::uint32_t threshold = (0u - size) % size;
-        while (low < threshold) {
-            product = static_cast<std::uint64_t>(Draw()) * size;
-            low = static_cast<std::uint32_t>(product);
-        }
-    }
-    return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(product >> 32));
+    // splitmix64 never gives four zero words in a row, the one state xoshiro cannot leave.
+    std::uint64_t x = seed;
+    for (std::uint64_t& word : _s)
+        word = SplitMix(x);
 }
 
 // One pair per thread: the game draws on the main thread only, and a simulation seeds each of
 // its worker threads on its own.
 RandomStream& Random::Main()
 {
-    static thread_local RandomStream stream{std::random_device{}()};
+    static thread_local RandomStream stream;
     return stream;
 }
 
 RandomStream& Random::Looks()
 {
-    static thread_local RandomStream stream{std::random_device{}()};
+    static thread_local RandomStream stream;
     return stream;
 }
 

@@ -115,3 +115,16 @@ TEST_F(RCReelRandomTest, TrueRandomCoversEveryTypeButNone)
     EXPECT_EQ(counts.size(), 13u);
     EXPECT_EQ(counts.count(T::SymbolNone), 0u);
 }
+
+// The table by slices of steps gives what the scan gives for every step, with blank entries that
+// hand their share on, weights of 0, fractions that round and the fallback past the end.
+TEST_F(RCReelRandomTest, TheSliceTableDrawsWhatTheScanDrawsAtEveryStep)
+{
+    const std::vector<RCSymbolPercent> odd{{2.4f, T::SymbolWild}, {0.0f, T::Symbol_3}, {13.7f, T::SymbolNone},
+                                           {0.3f, T::Symbol_4},   {15, T::Symbol_5},   {2.3f, T::SymbolScatter},
+                                           {0.1f, T::SymbolNone}};
+    const RCReelRandom column(odd, Enabled(std::vector<std::vector<bool>>(odd.size(), {true})), 0);
+    for (const RCReelRandom& c : {column, RCReelRandom(percents, enabled, 0), RCReelRandom(percents, enabled, 1)})
+        for (std::uint32_t u = 0; u <= engine::RandomStream::FloatSteps; u += (u % 16384 < 8 || u % 16384 > 16376) ? 1 : 61)
+            ASSERT_EQ(c.DrawAt(u), c.Pick(engine::RandomStream::RangeAt(0.0f, c.totalChance(), u))) << "step " << u;
+}

@@ -1,6 +1,7 @@
-// One seed, one game: the draws below are fixed by our own arithmetic over the standard's
-// Mersenne Twister, so they are the same with every compiler and library. A change here
-// changes every seeded simulation and bot run.
+// One seed, one game: the draws below follow from the rules written at the top of
+// engine/core/Random.h (xoshiro256++ seeded through splitmix64, our own range arithmetic), worked
+// out apart from our code, so they are the same with every compiler, library and processor. A
+// change here changes every seeded simulation and bot run.
 
 #include "engine/core/Random.h"
 
@@ -15,22 +16,30 @@ namespace {
 
 TEST(RandomTest, SeededDrawsArePinned)
 {
+    RandomStream zero(0);
+    EXPECT_EQ(zero.Next(), 0x53175d61490b23dfull);
+    EXPECT_EQ(zero.Next(), 0x61da6f3dc380d507ull);
+
     Random::InitState(42);
-    EXPECT_EQ(Random::Range(0, 10), 3);
-    EXPECT_EQ(Random::Range(1, 4), 3);
-    EXPECT_EQ(Random::Range(-1000000, 1000000), 901428);
-    EXPECT_EQ(Random::Range(INT_MIN, INT_MAX), -1359637235);
-    EXPECT_EQ(Random::Range(0.0f, 1.0f), 0.7319939732551575f);
-    EXPECT_EQ(Random::Range(-5.0f, 5.0f), 2.796910285949707f);
-    EXPECT_EQ(Random::Range(2.5f, 2.75f), 2.6496646404266357f);
+    EXPECT_EQ(Random::Range(0, 10), 8);
+    EXPECT_EQ(Random::Range(1, 4), 1);
+    EXPECT_EQ(Random::Range(-1000000, 1000000), 967788);
+    EXPECT_EQ(Random::Range(INT_MIN, INT_MAX), 863870815);
+    EXPECT_EQ(Random::Range(0.0f, 1.0f), 0.793504536151886f);
+    EXPECT_EQ(Random::Range(-5.0f, 5.0f), 0.8809850215911865f);
+    EXPECT_EQ(Random::Range(2.5f, 2.75f), 2.5313382148742676f);
     EXPECT_EQ(Random::Range(0, 3), 1);
-    EXPECT_EQ(Random::value(), 0.15601862967014313f);
+    EXPECT_EQ(Random::value(), 0.2077171355485916f);
+    // The looks stream of the same seed.
+    const std::vector<int> looks = {Random::Looks().Range(0, 1000), Random::Looks().Range(0, 1000),
+                                    Random::Looks().Range(0, 1000), Random::Looks().Range(0, 1000)};
+    EXPECT_EQ(looks, (std::vector<int>{82, 909, 510, 389}));
 
     Random::InitState(7);
     const std::vector<float> floats = {Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f),
                                        Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)};
-    EXPECT_EQ(floats, (std::vector<float>{-0.8473834991455078f, -0.5453219413757324f, 0.5598376989364624f,
-                                          -0.36205562949180603f}));
+    EXPECT_EQ(floats, (std::vector<float>{-0.8892791271209717f, -0.6557683944702148f, 0.4351522624492645f,
+                                          -0.14558036625385284f}));
 }
 
 TEST(RandomTest, UnevenRangesRedrawInsteadOfFavouringLowValues)
@@ -40,8 +49,19 @@ TEST(RandomTest, UnevenRangesRedrawInsteadOfFavouringLowValues)
     std::vector<int> draws;
     for (int i = 0; i < 8; ++i)
         draws.push_back(Random::Range(INT_MIN, 1 << 30));
-    EXPECT_EQ(draws, (std::vector<int>{291478139, -1541403756, -2006366386, 729223305, -1487071394, 1032837471,
-                                       -1805831216, 195120810}));
+    EXPECT_EQ(draws, (std::vector<int>{-458171409, -1197526252, -1362950162, -789233742, 262605728, 456229144,
+                                       -11936171, -1841438088}));
+}
+
+// Drawing from the looks stream, however often, leaves the main stream's draws where they were.
+TEST(RandomTest, TheLooksStreamNeverMovesTheMainOne)
+{
+    Random::InitState(9);
+    const int first = Random::Range(0, 1 << 30);
+    Random::InitState(9);
+    for (int i = 0; i < 1000; ++i)
+        Random::Looks().Range(0, 10);
+    EXPECT_EQ(Random::Range(0, 1 << 30), first);
 }
 
 TEST(RandomTest, FloatRangeStaysWithinItsEnds)
