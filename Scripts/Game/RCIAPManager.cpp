@@ -5,6 +5,7 @@
 
 #include "sdk/services/GameServices.h"
 
+#include "engine/core/FaultPoint.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -40,7 +41,6 @@ std::string StackTrace(const std::exception& e)
 
 // How many credited transaction ids are remembered across runs; a store delivers a purchase
 // again only until it hears it confirmed, so the latest few are enough.
-constexpr std::size_t RememberedCredits = 64;
 
 [[maybe_unused]] const bool handlesReset = engine::Engine::JoinReset([] {
     RCIAPManager::m_StoreController.reset();
@@ -81,7 +81,6 @@ void RCIAPManager::Update()
         // The record is saved whole, so a later good save holds the coins credited before it.
         if (settings && settings->lastSave().ok()) {
             for (const Product& product : _unsaved) {
-                RememberCredited(product.transactionID);
                 if (m_StoreController)
                     m_StoreController->ConfirmPendingPurchase(product);
             }
@@ -387,12 +386,14 @@ RCIAPManager::Credit RCIAPManager::CreditPurchase(const Product& product)
     }
     if (!transaction.empty())
         _credited.insert(transaction);
+    // The bank pays the coins and records the transaction as credited in the same save.
     handleSuccessPurchase.Raise(product, data);
+    engine::FaultPoint::Reach("purchase: credited in memory");
 
     RCGameSettings* settings = RCGameSettings::instance.get();
     const SaveResult saved = settings ? settings->Flush() : SaveResult{SaveError::IoError, "no settings holder"};
     if (saved.ok()) {
-        RememberCredited(transaction);
+        engine::FaultPoint::Reach("purchase: saved");
         return Credit::Saved;
     }
     Error("The coins of " + product.definition.id + " are not saved yet (" + saved.message +
@@ -414,31 +415,14 @@ bool RCIAPManager::WasCredited(const std::string& transaction) const
 {
     if (_credited.contains(transaction))
         return true;
+    if (const RCGameSettings* settings = RCGameSettings::instance.get(); settings && settings->Credited(transaction))
+        return true;
+    // Purchases an earlier version of the game credited were listed in the key-value store.
     std::istringstream saved(engine::PlayerPrefs::GetString(CreditedKey));
     for (std::string id; std::getline(saved, id);)
         if (id == transaction)
             return true;
     return false;
-}
-
-void RCIAPManager::RememberCredited(const std::string& transaction)
-{
-    if (transaction.empty())
-        return;
-    _credited.insert(transaction);
-    std::vector<std::string> ids;
-    std::istringstream saved(engine::PlayerPrefs::GetString(CreditedKey));
-    for (std::string id; std::getline(saved, id);)
-        if (!id.empty() && id != transaction)
-            ids.push_back(id);
-    ids.push_back(transaction);
-    if (ids.size() > RememberedCredits)
-        ids.erase(ids.begin(), ids.end() - RememberedCredits);
-    std::string text;
-    for (const std::string& id : ids)
-        text += id + "\n";
-    engine::PlayerPrefs::SetString(CreditedKey, text);
-    engine::PlayerPrefs::Save();
 }
 
 void RCIAPManager::OnPurchaseFailed(const Product* product, const purchasing::PurchaseFailureDescription& failure)

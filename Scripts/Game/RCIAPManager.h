@@ -10,10 +10,12 @@
 // nobody subscribed to credit it, or no product data for its id, or the save failing, the
 // store is told Pending, so it delivers the purchase again. The manager keeps such purchases
 // and credits them as soon as someone subscribes (the bank panel of the next machine scene),
-// confirming them with the store after the save. A transaction is credited once: the ids of
-// credited purchases are kept in memory and, once saved, in the key-value store, so a delivery
-// repeated by the store (a second initialisation, a restart before the store heard of the
-// confirmation) is finished without paying again.
+// confirming them with the store after the save. A transaction is credited once: its id goes
+// into the player record's money file in the same save as its coins (RCGameSettings::PayPurchase),
+// so a kill anywhere between the store's answer and its completion leaves the purchase either
+// paid and known as paid, or unpaid and still owed by the store; a delivery repeated by the
+// store (a second initialisation, a restart before the store heard of the confirmation) is
+// finished without paying again. Ids an earlier version kept in the key-value store still count.
 //
 // Scene data: products, gameServicesTypeName.
 
@@ -38,7 +40,7 @@ public:
 
     // The type the game-services core is found by when none is set in the scene.
     static constexpr const char* DefaultGameServicesTypeName = "Sandbox.Services.Core, Sandbox.Services.Core";
-    // The key-value entry holding the ids of the latest credited transactions.
+    // The key-value entry where an earlier version listed the latest credited transactions.
     static constexpr const char* CreditedKey = "iap_credited_transactions";
 
     engine::Event<const Product&, const RCIAPProduct*> handleSuccessPurchase;
@@ -99,7 +101,6 @@ private:
     Credit CreditPurchase(const Product& product);
     void Hold(const Product& product);
     bool WasCredited(const std::string& transaction) const;
-    void RememberCredited(const std::string& transaction);
 
     // This manager as the service holds it: weakly, so a destroyed manager hears nothing.
     std::shared_ptr<sdk::purchasing::StoreListener> _listener;

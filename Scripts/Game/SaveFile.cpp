@@ -1,5 +1,6 @@
 #include "Game/SaveFile.h"
 
+#include "engine/core/FaultPoint.h"
 #include "engine/core/Log.h"
 #include "engine/device/UniqueFile.h"
 
@@ -622,6 +623,7 @@ SaveResult WriteDataFile(const fs::path& file, std::span<const uint8_t> bytes)
     if (const std::string failed = WriteFlushedTemp(file.string() + ".tmp-", bytes, temp, error); !failed.empty())
         return SaveResult{KindOf(error), "could not save " + name + ": " + failed + " the temp file " +
                                              temp.filename().string() + " (" + ErrnoText(error) + ")"};
+    engine::FaultPoint::Reach(name + ": temp written");
     if (::rename(temp.c_str(), file.c_str()) != 0) {
         error = errno;
         ::unlink(temp.c_str());
@@ -629,6 +631,7 @@ SaveResult WriteDataFile(const fs::path& file, std::span<const uint8_t> bytes)
                                              " to " + name + " (" + ErrnoText(error) + ")"};
     }
     SyncFolder(file.parent_path());
+    engine::FaultPoint::Reach(name + ": in place");
     return SaveResult{};
 }
 
@@ -887,9 +890,11 @@ SaveResult SaveStore::SaveBytes(std::span<const uint8_t> bytes)
         return Fail(KindOf(error), "could not save " + name + ": " + failed + " the temp file " +
                                        temp.filename().string() + " (" + ErrnoText(error) + ")" + retry);
 
+    engine::FaultPoint::Reach(name + ": temp written");
     // A damaged file does not become the backup: the backup is what it was recovered from.
     if (!_fileDamaged)
         RefreshBackup();
+    engine::FaultPoint::Reach(name + ": backup kept");
     if (::rename(temp.c_str(), _file.c_str()) != 0) {
         error = errno;
         ::unlink(temp.c_str());
@@ -897,6 +902,7 @@ SaveResult SaveStore::SaveBytes(std::span<const uint8_t> bytes)
                                        " to " + name + " (" + ErrnoText(error) + ")" + retry);
     }
     SyncFolder(_file.parent_path());
+    engine::FaultPoint::Reach(name + ": in place");
     _fileDamaged = false;
 
     if (!_reported.empty()) {

@@ -39,11 +39,18 @@ void RCBankCoinPanel::OnDisable()
         manager->handleSuccessPurchase.Unsubscribe(this);
 }
 
-void RCBankCoinPanel::HandleSuccessPurchase(const sdk::purchasing::Product&, const RCIAPProduct* data)
+void RCBankCoinPanel::HandleSuccessPurchase(const sdk::purchasing::Product& product, const RCIAPProduct* data)
 {
     // The manager holds a purchase it has no product data for; nothing to credit here.
-    if (data)
-        Pay(CoinSource::Purchase, data->coins);
+    if (!data)
+        return;
+    // The coins and the transaction go into the record together, so one save holds both.
+    if (RCGameSettings* settings = RCGameSettings::instance.get())
+        settings->PayPurchase(product.transactionID, data->coins, machine);
+    else
+        _bank = AddCoinsCapped(_bank, data->coins);
+    StopCounting();
+    ValueChanged();
 }
 
 void RCBankCoinPanel::OnDestroy()

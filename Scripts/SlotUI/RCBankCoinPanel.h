@@ -64,7 +64,8 @@ public:
     // Counts `label` from `from` to `to` over `time` seconds in the bank's format, ending on
     // `to` exactly.
     engine::ValueTween<float> LabelAction(engine::Text* label, Coins from, Coins to, float time);
-    // A purchase the purchase manager reports: its coins go straight into the bank.
+    // A purchase the purchase manager reports: its coins go straight into the bank, and its
+    // transaction into the record as credited, in the same save.
     void HandleSuccessPurchase(const sdk::purchasing::Product& product, const RCIAPProduct* data);
 
 protected:

@@ -6,6 +6,7 @@
 #include "sdk/purchasing/PurchaseSheet.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/FaultPoint.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
@@ -269,8 +270,10 @@ private:
         }
         // The store keeps the sale before it tells the game, as a real one does.
         const std::string transaction = NewTransactionId();
+        engine::FaultPoint::Reach("store: Buy pressed");
         Pending().push_back({transaction, id});
         SavePending();
+        engine::FaultPoint::Reach("store: sale recorded");
         Deliver(*product, transaction);
     }
 
@@ -282,8 +285,11 @@ private:
         PurchaseEvent purchase{product};
         purchase.purchasedProduct.transactionID = transaction;
         purchase.purchasedProduct.hasReceipt = true;
-        if (listener->ProcessPurchase(purchase) == PurchaseProcessingResult::Complete)
+        if (listener->ProcessPurchase(purchase) == PurchaseProcessingResult::Complete) {
+            engine::FaultPoint::Reach("store: told Complete");
             Forget(transaction);
+            engine::FaultPoint::Reach("store: sale finished");
+        }
     }
 
     void Fail(const Product* product, PurchaseFailureReason reason, std::string message)

@@ -9,10 +9,16 @@
 
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/FaultPoint.h"
+
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,9 +36,9 @@ protected:
     void OnEnable() override
     {
         if (RCIAPManager* manager = RCIAPManager::instance.get())
-            manager->handleSuccessPurchase.Subscribe(this, [this](const sdkp::Product&, const RCIAPProduct* data) {
+            manager->handleSuccessPurchase.Subscribe(this, [this](const sdkp::Product& p, const RCIAPProduct* data) {
                 ++credits;
-                RCGameSettings::instance->SetBankOutsidePlay(RCGameSettings::instance->coins() + data->coins);
+                RCGameSettings::instance->PayPurchase(p.transactionID, data->coins);
             });
     }
     void OnDisable() override
@@ -399,6 +405,81 @@ TEST_F(RCIAPManagerTest, RestorePurchasesDoesNothingHereAndAsksTheStoreOnApplePl
     Frames(2);
     EXPECT_EQ(log.Messages(), std::vector<std::string>{"RestorePurchases continuing: True. If no further messages, no "
                                                        "purchases available to restore."});
+}
+
+
+// The process killed at each step between Buy and the store's completion (a child killed at a
+// named point, the game then started again on its folder): the pack is paid exactly once, or,
+// killed before the store kept the sale, not bought at all; never paid twice, never lost, and
+// nothing stays owed.
+const char* const PurchaseKillPoints[] = {
+    "store: Buy pressed",
+    "store: sale recorded",
+    "purchase: credited in memory",
+    "meters.json: temp written",
+    "meters.json: in place",
+    "settings.dat: temp written",
+    "settings.dat: backup kept",
+    "settings.dat: in place",
+    "purchase: saved",
+    "store: told Complete",
+    "store: sale finished",
+};
+
+std::atomic<const char*> killAt{nullptr};
+
+void DieAtTheArmedPoint(std::string_view name)
+{
+    if (const char* target = killAt.load(); target && name == target)
+        ::_exit(0);
+}
+
+TEST_F(RCIAPManagerTest, APurchaseKilledAtAnyStepIsPaidExactlyOnceOrNotBought)
+{
+    constexpr Coins Start = 2500, Pack = 5000;
+    for (const char* point : PurchaseKillPoints) {
+        SCOPED_TRACE(point);
+        engine::Engine::Reset(); // no thread of the game runs while the child is made
+        std::filesystem::remove(dataDir / RCGameSettings::FileName);
+        std::filesystem::remove(dataDir / RCGameSettings::MetersFileName);
+        std::filesystem::remove(dataDir / SandboxStore::PendingFileName);
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            StartGame();
+            Spawn<TestBank>("Bank");
+            WaitForStore();
+            manager->Purchase("coins_small");
+            engine::FaultPoint::SetHook(DieAtTheArmedPoint);
+            killAt = point;
+            Press("Buy");
+            ::_exit(3); // the point was never reached
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child did not die at the point";
+
+        // The game starts again; the store delivers what it still owes.
+        engine::Engine::Reset();
+        StartGame();
+        auto* bank = Spawn<TestBank>("Bank");
+        WaitForStore();
+        WaitSeconds(1);
+        const bool bought = std::string_view(point) != "store: Buy pressed";
+        EXPECT_EQ(settings->coins(), bought ? Start + Pack : Start);
+        EXPECT_LE(bank->credits, 1);
+        EXPECT_TRUE(SandboxStore::PendingTransactions().empty()) << "nothing stays owed";
+        EXPECT_EQ(settings->MetersViolation(), std::nullopt);
+        EXPECT_EQ(settings->meters().Total().Paid(CoinSource::Purchase), bought ? Pack : 0);
+
+        // And once more: a second start pays nothing again.
+        settings->Flush();
+        Restart();
+        Spawn<TestBank>("Bank");
+        WaitForStore();
+        EXPECT_EQ(settings->coins(), bought ? Start + Pack : Start);
+    }
 }
 
 } // namespace
