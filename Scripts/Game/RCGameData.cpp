@@ -150,6 +150,19 @@ int32_t TotalInstallDays(const RCGameData& data, DateTime now)
     return static_cast<int32_t>(std::clamp<int64_t>(days, INT32_MIN, INT32_MAX));
 }
 
+DateTime LatestDate(const RCGameData& data)
+{
+    int64_t latest = data.installDate.ticks();
+    for (const auto& entry : data.timers)
+        latest = std::max(latest, entry.value.startDate.ticks());
+    // The day of the last daily reward had begun when it was collected.
+    if (data.installDays > 0) {
+        const int64_t days = std::min<int64_t>(data.installDays, (DateTime::MaxTicks - latest) / TimeSpan::TicksPerDay);
+        latest = std::max(latest, data.installDate.ticks() + days * TimeSpan::TicksPerDay);
+    }
+    return DateTime::FromTicks(std::min(latest, DateTime::MaxTicks));
+}
+
 int32_t RewardDay(int32_t totalInstallDays, int32_t rewardDayCount)
 {
     // -1 is excluded too: INT32_MIN % -1 overflows, and every remainder by +-1 is 0 anyway.

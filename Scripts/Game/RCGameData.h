@@ -146,6 +146,9 @@ struct RCGameData {
 // Whole 24-hour periods from `installDate` to `now`, truncated toward zero: negative when the
 // clock is set before the install moment; clamped to the int32 range.
 int32_t TotalInstallDays(const RCGameData& data, DateTime now);
+// The latest moment the record shows the game has seen: its install moment, the starts of its
+// timers, the day of its last daily reward.
+DateTime LatestDate(const RCGameData& data);
 // `totalInstallDays` mod `rewardDayCount`, the remainder taking the sign of the days; 0 when the
 // count is 0 (there is no sensible day position on an empty wheel).
 int32_t RewardDay(int32_t totalInstallDays, int32_t rewardDayCount);

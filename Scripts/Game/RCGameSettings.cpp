@@ -146,6 +146,17 @@ void RCGameSettings::PayPurchase(std::string transaction, Coins amount, std::str
         Save();
 }
 
+void RCGameSettings::PayOnce(CoinSource source, std::string transaction, Coins amount, std::string_view machine)
+{
+    if (Credited(transaction))
+        return;
+    _meters.RememberCredited(std::move(transaction));
+    if (amount > 0)
+        Pay(source, amount, machine);
+    else
+        Save();
+}
+
 void RCGameSettings::SetBankOutsidePlay(Coins value)
 {
     value = std::clamp<Coins>(value, 0, MaxCoins);
@@ -226,6 +237,8 @@ SaveResult RCGameSettings::WriteFiles(const SaveWriter::Record& record)
 
 SaveResult RCGameSettings::Flush()
 {
+    // The way out and every durable step keep the game's reading of time too.
+    RCTime::Persist();
     if (_writer)
         _lastSave = _writer->Flush();
     return _lastSave;
@@ -257,6 +270,8 @@ void RCGameSettings::Load()
             Save(); // puts the main file back
         break;
     }
+    // The game's reading of time never lies before what the record says it has seen.
+    RCTime::NotBefore(LatestDate(data));
     // Whatever start-up saved is on disk before the game goes on.
     Flush();
 }
@@ -316,7 +331,8 @@ void RCGameSettings::LoadMeters(LoadStatus status)
 void RCGameSettings::Reset()
 {
     Delete();
-    data = RCGameData(); // stamped with the install moment now
+    data = RCGameData();
+    data.installDate = RCTime::Seen(); // the install moment on the game's reading
     _meters = RCMeters::StartingAt(CoinsFromFloat(data.coins));
     Save();
 }
@@ -334,13 +350,18 @@ void RCGameSettings::AddTimer(const RCTimer* timer)
 {
     if (!timer)
         return;
-    RCTimerData record{timer->startDate, timer->time, timer->key};
-    // The registry never adds a key twice; should it happen, the newer countdown is the one kept.
-    if (!data.timers.Add(timer->key, record)) {
-        data.timers.Remove(timer->key);
-        data.timers.Add(timer->key, record);
-    }
+    RecordTimer(*timer);
     Save();
+}
+
+void RCGameSettings::RecordTimer(const RCTimer& timer)
+{
+    RCTimerData record{timer.startDate, timer.time, timer.key};
+    // The registry never adds a key twice; should it happen, the newer countdown is the one kept.
+    if (!data.timers.Add(timer.key, record)) {
+        data.timers.Remove(timer.key);
+        data.timers.Add(timer.key, record);
+    }
 }
 
 void RCGameSettings::RemoveTimer(const RCTimer* timer)
@@ -359,7 +380,7 @@ void RCGameSettings::RemoveTimer(const std::string& key)
 
 // --- daily reward --------------------------------------------------------------------------
 
-std::int32_t RCGameSettings::TotalInstallDays() const { return ::TotalInstallDays(data, RCTime::Now()); }
+std::int32_t RCGameSettings::TotalInstallDays() const { return ::TotalInstallDays(data, RCTime::Seen()); }
 
 bool RCGameSettings::AvalibleDailyReward() const { return data.installDays < TotalInstallDays(); }
 

@@ -66,6 +66,12 @@ public:
     // on disk (Flush), the coins and the transaction survive together or not at all.
     void PayPurchase(std::string transaction, Coins amount, std::string_view machine = RCMeters::Outside);
     bool Credited(std::string_view transaction) const { return _meters.Credited(transaction); }
+    // Pays `amount` from `source` once for `transaction`, which is remembered as credited in
+    // the same save; nothing when it was credited already.
+    void PayOnce(CoinSource source, std::string transaction, Coins amount, std::string_view machine = RCMeters::Outside);
+    // Remembers `transaction` as credited without saving, for a payment made through the bank
+    // right after, whose save carries it.
+    void RememberCredited(std::string transaction) { _meters.RememberCredited(std::move(transaction)); }
     // For tools and tests only: sets the bank outside play; the meters' start moves with it, so
     // they still balance.
     void SetBankOutsidePlay(Coins value);
@@ -103,6 +109,8 @@ public:
     void Delete();
 
     void AddTimer(const RCTimer* timer);
+    // The timer into the record without saving, for a change that saves with another one.
+    void RecordTimer(const RCTimer& timer);
     void RemoveTimer(const RCTimer* timer);
     void RemoveTimer(const std::string& key);
 

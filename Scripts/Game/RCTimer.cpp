@@ -31,7 +31,7 @@ RCTimer::RCTimer(DateTime startDate_, std::int32_t hours, std::string k)
 {
 }
 
-TimeSpan RCTimer::DeltaNow() const { return endDate - RCTime::Now(); }
+TimeSpan RCTimer::DeltaNow() const { return endDate - RCTime::Seen(); }
 
 void RCTimer::Restart(DateTime start)
 {

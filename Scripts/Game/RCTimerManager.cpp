@@ -31,6 +31,8 @@ void RCTimerManager::Update()
             continue;
         if (settings)
             settings->AddTimer(timer.get());
+        // A lock is set on the game's reading of time: that reading is kept with it.
+        RCTime::Persist();
         _timers[timer->key] = timer;
         TimerCreatedEvent.Raise(*timer, timer->key);
     }
@@ -44,18 +46,10 @@ void RCTimerManager::Update()
             settings->RemoveTimer(timer.get());
     }
 
-    // Callbacks only queue, so the map stays as it is while it is walked.
-    const DateTime now = RCTime::Now();
-    for (auto& [key, timer] : _timers) {
-        // A clock set back before a countdown began would stretch it by as much, for years if
-        // need be: it starts again from now instead, so it never lasts more than its length.
-        if (now.ticks() < timer->startDate.ticks()) {
-            timer->Restart(now);
-            if (settings)
-                settings->AddTimer(timer.get());
-        }
+    // Callbacks only queue, so the map stays as it is while it is walked. Countdowns run on
+    // the game's reading of time, which a clock set back or forth does not move.
+    for (auto& [key, timer] : _timers)
         timer->Tick();
-    }
 }
 
 RCTimerManager::TimerPtr RCTimerManager::GetTimer(const std::string& key) const
@@ -66,18 +60,19 @@ RCTimerManager::TimerPtr RCTimerManager::GetTimer(const std::string& key) const
 
 RCTimerManager::TimerPtr RCTimerManager::CreateTimerHour(std::int32_t hours, const std::string& key)
 {
-    if (_timers.contains(key))
-        return nullptr;
-    auto timer = std::make_shared<RCTimer>(RCTime::Now(), hours, key);
-    AddTimer(timer);
-    return timer;
+    return CreateTimer(TimeSpan::FromSeconds(static_cast<double>(hours) * 3600.0), key);
 }
 
 RCTimerManager::TimerPtr RCTimerManager::CreateTimerMinutes(double minutes, const std::string& key)
 {
+    return CreateTimer(TimeSpan::FromSeconds(minutes * 60.0), key);
+}
+
+RCTimerManager::TimerPtr RCTimerManager::CreateTimer(TimeSpan length, const std::string& key)
+{
     if (_timers.contains(key))
         return nullptr;
-    auto timer = std::make_shared<RCTimer>(RCTime::Now(), TimeSpan::FromSeconds(minutes * 60.0), key);
+    auto timer = std::make_shared<RCTimer>(RCTime::Seen(), length, key);
     AddTimer(timer);
     return timer;
 }

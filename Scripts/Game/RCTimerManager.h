@@ -31,6 +31,9 @@ public:
     // Null when the key is registered; otherwise a timer starting now, queued.
     TimerPtr CreateTimerHour(std::int32_t hours, const std::string& key);
     TimerPtr CreateTimerMinutes(double minutes, const std::string& key);
+    // A countdown of `length` from now on the game's reading of time; null when the key has
+    // one already.
+    TimerPtr CreateTimer(TimeSpan length, const std::string& key);
     void AddTimer(TimerPtr timer);
     void DestroyTimerForKey(const std::string& key);
     void DestroyTimer(const TimerPtr& timer);

@@ -1,8 +1,11 @@
 #include "Lobby/RCBonusWheel.h"
 
+#include "Console/DConsole.h"
 #include "Game/RCGameSettings.h"
 #include "Game/RCSoundManager.h"
+#include "Game/RCTimer.h"
 #include "Game/RCTimerManager.h"
+#include "SlotUI/RCBankCoinPanel.h"
 #include "Slots/RCGlowAnimation.h"
 
 #include "engine/core/GameObject.h"
@@ -142,10 +145,11 @@ void RCLobbyWheelAlert::OnCollect()
     // Once per opening: a second press while the alert fades would pay again.
     if (!_active || _closing)
         return;
-    AddCoins();
-    // Locked together with the payment, so a game closed while the alert fades has not been
-    // paid a spin it can take again.
+    // The prize is remembered as paid first, unsaved; the coins' save carries both.
     RCBonusWheel* wheel = mainWheel.get();
+    if (wheel)
+        wheel->RecordPrizePaid();
+    AddCoins();
     if (wheel)
         wheel->LockWheel();
     engine::Ref<RCBonusWheel> owner(wheel);
@@ -158,6 +162,56 @@ void RCLobbyWheelAlert::OnCollect()
 // --- the wheel -------------------------------------------------------------------------------
 
 void RCBonusWheel::Awake() { _animation = GetComponent<RCBonusWheelAnimation>(); }
+
+namespace {
+
+constexpr int64_t DayTicks = int64_t{RCBonusWheel::WheelHours} * 3600 * TimeSpan::TicksPerSecond;
+// Far above any prize (300,000 at the highest day factor is 2.1 M), and at most 10 s of the lock.
+constexpr Coins MostPrize = 100'000'000;
+
+} // namespace
+
+TimeSpan RCBonusWheel::LockLength(Coins prize) { return TimeSpan(DayTicks - (std::clamp<Coins>(prize, 0, MostPrize) + 1)); }
+
+Coins RCBonusWheel::LockedPrize(const RCTimer& timer)
+{
+    // What the lock is short of 24 hours; a lock of exactly 24 hours is from before prizes were kept in it.
+    const int64_t marker = DayTicks - timer.time.ticks();
+    return marker >= 1 && marker <= MostPrize + 1 ? marker - 1 : 0;
+}
+
+std::string RCBonusWheel::PrizeTransaction(const RCTimer& timer)
+{
+    return "wheel " + std::to_string(timer.startDate.ticks());
+}
+
+void RCBonusWheel::RecordPrizePaid()
+{
+    if (RCGameSettings* settings = RCGameSettings::instance.get(); settings && _lock)
+        settings->RememberCredited(PrizeTransaction(*_lock));
+}
+
+void RCBonusWheel::Start()
+{
+    RCTimerManager* timers = RCTimerManager::instance.get();
+    RCGameSettings* settings = RCGameSettings::instance.get();
+    const auto lock = timers ? timers->GetWheelTimer() : nullptr;
+    if (!lock || !settings || _spinning)
+        return;
+    const Coins prize = LockedPrize(*lock);
+    const std::string transaction = PrizeTransaction(*lock);
+    if (prize <= 0 || settings->Credited(transaction))
+        return;
+    DConsole::Log("[RCBonusWheel] paying the wheel prize of " + std::to_string(prize) +
+                  " that was not collected before the game closed");
+    RCLobbyWheelAlert* prizeAlert = alert.get();
+    if (RCBankCoinPanel* bank = prizeAlert ? prizeAlert->coinPanel.get() : nullptr) {
+        settings->RememberCredited(transaction);
+        bank->Add(CoinSource::Wheel, prize, true);
+    } else {
+        settings->PayOnce(CoinSource::Wheel, transaction, prize);
+    }
+}
 
 void RCBonusWheel::OnDestroy()
 {
@@ -195,8 +249,19 @@ void RCBonusWheel::OnSpin()
 {
     if (_spinning)
         return;
+    RCTimerManager* timers = RCTimerManager::instance.get();
+    if (!timers || timers->GetWheelTimer()) {
+        DConsole::LogWarning("[RCBonusWheel] the wheel is locked; it does not turn");
+        return;
+    }
     const int index = engine::Random::Range(0, SegmentCount);
     _reward = Prizes[static_cast<std::size_t>(index)];
+    // Fixed and locked now, before the player sees where the wheel stops.
+    _lock = timers->CreateTimer(LockLength(_reward * _multiplier), RCTimerManager::WheelKey);
+    if (!_lock) {
+        DConsole::LogWarning("[RCBonusWheel] the wheel is locked; it does not turn");
+        return;
+    }
     const float angle = wheel ? wheel->localEulerAngles().z : 0.0f;
     Rotate(TurnAmount(rotate, index, angle), duration);
 }

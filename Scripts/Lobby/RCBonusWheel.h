@@ -1,8 +1,14 @@
 #pragma once
 // The daily bonus wheel: a panel that opens over the lobby, turns its wheel onto one of 14
 // prize segments, multiplies the prize by the day factor (the days since install, counted
-// around the day marks) and pays it through its alert. Collecting locks the lobby's wheel
-// button for 24 hours with the "wheel" timer.
+// around the day marks) and pays it through its alert.
+//
+// The prize is fixed, and the lobby's wheel button locked for 24 hours with the "wheel" timer,
+// the moment the wheel starts turning: quitting before collecting cannot win another turn. The
+// timer carries the prize in its length (24 hours less prize + 1 ticks of 100 ns, a quarter of a
+// second for the largest prize), and its payment is a credited transaction kept with the exact
+// bank, written in the same save as the coins, as a purchase's is. A prize a quit left unpaid is
+// paid, once, when the lobby next starts.
 //
 // Segment i sits i steps of 360/14 degrees clockwise from the top of the wheel art, so a turn
 // that ends at the angle i x 360/14 leaves it under the pointer at the top.
@@ -12,6 +18,7 @@
 // (the panel's controls), duration, content (scales; carries the board's canvas group), ring;
 // the dimming image on its own object.
 
+#include "Game/DateTime.h"
 #include "SlotUI/RCAlert.h"
 
 #include "engine/core/Component.h"
@@ -20,6 +27,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -31,6 +40,7 @@ class Toggle;
 } // namespace engine
 
 class RCBonusWheel;
+class RCTimer;
 
 // One mark per day of the wheel's cycle.
 class RCBonusWheelDay final : public engine::Behaviour {
@@ -108,6 +118,16 @@ public:
     // Starts the 24-hour "wheel" timer (nothing when it runs already).
     void LockWheel();
 
+    // The wheel timer's length for a spin of `prize` coins: 24 hours less prize + 1 ticks.
+    static TimeSpan LockLength(Coins prize);
+    // The prize the timer carries; 0 for a lock that carries none.
+    static Coins LockedPrize(const RCTimer& timer);
+    // The prize's payment as a credited transaction of the money file ("wheel <start ticks>").
+    static std::string PrizeTransaction(const RCTimer& timer);
+    // Remembers the prize of this wheel's latest spin as paid, unsaved: the coins' save that
+    // follows carries both.
+    void RecordPrizePaid();
+
     // The turn that brings the wheel from `angle` to segment `index` after about `turns` whole
     // turns clockwise (negative degrees).
     static float TurnAmount(std::int32_t turns, int index, float angle);
@@ -118,6 +138,8 @@ public:
 
 protected:
     void Awake() override;
+    // Pays a prize a quit left unpaid.
+    void Start() override;
     void OnDestroy() override;
 
 private:
@@ -126,6 +148,7 @@ private:
 
     Coins _reward = 0;
     std::int32_t _multiplier = 1;
+    std::shared_ptr<RCTimer> _lock;
     engine::Ref<RCBonusWheelAnimation> _animation;
     bool _spinning = false;
 };

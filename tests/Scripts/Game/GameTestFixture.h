@@ -48,7 +48,22 @@ protected:
         engine::AudioDevice::current(nullptr); // the backend's to install, not a service's
     }
 
-    void Advance(double seconds) { now = now + TimeSpan::FromSeconds(seconds); }
+    // Time passing (the machine's up time goes on with it); a negative step only sets the
+    // clock back, as a player can.
+    void Advance(double seconds)
+    {
+        now = now + TimeSpan::FromSeconds(seconds);
+        if (seconds > 0)
+            uptime += seconds;
+    }
+    // The device clock set by the player: no time passes.
+    void SetClockBy(double seconds) { now = now + TimeSpan::FromSeconds(seconds); }
+    // A restart of the machine: its up time starts again.
+    void Reboot()
+    {
+        boot = "boot-" + std::to_string(++_boots);
+        uptime = 0;
+    }
 
     // Adds a component to a new root object; `configure` runs before its Awake, the way an
     // editor's scene data is in place before the component wakes.
@@ -67,16 +82,20 @@ private:
     {
         engine::Application::persistentDataPath(dataDir.string());
         RCTime::SetClock([this] { return now; });
+        RCTime::SetUptime([this] { return RCTime::Uptime{boot, uptime}; });
         CurrencyCulture::SetCurrent(CurrencyCulture::Invariant());
         engine::AudioDevice::current(device);
     }
 
     TempDir _dataFolder; // declared first: dataDir is its path
+    int _boots = 0;
     engine::EventToken _machine = 0;
 
 protected:
     const std::filesystem::path dataDir = _dataFolder.path();
     DateTime now;
+    std::string boot = "boot-0";
+    double uptime = 1000;
     std::shared_ptr<engine::HeadlessAudioDevice> device;
     LogCapture log;
 };

@@ -126,10 +126,11 @@ TEST_F(RCGameSettingsTest, TotalInstallDaysCountsWhole24HourPeriodsTowardZero)
         {-2 * Day - 1, -2},
     };
     const DateTime install = now;
-    for (const auto& c : cases) {
-        now = install + TimeSpan::FromSeconds(c.offset);
-        EXPECT_EQ(settings->TotalInstallDays(), c.days) << "offset " << c.offset;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(TotalInstallDays(settings->data, install + TimeSpan::FromSeconds(c.offset)), c.days)
+            << "offset " << c.offset;
+    Advance(10 * Day + 5);
+    EXPECT_EQ(settings->TotalInstallDays(), 10) << "on the game's reading of time";
 }
 
 TEST_F(RCGameSettingsTest, DailyRewardComesBackAtTheNextInstallDay)
@@ -151,7 +152,7 @@ TEST_F(RCGameSettingsTest, DailyRewardComesBackAtTheNextInstallDay)
         {6 * Day, false, true},
     };
     for (const Step& s : steps) {
-        now = install + TimeSpan::FromSeconds(s.at);
+        Advance((install + TimeSpan::FromSeconds(s.at) - now).TotalSeconds());
         EXPECT_EQ(settings->AvalibleDailyReward(), s.available) << "at " << s.at;
         if (s.collect) {
             settings->DailyRewardCollected();
@@ -161,31 +162,24 @@ TEST_F(RCGameSettingsTest, DailyRewardComesBackAtTheNextInstallDay)
     }
 }
 
-TEST_F(RCGameSettingsTest, ClockBeforeInstallGivesNoRewardAndANegativeDayPosition)
+// A clock set before the install moment does not take the game's time back with it: it is still
+// day 0, whose reward is there until collected, and the day position is the first.
+TEST_F(RCGameSettingsTest, AClockSetBeforeTheInstallLeavesTheDayWhereItWas)
 {
     auto* settings = Start();
-    const DateTime install = now;
-    const struct {
-        double offset;
-        int wheelDays;
-        bool available;
-        int rewardDay;
-    } cases[] = {
-        {-Day, 7, false, -1},
-        {-7 * Day, 7, false, 0},
-        {-8 * Day - 1, 7, false, -1},
-        {-3 * Day, 0, false, 0}, // no days on the wheel
-        {9 * Day, 7, true, 2},
-    };
-    for (const auto& c : cases) {
-        now = install + TimeSpan::FromSeconds(c.offset);
-        EXPECT_EQ(settings->AvalibleDailyReward(), c.available) << c.offset;
-        EXPECT_EQ(settings->RewardDay(c.wheelDays), c.rewardDay) << c.offset;
+    for (const double back : {-Day, -7 * Day, -8 * Day - 1}) {
+        SetClockBy(back);
+        EXPECT_EQ(settings->TotalInstallDays(), 0) << back;
+        EXPECT_TRUE(settings->AvalibleDailyReward()) << back;
+        EXPECT_EQ(settings->RewardDay(7), 0) << back;
+        SetClockBy(-back);
     }
-    // A collection further back still makes the reward available.
-    settings->data.installDays = -5;
-    now = install + TimeSpan::FromSeconds(-Day);
-    EXPECT_TRUE(settings->AvalibleDailyReward());
+    settings->DailyRewardCollected();
+    SetClockBy(-3 * Day);
+    EXPECT_FALSE(settings->AvalibleDailyReward()) << "collected today";
+    Advance(Day);
+    EXPECT_TRUE(settings->AvalibleDailyReward()) << "a day of time passed";
+    EXPECT_EQ(settings->RewardDay(7), 1);
 }
 
 TEST_F(RCGameSettingsTest, EqualWritesSaveOnlyForTheAlwaysSavedProperties)

@@ -28,7 +28,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
+#include "engine/device/PlayerPrefs.h"
+
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -150,12 +153,14 @@ TEST_F(LobbyTest, ASpinPaysPrizeTimesTheDayFactorAndLocksTheWheelForADayAcrossAR
     Frames(60);
     EXPECT_FALSE(Get<RCBonusWheelAnimation>("WheelCanvas/BonusWheel")->active());
     EXPECT_FALSE(WheelAvailable());
-    EXPECT_EQ(TextOf("Canvas/Rewards/WheelButton/TimerBoard/TimerLabel"), "24:00:00");
+    // Locked from the moment the wheel started turning, a day less the fraction of a second that
+    // carries the prize.
+    EXPECT_EQ(TextOf("Canvas/Rewards/WheelButton/TimerBoard/TimerLabel"), "23:59:59");
 
     Advance(3600);
     Restart();
     EXPECT_FALSE(WheelAvailable()) << "still locked in the next run";
-    EXPECT_EQ(TextOf("Canvas/Rewards/WheelButton/TimerBoard/TimerLabel"), "23:00:00");
+    EXPECT_EQ(TextOf("Canvas/Rewards/WheelButton/TimerBoard/TimerLabel"), "22:59:59");
     EXPECT_FLOAT_EQ(Coins(), before + shown);
     Advance(23 * 3600);
     Frames(2);
@@ -188,19 +193,148 @@ TEST_F(LobbyTest, TheDayFactorFollowsTheInstallDays)
     }
 }
 
-TEST_F(LobbyTest, AClockSetBackDoesNotLockTheWheelForYears)
+// Rewards are timed on the latest time the game has seen, which a clock set back or forth does
+// not move: setting the clock back and forth (in the game or between runs) unlocks nothing, and
+// each reward comes once per period of time really passed.
+TEST_F(LobbyTest, ClockTricksUnlockNoRewardEarlyAndPayNoneTwice)
 {
+    struct Trick {
+        const char* what;
+        std::function<void()> play;
+    };
+    const Trick tricks[] = {
+        {"back a day and forward again, restarting in between",
+         [this] {
+             SetClockBy(-Day);
+             Restart();
+             SetClockBy(Day);
+             Restart();
+         }},
+        {"back a day and forward again while the game runs",
+         [this] {
+             SetClockBy(-Day);
+             Frames(2);
+             SetClockBy(Day);
+             Frames(2);
+         }},
+        {"back three years, then a restart", [this] {
+             SetClockBy(-3 * 365 * Day);
+             Restart();
+         }},
+        {"ahead a day while the game runs", [this] {
+             SetClockBy(Day);
+             Frames(2);
+         }},
+    };
+    for (const Trick& trick : tricks) {
+        SCOPED_TRACE(trick.what);
+        Boot();
+        Advance(5 * Day + 60);
+        Restart();
+        SpinTheWheel();
+        Click("AlertCanvas/WheelAlert/BoardHolder/Board/Layout/Collect");
+        Frames(70);
+        Click("Canvas/Rewards/Present/Spot/Gift");
+        Click("Canvas/Bottom/Collect");
+        Frames(20); // the opened box fades away
+        const float paid = Coins();
+
+        trick.play();
+        Frames(2);
+        EXPECT_FALSE(WheelAvailable());
+        EXPECT_FALSE(Gift());
+        EXPECT_FALSE(Get<engine::Button>("Canvas/Bottom/Collect")->interactable());
+        Click("Canvas/Bottom/Collect");
+        EXPECT_FLOAT_EQ(Coins(), paid) << "nothing is paid again";
+
+        // The gift after half an hour really passed, the wheel and the daily reward after a day.
+        Advance(30 * 60 + 1);
+        Frames(2);
+        EXPECT_TRUE(Gift());
+        EXPECT_FALSE(WheelAvailable());
+        Advance(Day);
+        Restart();
+        EXPECT_TRUE(WheelAvailable());
+        EXPECT_TRUE(Get<engine::Button>("Canvas/Bottom/Collect")->interactable());
+
+        engine::Engine::Reset();
+        std::filesystem::remove(dataDir / RCGameSettings::FileName);
+    }
+}
+
+// A clock that was ahead and is put right again locks no reward for longer than its period: the
+// game's time goes on from the latest it saw, the machine's up time counting, and across a
+// reboot the device clock's forward moves.
+TEST_F(LobbyTest, AClockAheadAtTheFirstStartLocksNoRewardForLongerThanItsPeriod)
+{
+    for (const bool reboot : {false, true}) {
+        SCOPED_TRACE(reboot ? "with a reboot" : "on the same boot");
+        SetClockBy(3 * 365 * Day);
+        Boot();
+        SpinTheWheel();
+        Click("AlertCanvas/WheelAlert/BoardHolder/Board/Layout/Collect");
+        Frames(70);
+        Click("Canvas/Bottom/Collect");
+        SetClockBy(-3 * 365 * Day);
+        if (reboot)
+            Reboot();
+        Restart();
+        EXPECT_FALSE(WheelAvailable());
+        EXPECT_FALSE(Get<engine::Button>("Canvas/Bottom/Collect")->interactable());
+        Advance(Day);
+        Restart();
+        EXPECT_TRUE(WheelAvailable()) << "a day later, not three years";
+        EXPECT_TRUE(Get<engine::Button>("Canvas/Bottom/Collect")->interactable());
+
+        engine::Engine::Reset();
+        std::filesystem::remove(dataDir / RCGameSettings::FileName);
+        std::filesystem::remove(dataDir / engine::PlayerPrefs::FileName);
+    }
+}
+
+// The prize is drawn and the wheel locked as it starts turning; quitting before collecting (while
+// it turns, or with the prize alert open) wins no second turn, and the prize is paid, once, at
+// the next start.
+TEST_F(LobbyTest, TheWheelsPrizeIsFixedAsItStartsTurningAndAQuitBeforeCollectingPaysItAtTheNextStart)
+{
+    for (const int framesBeforeQuitting : {30, 8 * 60}) {
+        SCOPED_TRACE(framesBeforeQuitting);
+        Boot();
+        Advance(2 * Day + 60);
+        Restart();
+        const float before = Coins();
+        Click("Canvas/Rewards/WheelButton");
+        Frames(40);
+        Click("WheelCanvas/BonusWheel/Content/Spin");
+        Frames(2);
+        const float prize = Wheel()->reward() * 3;
+        const RCTimerData* lock = RCGameSettings::instance->data.timers.Find("wheel");
+        ASSERT_TRUE(lock) << "locked as it turns";
+        EXPECT_EQ(lock->startDate, now);
+        Frames(framesBeforeQuitting);
+        EXPECT_FLOAT_EQ(Coins(), before);
+
+        Restart();
+        EXPECT_FLOAT_EQ(Coins(), before + prize) << "paid at the next start";
+        EXPECT_FALSE(WheelAvailable()) << "no second turn";
+        Restart();
+        EXPECT_FLOAT_EQ(Coins(), before + prize) << "once";
+        Advance(Day);
+        Restart();
+        EXPECT_TRUE(WheelAvailable());
+        EXPECT_FLOAT_EQ(Coins(), before + prize);
+
+        engine::Engine::Reset();
+        std::filesystem::remove(dataDir / RCGameSettings::FileName);
+    }
+    // Collected as usual, nothing more comes at the next start.
     Boot();
-    const float paid = SpinTheWheel();
+    const float before = Coins();
+    const float shown = SpinTheWheel();
     Click("AlertCanvas/WheelAlert/BoardHolder/Board/Layout/Collect");
     Frames(60);
-    Advance(-3 * 365 * Day);
     Restart();
-    EXPECT_FALSE(WheelAvailable());
-    EXPECT_EQ(TextOf("Canvas/Rewards/WheelButton/TimerBoard/TimerLabel"), "24:00:00")
-        << "the countdown starts again from now";
-    EXPECT_EQ(RCGameSettings::instance->data.timers.Find("wheel")->startDate, now) << "and is kept so";
-    EXPECT_GT(paid, 0);
+    EXPECT_FLOAT_EQ(Coins(), before + shown);
 }
 
 TEST_F(LobbyTest, TheWheelArtPutsSegmentIUnderThePointerAtIStepsOfTheTurn)
