@@ -7,7 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/device/Application.h"
-#include "engine/device/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Physics2D.h"
@@ -133,14 +133,20 @@ void RCMenuToggle::OnMiniSettings(bool value)
         menu->show(value);
 }
 
-bool RCMenuToggle::IsPointerOverGameObject() const
+bool RCMenuToggle::IsPointerOverGameObject(engine::Vector2 point) const
 {
-    return engine::Physics2D::OverlapPoint(engine::Input::mousePosition()) != nullptr;
+    return engine::Physics2D::OverlapPoint(point) != nullptr;
 }
 
-void RCMenuToggle::Update()
+void RCMenuToggle::OnEnable()
 {
-    if (engine::Input::GetMouseButtonDown(0) && !IsPointerOverGameObject())
-        if (engine::Toggle* toggle = _toggle.get())
-            toggle->isOn(false);
+    // Heard at the press, before the press reaches what is under it: a tap on the toggle itself
+    // (press and release in one frame or not) is judged by the toggle alone.
+    engine::EventSystem::pressed().Subscribe(this, [this](const engine::PointerEventData& press) {
+        if (!IsPointerOverGameObject(press.position))
+            if (engine::Toggle* toggle = _toggle.get())
+                toggle->isOn(false);
+    });
 }
+
+void RCMenuToggle::OnDisable() { engine::EventSystem::pressed().UnsubscribeAll(this); }

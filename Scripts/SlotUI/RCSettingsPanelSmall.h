@@ -6,6 +6,7 @@
 // menu toggle's object carries the toggle.
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 #include <string>
@@ -53,12 +54,13 @@ public:
     engine::Ref<RCSettingsPanelSmall> miniSettings;
 
     void OnMiniSettings(bool value);
-    // Whether a 2-D collider lies under the pointer.
-    bool IsPointerOverGameObject() const;
+    // Whether a 2-D collider lies under a screen point.
+    bool IsPointerOverGameObject(engine::Vector2 point) const;
 
 protected:
     void Awake() override;
-    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

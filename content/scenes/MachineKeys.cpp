@@ -5,15 +5,29 @@
 #include "Slots/RCReelAutoSpin.h"
 #include "Slots/RCReels.h"
 
+#include "uikit/BackStack.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/device/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
-bool MachineKeys::SpinButtonReachable() const
+bool MachineKeys::SpinButtonReachable() const { return Reachable(spinButton.get()); }
+
+void MachineKeys::OnEnable()
 {
-    engine::Button* button = spinButton.get();
+    // Escape with no panel open leaves the machine, as its lobby button does, while that button
+    // could be pressed.
+    const engine::Ref<MachineKeys> self(this);
+    uikit::BackStack::SetSceneBack(this, [self] {
+        if (MachineKeys* keys = self.get(); keys && Reachable(keys->lobbyButton.get()))
+            keys->lobbyButton->onClick.Raise();
+    });
+}
+
+bool MachineKeys::Reachable(engine::Button* button)
+{
     if (!button || !button->isActiveAndEnabled() || !button->IsInteractable())
         return false;
     auto* rect = engine::RectTransform::Of(button->gameObject());
@@ -36,22 +50,24 @@ void MachineKeys::Update()
 {
     using engine::Input;
     using engine::KeyCode;
-    if (Input::GetKeyDown(KeyCode::Space) && !_down && SpinButtonReachable()) {
-        _down = true;
-        if (RCReelAutoSpin* handler = autoSpin.get())
-            handler->OnSpinDown();
-    }
-    if (Input::GetKeyUp(KeyCode::Space) && _down) {
-        _down = false;
-        if (RCReelAutoSpin* handler = autoSpin.get())
-            handler->OnSpinUp();
-        // The release is the click, as on the button: only while it can still be pressed.
-        if (RCReels* machine = reels.get(); machine && SpinButtonReachable())
-            machine->Spin();
-    }
-    if (Config::isDebug && Input::GetKeyDown(KeyCode::B) && !_down && SpinButtonReachable())
-        if (RCReels* machine = reels.get(); machine && machine->enable()) {
-            DConsole::Log("[MachineKeys] The bonus opens as for three scatters");
-            machine->BonusGame(3);
+    // Each press and release in turn: a tap of Space inside one frame is a spin, two are two.
+    for (const engine::InputEvent& e : Input::events()) {
+        if (e.IsKey(KeyCode::Space, true) && !_down && SpinButtonReachable()) {
+            _down = true;
+            if (RCReelAutoSpin* handler = autoSpin.get())
+                handler->OnSpinDown();
+        } else if (e.IsKey(KeyCode::Space, false) && _down) {
+            _down = false;
+            if (RCReelAutoSpin* handler = autoSpin.get())
+                handler->OnSpinUp();
+            // The release is the click, as on the button: only while it can still be pressed.
+            if (RCReels* machine = reels.get(); machine && SpinButtonReachable())
+                machine->Spin();
+        } else if (Config::isDebug && e.IsKey(KeyCode::B, true) && !_down && SpinButtonReachable()) {
+            if (RCReels* machine = reels.get(); machine && machine->enable()) {
+                DConsole::Log("[MachineKeys] The bonus opens as for three scatters");
+                machine->BonusGame(3);
+            }
         }
+    }
 }

@@ -18,6 +18,7 @@ struct InputState {
     Vector2 mousePosition;
     Vector2 scrollDelta;
     std::string text;
+    std::vector<InputEvent> events;
 };
 
 InputState& State()
@@ -31,13 +32,20 @@ std::size_t KeySlot(KeyCode key) { return static_cast<std::size_t>(key); }
 bool IsButton(int button) { return button >= 0 && button < Input::MouseButtonCount; }
 std::size_t ButtonSlot(int button) { return KeyCount + static_cast<std::size_t>(button); }
 
-void Change(std::size_t slot, bool down)
+void Change(std::size_t slot, bool down, InputEvent::Kind kind, KeyCode key, int button)
 {
     auto& s = State();
     if (down == s.held[slot])
         return; // key repeat, or a release we never saw pressed
     s.held[slot] = down;
     (down ? s.down : s.up)[slot] = true;
+    InputEvent event;
+    event.kind = kind;
+    event.key = key;
+    event.button = button;
+    event.down = down;
+    event.position = s.mousePosition;
+    s.events.push_back(event);
 }
 
 } // namespace
@@ -55,6 +63,7 @@ bool Input::GetMouseButtonDown(int button) { return IsButton(button) && State().
 bool Input::GetMouseButtonUp(int button) { return IsButton(button) && State().up[ButtonSlot(button)]; }
 Vector2 Input::mouseScrollDelta() { return State().scrollDelta; }
 const std::string& Input::inputString() { return State().text; }
+const std::vector<InputEvent>& Input::events() { return State().events; }
 
 void Input::BeginFrame()
 {
@@ -63,12 +72,13 @@ void Input::BeginFrame()
     s.up.reset();
     s.scrollDelta = {};
     s.text.clear();
+    s.events.clear();
 }
 
 void Input::OnKeyEvent(KeyCode key, bool down)
 {
     if (IsKey(key))
-        Change(KeySlot(key), down);
+        Change(KeySlot(key), down, InputEvent::Kind::Key, key, -1);
 }
 
 void Input::OnPointerMove(float x, float y) { State().mousePosition = {x, y}; }
@@ -76,7 +86,7 @@ void Input::OnPointerMove(float x, float y) { State().mousePosition = {x, y}; }
 void Input::OnPointerButton(int button, bool down)
 {
     if (IsButton(button))
-        Change(ButtonSlot(button), down);
+        Change(ButtonSlot(button), down, InputEvent::Kind::MouseButton, KeyCode::None, button);
 }
 
 void Input::OnScroll(float x, float y) { State().scrollDelta += Vector2(x, y); }

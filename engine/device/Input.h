@@ -9,7 +9,10 @@
 // A key held down is reported by GetKey until it goes up; GetKeyDown and GetKeyUp hold for the
 // frame in which the change arrived only. A press and release within one frame reports both
 // down and up, and the key is not held afterwards. Repeated "down" events of a held key (key
-// repeat) are not new presses. Positions are screen pixels with the origin at the lower-left
+// repeat) are not new presses. Several presses in one frame (a fast double tap) fold into one
+// down for the polled state; events() keeps every press and release of the frame in the order
+// they happened, with the pointer's place at each, for code that must see them all (the UI's
+// event system, key handlers). Positions are screen pixels with the origin at the lower-left
 // corner and y growing upwards; backends whose windows count from the top flip y before
 // feeding it. Main thread only.
 
@@ -18,6 +21,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -34,6 +38,18 @@ enum class KeyCode {
     KeypadPeriod, KeypadDivide, KeypadMultiply, KeypadMinus, KeypadPlus, KeypadEnter,
     LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt, CapsLock, Pause, Print,
     Count
+};
+
+// One press or release of a key or mouse button, as it happened.
+struct InputEvent {
+    enum class Kind { Key, MouseButton };
+    Kind kind = Kind::Key;
+    KeyCode key = KeyCode::None; // Kind::Key
+    int button = -1;             // Kind::MouseButton: 0 left, 1 right, 2 middle
+    bool down = false;
+    Vector2 position;            // the pointer's place when it happened
+
+    bool IsKey(KeyCode k, bool pressed) const { return kind == Kind::Key && key == k && down == pressed; }
 };
 
 class Input final {
@@ -57,6 +73,8 @@ public:
     static Vector2 mouseScrollDelta();
     // Text typed this frame, UTF-8.
     static const std::string& inputString();
+    // This frame's presses and releases in the order they happened (key repeats left out).
+    static const std::vector<InputEvent>& events();
 
     // Feeding, for backends and tests. Unknown keys and buttons are ignored.
     static void BeginFrame();

@@ -39,6 +39,16 @@ bool HasRaycaster(const Canvas* canvas)
 
 } // namespace
 
+Event<const PointerEventData&>& EventSystem::pressed()
+{
+    static Event<const PointerEventData&> event;
+    return event;
+}
+
+namespace {
+[[maybe_unused]] const bool pressedResets = Engine::JoinReset([] { EventSystem::pressed().Clear(); });
+} // namespace
+
 EventSystem* EventSystem::current()
 {
     auto& r = Registry();
@@ -199,12 +209,15 @@ void EventSystem::PointerDown(Vector2 screenPoint)
     d.eligibleForClick = true;
     d.dragging = false;
     d.pointerDrag = nullptr;
+    Ref<GameObject> hitRef(hit);
+    pressed().Raise(d);
+    hit = hitRef.get();
 
     // Pressing anything but the selected object clears the selection; a control selects itself.
     if (ExecuteEvents::GetEventHandler<ISelectHandler>(hit) != _selected.get())
         SetSelectedGameObject(nullptr);
 
-    Ref<GameObject> hitRef(hit);
+    hitRef = hit;
     GameObject* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     hit = hitRef.get();
     if (!press)
@@ -247,18 +260,25 @@ void EventSystem::SimulateClick(Vector2 screenPoint)
 void EventSystem::Process()
 {
     const Vector2 position = Input::mousePosition();
-    const bool down = Input::GetMouseButtonDown(0);
-    const bool up = Input::GetMouseButtonUp(0);
     const bool moved = position != _lastInputPosition;
     _lastInputPosition = position;
+    // A copy: a handler may feed Input (tools and tests do).
+    const std::vector<InputEvent> events = Input::events();
+    bool pressedOrReleased = false;
+    for (const InputEvent& e : events) {
+        if (e.kind != InputEvent::Kind::MouseButton || e.button != 0)
+            continue;
+        pressedOrReleased = true;
+        if (e.down)
+            PointerDown(e.position);
+        else
+            PointerUp(e.position);
+    }
     // Injected pointers keep their place until the real mouse does something.
-    const Vector2 at = moved || down || up ? position : _pointer.data.position;
-    if (down)
-        PointerDown(at);
-    if (up)
-        PointerUp(at);
-    if (!down && !up)
-        Refresh(at, true);
+    if (!pressedOrReleased)
+        Refresh(moved ? position : _pointer.data.position, true);
+    else if (position != _pointer.data.position)
+        Refresh(position);
 }
 
 } // namespace engine

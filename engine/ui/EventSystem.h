@@ -14,8 +14,14 @@
 // sorting order, then hierarchy order. Only active graphics that are raycast targets, inside
 // their rectangle and their masks, count; canvas groups that do not block raycasts let the
 // pointer through. The hover is tested again when the pointer moves or the UI tree changes
-// (Canvas::DrawOrder), not for objects that move under a still pointer. Tests and tools drive the same machinery with PointerDown / PointerMove /
-// PointerUp or SimulateClick.
+// (Canvas::DrawOrder), not for objects that move under a still pointer.
+//
+// Every press and release of a frame is handled in the order it happened, each at the place it
+// happened (Input::events), so a quick tap whose press and release fall in one frame is a click,
+// and two taps in one frame are two clicks. A click is judged on the release. Code that must
+// know of a press anywhere (a menu that closes on a tap outside it) listens to `pressed`, which
+// hears each press before the object under it does. Tests and tools drive the same machinery
+// with PointerDown / PointerMove / PointerUp or SimulateClick.
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -118,6 +124,8 @@ class EventSystem : public UIBehaviour {
 public:
     // The most recently enabled event system, or null.
     static EventSystem* current();
+    // Each press of button 0, at its place, before the object under it hears it.
+    static Event<const PointerEventData&>& pressed();
 
     // Movement past which a held pointer starts a drag, in screen pixels.
     float pixelDragThreshold() const { return _dragThreshold; }

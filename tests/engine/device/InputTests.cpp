@@ -54,6 +54,34 @@ TEST_F(InputTest, PressAndReleaseInOneFrameReportsBoth)
     Input::BeginFrame();
     Input::OnKeyEvent(KeyCode::F12, false); // a release never seen pressed
     EXPECT_EQ(Key(KeyCode::F12), (Seen{false, false, false}));
+    EXPECT_TRUE(Input::events().empty());
+}
+
+TEST_F(InputTest, EventsKeepEveryPressAndReleaseOfTheFrameInOrderWithThePointersPlace)
+{
+    Input::BeginFrame();
+    Input::OnKeyEvent(KeyCode::Space, true);
+    Input::OnKeyEvent(KeyCode::Space, true); // key repeat
+    Input::OnPointerMove(10, 20);
+    Input::OnPointerButton(0, true);
+    Input::OnKeyEvent(KeyCode::Space, false);
+    Input::OnPointerMove(30, 40);
+    Input::OnPointerButton(0, false);
+    Input::OnPointerButton(0, true);
+    const auto& events = Input::events();
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_TRUE(events[0].IsKey(KeyCode::Space, true));
+    EXPECT_EQ(events[1].kind, InputEvent::Kind::MouseButton);
+    EXPECT_TRUE(events[1].down);
+    EXPECT_EQ(events[1].position, Vector2(10, 20));
+    EXPECT_TRUE(events[2].IsKey(KeyCode::Space, false));
+    EXPECT_FALSE(events[3].down);
+    EXPECT_EQ(events[3].position, Vector2(30, 40));
+    EXPECT_TRUE(events[4].down);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::events().empty());
 }
 
 TEST_F(InputTest, InvalidKeysAndButtonsAreIgnored)

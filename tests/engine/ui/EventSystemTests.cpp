@@ -297,3 +297,52 @@ TEST_F(EventSystemTest, AHandlerThrowingAnythingLeavesThePointerUsable)
     EXPECT_NO_THROW(events->SimulateClick({540, 960}));
     EXPECT_NO_THROW(events->SimulateClick({540, 960}));
 }
+
+// Fast trackpad taps and synthetic clicks put a press and its release in one frame, sometimes
+// two taps; each is handled in turn at its own place, and a press anywhere is heard first.
+TEST_F(EventSystemTest, EveryPressAndReleaseOfAFrameIsHandledInTheOrderTheyHappened)
+{
+    Canvas* canvas = MakeCanvas();
+    int spins = 0, bets = 0;
+    Button* spin = MakeButton("Spin", canvas->transform(), {100, 100}, &spins);
+    MakeButton("Bet", canvas->transform(), {400, 100}, &bets);
+    std::vector<std::string> seen;
+    auto* trigger = spin->gameObject()->AddComponent<EventTrigger>();
+    trigger->onPointerDown += [&](const PointerEventData&) { seen.push_back("down"); };
+    trigger->onPointerClick += [&](const PointerEventData&) { seen.push_back("click"); };
+    EventSystem::pressed() += [&](const PointerEventData& e) {
+        seen.push_back("pressed at " + std::to_string(static_cast<int>(e.position.x)));
+    };
+
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Vector2, bool>> feed; // pointer place, then press (true) or release
+        int spins, bets;
+        std::vector<std::string> seen;
+    };
+    const std::vector<Case> cases{
+        {"one tap", {{{150, 150}, true}, {{150, 150}, false}}, 1, 0, {"pressed at 150", "down", "click"}},
+        {"two taps", {{{150, 150}, true}, {{150, 150}, false}, {{150, 150}, true}, {{150, 150}, false}},
+         2, 0, {"pressed at 150", "down", "click", "pressed at 150", "down", "click"}},
+        {"a tap on each button", {{{150, 150}, true}, {{150, 150}, false}, {{450, 150}, true}, {{450, 150}, false}},
+         1, 1, {"pressed at 150", "down", "click", "pressed at 450"}},
+        {"pressed on one, released on the other", {{{150, 150}, true}, {{450, 150}, false}}, 0, 0,
+         {"pressed at 150", "down"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spins = bets = 0;
+        seen.clear();
+        Input::BeginFrame();
+        for (const auto& [at, down] : c.feed) {
+            Input::OnPointerMove(at.x, at.y);
+            Input::OnPointerButton(0, down);
+        }
+        Engine::Frame(1.0 / 60);
+        EXPECT_EQ(spins, c.spins);
+        EXPECT_EQ(bets, c.bets);
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_FALSE(Input::GetMouseButton(0));
+        EXPECT_EQ(spin->currentSelectionState() == Selectable::SelectionState::Pressed, false);
+    }
+}
