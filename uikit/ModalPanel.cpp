@@ -1,5 +1,7 @@
 #include "uikit/ModalPanel.h"
 
+#include "uikit/BackStack.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,6 +24,11 @@ void ModalPanel::Awake()
 void ModalPanel::Open()
 {
     _open = true;
+    const engine::Ref<ModalPanel> self(this);
+    BackStack::Opened(this, [self] {
+        if (ModalPanel* panel = self.get(); panel && panel->back)
+            panel->back();
+    });
     if (auto* g = group.get()) {
         // The pointer stops here at once, before the panel is fully shown.
         g->interactable(true);
@@ -33,6 +40,7 @@ void ModalPanel::Open()
 void ModalPanel::Close()
 {
     _open = false;
+    BackStack::Closed(this);
     // No second press on the board while it goes; what is behind waits until it has gone.
     if (auto* g = group.get())
         g->interactable(false);

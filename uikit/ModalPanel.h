@@ -9,7 +9,8 @@
 //     ui::Button(info->board(), "Close", ..., "Close", [info] { info->Close(); });
 //     info->Open();
 //
-// Pausing the game while a panel is open is the game's business (onOpened / onClosed).
+// Pausing the game while a panel is open is the game's business (onOpened / onClosed). An open
+// panel is on the back stack, so Escape stops at it (see `back`).
 
 #include "uikit/Frame.h"
 #include "uikit/Widgets.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBehaviour.h"
 
+#include <functional>
 #include <string>
 
 namespace uikit {
@@ -32,6 +34,9 @@ public:
     engine::Ref<engine::RectTransform> boardRect;
     float duration = 0.3f;
     float closedScale = 0.6f;
+    // What Escape does while the panel is open on top (BackStack); empty: nothing, the panel
+    // must be answered.
+    std::function<void()> back;
 
     // When the opening animation has ended, and when the panel has closed.
     engine::Event<> onOpened;

@@ -1,5 +1,7 @@
 #include "Game/RCGameStore.h"
 
+#include "uikit/BackStack.h"
+
 #include "Game/RCIAPManager.h"
 #include "Game/RCStoreCoinPack.h"
 #include "Game/RCUtilities.h"
@@ -51,6 +53,8 @@ void RCGameStore::active(bool value)
     if (value == _active)
         return;
     _active = value;
+    if (!value)
+        uikit::BackStack::Closed(this);
     CanvasStatus(value);
 }
 
@@ -70,6 +74,12 @@ void RCGameStore::Appear()
         _active = true;
         CanvasStatus(true);
     }
+    // Escape closes it as it closes the other panels.
+    const engine::Ref<RCGameStore> self(this);
+    uikit::BackStack::Opened(this, [self] {
+        if (RCGameStore* store = self.get())
+            store->OnClose();
+    });
     AlphaBackground(0.75f);
     AlphaBoard(1.0f);
     Scale(engine::Ease::OutBack);
@@ -91,6 +101,7 @@ int RCGameStore::Disappear(Action completion)
 
 void RCGameStore::OnClose()
 {
+    uikit::BackStack::Closed(this);
     engine::Ref<RCGameStore> self(this);
     Disappear([self] {
         if (RCGameStore* store = self.get())

@@ -2,9 +2,10 @@
 
 #include "Game/RCSoundManager.h"
 
+#include "uikit/BackStack.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/device/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -13,13 +14,6 @@
 #include <vector>
 
 namespace {
-
-// Open panels, oldest first: Escape closes the last.
-std::vector<engine::Ref<RCModalPanel>>& OpenPanels()
-{
-    static std::vector<engine::Ref<RCModalPanel>> panels;
-    return panels;
-}
 
 void PauseSounds(bool value)
 {
@@ -54,24 +48,20 @@ void RCModalPanel::OnDestroy()
         engine::Time::timeScale(1);
         PauseSounds(false);
     }
-    Track(false);
-}
-
-void RCModalPanel::Update()
-{
-    if (!_active || !engine::Input::GetKeyDown(engine::KeyCode::Escape))
-        return;
-    auto& open = OpenPanels();
-    if (!open.empty() && open.back().get() == this)
-        OnClose();
+    uikit::BackStack::Closed(this);
 }
 
 void RCModalPanel::Track(bool open)
 {
-    auto& panels = OpenPanels();
-    std::erase_if(panels, [this](const engine::Ref<RCModalPanel>& p) { return !p || p.get() == this; });
-    if (open)
-        panels.emplace_back(this);
+    if (!open) {
+        uikit::BackStack::Closed(this);
+        return;
+    }
+    const engine::Ref<RCModalPanel> self(this);
+    uikit::BackStack::Opened(this, [self] {
+        if (RCModalPanel* panel = self.get(); panel && panel->_active)
+            panel->OnClose();
+    });
 }
 
 void RCModalPanel::active(bool value)
@@ -118,6 +108,8 @@ void RCModalPanel::Disappear(Action completion)
 
 void RCModalPanel::OnClose()
 {
+    // Off the back stack at once: the next Escape goes to what lies behind.
+    uikit::BackStack::Closed(this);
     engine::Ref<RCModalPanel> self(this);
     Disappear([self] {
         if (auto* panel = self.get())

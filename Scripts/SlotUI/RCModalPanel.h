@@ -1,7 +1,7 @@
 #pragma once
 // A modal panel (the info panels and the settings panel). While it is open the game is paused:
 // the time scale is 0 and the sounds are paused. Its own fades and scale run on unscaled time,
-// so it still animates. Escape closes the most recently opened panel that is still open.
+// so it still animates. While open it is on the back stack: Escape closes the panel on top.
 //
 // Scene data: duration (seconds of the board scale), board (carries a canvas group); the
 // panel's own object carries the dimming background image and a canvas group.
@@ -45,7 +45,6 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
     void OnDestroy() override;
 
     engine::Ref<engine::Image> _background;
@@ -56,6 +55,6 @@ protected:
     bool _active = false;
 
 private:
-    // Open panels, oldest first, for Escape.
+    // On or off the back stack.
     void Track(bool open);
 };

@@ -2,6 +2,7 @@
 
 #include "content/art/CrownArt.h"
 #include "content/art/LobbyArt.h"
+#include "content/scenes/CoinStore.h"
 #include "content/shaders/GameShaders.h"
 #include "uikit/Kit.h"
 
@@ -17,6 +18,7 @@
 #include "SlotUI/RCSettingsPanelSmall.h"
 
 #include "Game/RCGameSettings.h"
+#include "Game/RCGameStore.h"
 #include "Game/RCUtilities.h"
 
 #include "engine/core/GameObject.h"
@@ -90,10 +92,30 @@ ui::PanelStyle Plate(float radius = 32)
             .shadowColor = Color(0, 0, 0, 0.4f)};
 }
 
-// A box the menu's tap-outside test sees as "something".
+// The coin store in the lobby's purple and gold.
+CoinStoreStyle LobbyStore()
+{
+    CoinStoreStyle style;
+    style.board = Plate(48);
+    style.board.shadowColor = Color(0, 0, 0, 0.5f);
+    style.board.shadowOffset = {0, -16};
+    style.pack = {.fill = {Color::FromBytes(96, 60, 160), Color::FromBytes(50, 28, 96)},
+                  .radius = 30,
+                  .outlineWidth = 3,
+                  .outlineColor = Color(Gold.r, Gold.g, Gold.b, 0.7f)};
+    style.accent = Gold;
+    style.text = Cream;
+    return style;
+}
+
+// A box over the whole rectangle that the menu's tap-outside test sees as "something". A
+// collider is centred on its object's pivot, so the box moves to the rectangle's middle.
 void Solid(engine::RectTransform* rect, Vector2 size)
 {
-    rect->gameObject()->AddComponent<engine::BoxCollider2D>()->size(size);
+    auto* box = rect->gameObject()->AddComponent<engine::BoxCollider2D>();
+    box->size(size);
+    const Vector2 pivot = rect->pivot();
+    box->offset({(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y});
 }
 
 void TapSound(engine::Selectable* control)
@@ -106,6 +128,7 @@ void TapSound(engine::Selectable* control)
 
 // --- top bar: bank and menu -------------------------------------------------------------------
 
+// The balance pill, which opens the coin store: a "+" at its end says so, as on the machines.
 RCBankCoinPanel* BuildBank(engine::Transform* bar)
 {
     auto* plate = ui::Panel(bar, "Bank", ui::Frame::At(ui::anchors::Left, {470, 110}, {40, 0}),
@@ -115,8 +138,18 @@ RCBankCoinPanel* BuildBank(engine::Transform* bar)
                              .outlineColor = Gold});
     auto* icon = ui::Image(plate->transform(), "Coin", ui::Frame::At(ui::anchors::Left, {120, 120}, {-20, 0}),
                            art::Coin(128));
-    auto* text = ui::Label(plate->transform(), "Text", ui::Frame::Fill({.left = 110, .right = 24}), "",
+    icon->raycastTarget(false);
+    auto* text = ui::Label(plate->transform(), "Text", ui::Frame::Fill({.left = 110, .right = 100}), "",
                            {.size = 54, .color = Cream, .bold = true, .minSize = 30});
+    auto* plus = ui::Panel(plate->transform(), "Plus", ui::Frame::At(ui::anchors::Right, {84, 84}, {-13, 0}),
+                           GreenButton().face);
+    plus->raycastTarget(false);
+    ui::Label(plus->transform(), "Text", ui::Frame::Fill({.bottom = 6}), "+",
+              {.size = 66, .color = Color::white(), .bold = true, .shadow = Color(0, 0, 0, 0.45f)})
+        ->raycastTarget(false);
+    auto* button = plate->gameObject()->AddComponent<engine::Button>();
+    button->targetGraphic(plate);
+    button->gameObject()->AddComponent<RCButtonTap>();
     auto* bank = plate->gameObject()->AddComponent<RCBankCoinPanel>();
     bank->text = text;
     bank->coinIcon = engine::RectTransform::Of(icon->gameObject());
@@ -576,6 +609,17 @@ void BuildLobbyScene(engine::Scene&)
     RCBonusWheel* wheel = BuildWheelPanel();
     wheel->alert = BuildWheelAlert(bank, wheel);
     lobby->wheel = wheel;
+
+    {
+        // Over the lobby and its alerts, under the settings panel.
+        auto* storeCanvas = ui::Canvas("StoreCanvas", {.sortingOrder = 25})->transform();
+        RCGameStore* store = BuildCoinStore(storeCanvas, bank, LobbyStore());
+        engine::Ref<RCGameStore> storeRef(store);
+        bank->GetComponent<engine::Button>()->onClick.Subscribe(store, [storeRef] {
+            if (RCGameStore* s = storeRef.get())
+                s->Appear();
+        });
+    }
 
     engine::Ref<RCGameLobby> lobbyRef(lobby);
     wheelButton->gameObject()->GetComponent<engine::Button>()->onClick.Subscribe(lobby, [lobbyRef] {

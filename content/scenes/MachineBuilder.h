@@ -696,6 +696,7 @@ template <typename Machine> void BuildMachine(const RCMachineTable& table, const
     });
     canvasObject->gameObject()->AddComponentWith<MachineKeys>([&](MachineKeys& keys) {
         keys.spinButton = spin;
+        keys.lobbyButton = top.lobby;
         keys.autoSpin = autoSpin;
         keys.reels = reels;
     });

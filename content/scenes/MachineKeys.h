@@ -3,7 +3,8 @@
 // the button's do (the auto-spin handler's OnSpinDown and OnSpinUp, then Spin as the click), so
 // holding it starts auto-spin exactly as holding the button does. The key only acts when the
 // button could be pressed with the pointer: interactable and not covered by an open panel or
-// alert. Escape is handled by the modal panels themselves.
+// alert. Escape closes the panel on top (the back stack); with none open it presses the lobby
+// button, under the same rule.
 //
 // In debug mode (--debug) B opens the machine's bonus as three scatters would, once the reels
 // are idle and the button uncovered: for QA and the window tests, which cannot wait for the
@@ -22,13 +23,17 @@ class MachineKeys final : public engine::Behaviour {
 public:
     // Scene data.
     engine::Ref<engine::Button> spinButton;
+    engine::Ref<engine::Button> lobbyButton;
     engine::Ref<RCReelAutoSpin> autoSpin;
     engine::Ref<RCReels> reels;
 
     // Whether the pointer could press the spin button now.
     bool SpinButtonReachable() const;
+    // Whether the pointer could press `button` now: active, interactable and topmost at its middle.
+    static bool Reachable(engine::Button* button);
 
 protected:
+    void OnEnable() override;
     void Update() override;
 
 private:

@@ -63,6 +63,8 @@ engine::GameObject* OpenPurchaseSheet(const Product& product, std::function<void
     ui::Button(board, "Buy", ui::Frame::At(ui::anchors::Bottom, {380, 130}, {210, 70}), "Buy",
                [shared] { (*shared)(true); }, buyStyle);
 
+    // Escape is Cancel, as on a store's own sheet.
+    modal->back = [shared] { (*shared)(false); };
     modal->Open();
     return root;
 }

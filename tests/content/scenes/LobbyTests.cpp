@@ -7,6 +7,7 @@
 #include "content/scenes/Lobby.h"
 
 #include "Game/RCGameSettings.h"
+#include "Game/RCGameStore.h"
 #include "Game/RCSceneManager.h"
 #include "Game/RCTimerManager.h"
 #include "Game/RCUtilities.h"
@@ -17,9 +18,13 @@
 #include "Lobby/RCLobbyPresent.h"
 #include "Lobby/RCLobbyWheel.h"
 #include "SlotUI/RCBankCoinPanel.h"
+#include "SlotUI/RCSettingsPanelSmall.h"
 #include "SlotUI/RCTopPanel.h"
 
+#include "uikit/BackStack.h"
+
 #include "engine/core/Random.h"
+#include "engine/device/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -98,6 +103,18 @@ protected:
                 marked = i;
             }
         return marked;
+    }
+    static constexpr const char* MenuPath = "Canvas/Top/Menu";
+    // A press and release through Input inside one frame, as a fast trackpad tap arrives.
+    void QuickTap(engine::Vector2 at)
+    {
+        engine::Input::BeginFrame();
+        engine::Input::OnPointerMove(at.x, at.y);
+        engine::Input::OnPointerButton(0, true);
+        engine::Input::OnPointerButton(0, false);
+        Frames(1);
+        engine::Input::BeginFrame();
+        Frames(20); // the menu's scale tween
     }
     static engine::GameObject* Gift() { return engine::GameObject::Find("Canvas/Rewards/Present/Spot/Gift"); }
 
@@ -514,6 +531,55 @@ TEST_F(LobbyTest, TheProgressBarClampsAndSlidesInFromTheLeft)
         EXPECT_EQ(bar->text->text(), c.text);
         EXPECT_NEAR(bar->bar->localPosition().x, c.x, 0.01f);
     }
+}
+
+// A tap whose press and release fall in one frame, anywhere on the menu button, opens the menu;
+// one on nothing closes it (the menu's "is there something under the tap" box used to sit on the
+// button's right edge, so a quick tap on its left half opened and closed the menu at once).
+TEST_F(LobbyTest, AQuickTapAnywhereOnTheMenuButtonOpensTheMenuAndATapOnNothingClosesIt)
+{
+    Boot();
+    auto* menu = Get<RCSettingsPanelSmall>("Canvas/MiniSettings");
+    const auto c = engine::RectTransform::Of(Get(MenuPath))->GetWorldCorners();
+    const float y = (c[0].y + c[2].y) / 2;
+    for (const float x : {c[0].x + 6, (c[0].x + c[2].x) / 2, c[2].x - 6}) {
+        SCOPED_TRACE(x);
+        QuickTap({x, y});
+        EXPECT_TRUE(menu->show());
+        EXPECT_TRUE(Get<engine::Toggle>(MenuPath)->isOn());
+        QuickTap({x, y});
+        EXPECT_FALSE(menu->show());
+    }
+    QuickTap({(c[0].x + c[2].x) / 2, y});
+    ASSERT_TRUE(menu->show());
+    // Inside the drop-down it stays; on the lobby's empty ground it goes.
+    const auto m = engine::RectTransform::Of(menu->gameObject())->GetWorldCorners();
+    QuickTap({m[0].x + 10, m[0].y + 10});
+    EXPECT_TRUE(menu->show());
+    QuickTap({5, c[0].y - 20});
+    EXPECT_FALSE(menu->show());
+    EXPECT_FALSE(Get<engine::Toggle>(MenuPath)->isOn());
+}
+
+// The balance pill opens the coin store, and Escape closes it as it closes the other panels.
+TEST_F(LobbyTest, TheBalanceOpensTheCoinStoreAndEscapeClosesIt)
+{
+    Boot();
+    EXPECT_EQ(TextOf("Canvas/Top/Bank/Plus/Text"), "+");
+    Click("Canvas/Top/Bank");
+    Frames(30);
+    auto* store = Get<RCGameStore>("StoreCanvas/Store");
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->active());
+    EXPECT_TRUE(uikit::BackStack::IsTop(store));
+    engine::Input::BeginFrame();
+    engine::Input::OnKeyEvent(engine::KeyCode::Escape, true);
+    Frames(1);
+    engine::Input::BeginFrame();
+    Frames(60);
+    EXPECT_FALSE(store->active());
+    EXPECT_FALSE(uikit::BackStack::anyOpen());
+    EXPECT_EQ(ActiveScene(), content::GameLobbyScene) << "Escape in the lobby with nothing open stays";
 }
 
 } // namespace
