@@ -25,3 +25,11 @@ add_test(NAME window.consent_double
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/consent_double_window_test.sh $<TARGET_FILE:slots> $<TARGET_FILE:slots-save>)
 set_tests_properties(window.lobby window.consent_double PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180
                      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SLOTS_NO_PROMO=1")
+# Quick clicks, the store from the lobby and Escape, and the first start's order (consent form,
+# then the promotion): with the promotion, which counts down its 30 s.
+add_test(NAME window.quick_taps
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/quick_taps_window_test.sh $<TARGET_FILE:slots> $<TARGET_FILE:slots-save>)
+add_test(NAME window.first_start
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/first_start_window_test.sh $<TARGET_FILE:slots> $<TARGET_FILE:slots-save>)
+set_tests_properties(window.quick_taps window.first_start PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180
+                     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")

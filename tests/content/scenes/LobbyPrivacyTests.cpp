@@ -6,6 +6,8 @@
 #include "content/scenes/Bootstrap.h"
 #include "content/scenes/Lobby.h"
 
+#include "Promo/PromoOverlay.h"
+#include "Promo/PromoOverlayBootstrap.h"
 #include "SlotUI/RCSettingsPanel.h"
 
 #include "engine/ui/EventSystem.h"
@@ -49,6 +51,38 @@ TEST_F(LobbyPrivacyTest, PrivacyOptionsInTheSettingsPanelChangeTheAnswer)
     EXPECT_EQ(StoredConsent(), 0);
     EXPECT_FALSE(Personalized());
     EXPECT_EQ(manager->completedFlows(), 2);
+}
+
+// At the first start the consent form shows alone; the promotion comes once it is answered, with
+// its whole countdown still to run.
+TEST_F(LobbyPrivacyTest, ThePromotionWaitsForTheConsentFormsAnswerAndCountsFromThere)
+{
+    Consent("");
+    content::RegisterGameScenes();
+    Tessaly::Promo::PromoOverlayBootstrap::Register();
+    engine::SceneManager::LoadScene(content::BootstrapScene);
+    Frames(3);
+    if (!PrivacyConsentManager::Instance())
+        StartConsent();
+    WaitSeconds(5);
+    ASSERT_TRUE(Form());
+    EXPECT_FALSE(engine::Object::FindObjectOfType<Tessaly::Promo::PromoOverlay>()) << "nothing over the form";
+    Answer("Agree");
+    Frames(3);
+    auto* promo = engine::Object::FindObjectOfType<Tessaly::Promo::PromoOverlay>();
+    ASSERT_TRUE(promo);
+    EXPECT_EQ(promo->remainingSeconds, 30);
+    EXPECT_FALSE(Form());
+
+    // Asked again from the settings, the form does not bring a second promotion.
+    WaitSeconds(31);
+    promo->Dismiss();
+    WaitSeconds(1);
+    PrivacyConsentManager::Instance()->ShowPrivacyOptions();
+    WaitSeconds(1.5);
+    Answer("Decline");
+    WaitSeconds(1);
+    EXPECT_FALSE(engine::Object::FindObjectOfType<Tessaly::Promo::PromoOverlay>());
 }
 
 } // namespace
