@@ -51,8 +51,9 @@ done
 [ -n "$window" ] || fail "no window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 
-# The promotion shows once the consent service has said no form is needed, well within 2 s.
-sleep 33.5
+# The promotion shows once the lobby stands and the consent service has said no form is needed
+# (within 2 s of the window here, several on a loaded machine); its countdown is 30 s.
+sleep 42
 start="$(coins)"
 click 160 1840
 sleep 1
