@@ -210,7 +210,14 @@ void CurrencyCulture::SetCurrent(std::optional<CurrencyCulture> culture)
 // A reset engine follows the system's culture again.
 [[maybe_unused]] const bool cultureResets = engine::Engine::JoinReset([] { CurrencyCulture::SetCurrent(std::nullopt); });
 
-std::string CurrencyCulture::Format(double value, int decimals) const
+std::string CurrencyCulture::Format(double value, int decimals) const { return Format(value, decimals, symbol); }
+
+std::string CurrencyCulture::FormatWithoutGenericSymbol(double value, int decimals) const
+{
+    return Format(value, decimals, symbol == GenericSymbol ? std::string() : symbol);
+}
+
+std::string CurrencyCulture::Format(double value, int decimals, const std::string& shownSymbol) const
 {
     if (std::isnan(value))
         return "NaN";
@@ -225,5 +232,5 @@ std::string CurrencyCulture::Format(double value, int decimals) const
     // Like the platform, an amount that rounds to zero is not negative.
     const bool negativeAmount = value < 0 && (integer.find_first_not_of('0') != std::string::npos ||
                                               fraction.find_first_not_of('0') != std::string::npos);
-    return Compose(symbol, amount, negativeAmount ? negative : positive);
+    return Compose(shownSymbol, amount, negativeAmount ? negative : positive);
 }

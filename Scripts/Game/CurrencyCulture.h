@@ -52,6 +52,16 @@ public:
     static const CurrencyCulture& Current();
     static void SetCurrent(std::optional<CurrencyCulture> culture);
 
+    // The sign of "some currency", which the invariant culture (and any locale without a
+    // currency of its own) writes.
+    static constexpr std::string_view GenericSymbol = "\u00A4";
+
     // `value` rounded half away from zero to `decimals` places, as this culture writes money.
     std::string Format(double value, int decimals) const;
+    // As Format, but a generic currency sign is left out: next to a coin icon it reads as a
+    // missing glyph, not as money ("1,234.50" rather than "¤1,234.50").
+    std::string FormatWithoutGenericSymbol(double value, int decimals) const;
+
+private:
+    std::string Format(double value, int decimals, const std::string& shownSymbol) const;
 };

@@ -21,7 +21,7 @@ std::string RCUtilities::FormatNumber(double value)
     if (std::isnan(value))
         value = 0;
     if (value <= min)
-        return culture.Format(value, 0);
+        return culture.FormatWithoutGenericSymbol(value, 0);
     idx = 0;
     // Capped at the last suffix so that an infinite amount cannot loop forever.
     while (value >= 1000 && idx < static_cast<std::int32_t>(tokens.size()) - 1) {
@@ -29,7 +29,7 @@ std::string RCUtilities::FormatNumber(double value)
         ++idx;
     }
     const bool whole = std::fmod(value, 1.0) == 0.0;
-    return culture.Format(value, whole ? 0 : 2) + tokens[static_cast<std::size_t>(std::min(idx, 22))];
+    return culture.FormatWithoutGenericSymbol(value, whole ? 0 : 2) + tokens[static_cast<std::size_t>(std::min(idx, 22))];
 }
 
 std::string RCUtilities::TimeFormat(float timer, RCTimeProperty property)

@@ -49,7 +49,8 @@ public:
     static const std::array<const char*, 23> tokens;
 
     // Coin amounts: the current culture's currency text, thousands folded into a suffix
-    // (2500 -> "¤2.50K").
+    // (2500 -> "2.50K" in the invariant culture, "2,50 €K" in de_DE): a generic currency sign
+    // is left out, the coin icon beside the amount says what it is.
     static std::string FormatNumber(double value);
     // "01:02:05" for 3725 s with every flag; fields not asked for are dropped, not folded in.
     static std::string TimeFormat(float timer, RCTimeProperty property);

@@ -38,24 +38,25 @@ CurrencyCulture German()
 
 TEST_F(RCUtilitiesTest, FormatNumberFoldsThousandsIntoSuffixes)
 {
+    // The invariant culture's generic sign is left out: the coin icon says what the amount is.
     const struct {
         float value;
         const char* invariant;
         const char* german;
     } cases[] = {
-        {0, "\u00A40", "0 \u20AC"},
-        {5, "\u00A45", "5 \u20AC"},
-        {2.5f, "\u00A43", "3 \u20AC"}, // halves away from zero
-        {999, "\u00A4999", "999 \u20AC"},
-        {999.5f, "\u00A4999.50", "999,50 \u20AC"},
-        {1000, "\u00A41K", "1 \u20ACK"},
-        {1500, "\u00A41.50K", "1,50 \u20ACK"},
-        {2500, "\u00A42.50K", "2,50 \u20ACK"},
-        {1234567, "\u00A41.23M", "1,23 \u20ACM"},
-        {3e6f, "\u00A43M", "3 \u20ACM"},
-        {1e9f, "\u00A41B", "1 \u20ACB"},
-        {-5, "(\u00A45)", "-5 \u20AC"},
-        {std::numeric_limits<float>::quiet_NaN(), "\u00A40", "0 \u20AC"},
+        {0, "0", "0 \u20AC"},
+        {5, "5", "5 \u20AC"},
+        {2.5f, "3", "3 \u20AC"}, // halves away from zero
+        {999, "999", "999 \u20AC"},
+        {999.5f, "999.50", "999,50 \u20AC"},
+        {1000, "1K", "1 \u20ACK"},
+        {1500, "1.50K", "1,50 \u20ACK"},
+        {2500, "2.50K", "2,50 \u20ACK"},
+        {1234567, "1.23M", "1,23 \u20ACM"},
+        {3e6f, "3M", "3 \u20ACM"},
+        {1e9f, "1B", "1 \u20ACB"},
+        {-5, "(5)", "-5 \u20AC"},
+        {std::numeric_limits<float>::quiet_NaN(), "0", "0 \u20AC"},
     };
     for (const auto& c : cases) {
         CurrencyCulture::SetCurrent(CurrencyCulture::Invariant());
@@ -65,7 +66,7 @@ TEST_F(RCUtilitiesTest, FormatNumberFoldsThousandsIntoSuffixes)
     }
     // The largest floats run out of suffixes gracefully instead of looping.
     CurrencyCulture::SetCurrent(CurrencyCulture::Invariant());
-    EXPECT_EQ(RCUtilities::FormatNumber(std::numeric_limits<float>::max()), "\u00A4340.28U");
+    EXPECT_EQ(RCUtilities::FormatNumber(std::numeric_limits<float>::max()), "340.28U");
     EXPECT_EQ(RCUtilities::FormatNumber(std::numeric_limits<float>::infinity()), "Infinityinf");
 }
 

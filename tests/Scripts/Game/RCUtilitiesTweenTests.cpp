@@ -17,9 +17,9 @@ TEST_F(RCUtilitiesTweenTest, LabelActionCountsTheLabelUp)
     auto* label = engine::RectTransform::Create("Bank")->gameObject()->AddComponent<engine::Text>();
     RCUtilities::LabelAction(label, 0, 2500, 1.0f, true, true);
     Frames(30);
-    EXPECT_TRUE(label->text().starts_with("<sprite=0> \u00A4")) << label->text();
+    EXPECT_TRUE(label->text().starts_with("<sprite=0> ")) << label->text();
     Frames(40);
-    EXPECT_EQ(label->text(), "<sprite=0> \u00A42.50K");
+    EXPECT_EQ(label->text(), "<sprite=0> 2.50K");
 
     RCUtilities::LabelAction(label, 1234.6f, 0.5f, false, false);
     Frames(60);
@@ -31,7 +31,7 @@ TEST_F(RCUtilitiesTweenTest, LabelActionCountsTheLabelUp)
         const char* text;
     } texts[] = {
         {2.5f, false, false, "3"}, {-0.4f, false, false, "0"}, {-2.5f, false, false, "-3"},
-        {1500, true, true, "<sprite=0> \u00A41.50K"}, {7, true, false, "<sprite=0> 7"},
+        {1500, true, true, "<sprite=0> 1.50K"}, {7, true, false, "<sprite=0> 7"},
     };
     for (const auto& t : texts)
         EXPECT_EQ(RCUtilities::LabelText(t.value, t.withCoin, t.format), t.text) << t.value;

@@ -71,7 +71,7 @@ TEST_F(RCBankCoinPanelTest, AbbreviatedFormatAndCountUpsThatOverlap)
 {
     settings->SetBankOutsidePlay(2500);
     auto* bank = Build(true);
-    EXPECT_EQ(bank->text->text(), "\u00A42.50K");
+    EXPECT_EQ(bank->text->text(), "2.50K");
 
     // A bet taken while a credit still counts up: the label ends on the bank.
     bank->Add(CoinSource::LineWins, 1000, true);

@@ -52,10 +52,10 @@ TEST_F(BootstrapTest, TheManagersOutliveTheFirstSceneAndTheTitleShowsTheBalance)
     auto* balance = engine::GameObject::Find("Canvas/Balance");
     ASSERT_TRUE(title && balance);
     EXPECT_EQ(title->GetComponent<engine::Text>()->text(), "Slots Test");
-    EXPECT_EQ(balance->GetComponent<engine::Text>()->text(), "Coins: \u00A42.50K");
+    EXPECT_EQ(balance->GetComponent<engine::Text>()->text(), "Coins: 2.50K");
     RCGameSettings::instance->SetBankOutsidePlay(999);
     Step();
-    EXPECT_EQ(balance->GetComponent<engine::Text>()->text(), "Coins: \u00A4999");
+    EXPECT_EQ(balance->GetComponent<engine::Text>()->text(), "Coins: 999");
 
     // Coming back to the first scene does not make second managers.
     auto* settings = RCGameSettings::instance.get();

@@ -144,8 +144,8 @@ TEST_F(LobbyTest, FirstStartOffersTheWheelAtFactorOneTheGiftAndTheFirstDailyRewa
     EXPECT_TRUE(Gift()) << "a box is waiting";
     EXPECT_EQ(MarkedDay("Canvas/Bottom/Days", 7), 0);
     EXPECT_TRUE(Get<engine::Button>("Canvas/Bottom/Collect")->interactable());
-    EXPECT_EQ(TextOf("Canvas/Bottom/Days/Day3/Reward"), "<sprite=0> \u00A43.50K");
-    EXPECT_EQ(TextOf("Canvas/Top/Bank/Text"), "\u00A42.50K");
+    EXPECT_EQ(TextOf("Canvas/Bottom/Days/Day3/Reward"), "<sprite=0> 3.50K");
+    EXPECT_EQ(TextOf("Canvas/Top/Bank/Text"), "2.50K");
 }
 
 TEST_F(LobbyTest, ASpinPaysPrizeTimesTheDayFactorAndLocksTheWheelForADayAcrossARestart)
