@@ -83,10 +83,16 @@ echo "a quick click on the balance opened the store; Escape cancelled the sheet,
 sleep 1.5
 escape
 sleep 1
-# With the store gone the free gift takes the click.
+# With the store gone the free gift takes a click (while it fades, the clicks land on its board).
 bought="$(coins)"
-click 810 346
-wait_for 4 is coins "$((bought + 2500))" || fail "Escape left the coin store over the lobby (coins $(coins))"
+gift_paid() {
+    for _ in $(seq 5); do
+        click 810 346
+        wait_for 2 is coins "$((bought + 2500))" && return 0
+    done
+    return 1
+}
+gift_paid || fail "Escape left the coin store over the lobby (coins $(coins))"
 echo "Escape closed the store: the free gift paid $bought -> $(coins)"
 kill "$slots_pid"
 wait "$slots_pid" || true
