@@ -19,6 +19,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -225,6 +226,10 @@ bool Monkey::Frame()
     const double dt = FrameLengths[static_cast<std::size_t>(Uniform(0, static_cast<int>(FrameLengths.size()) - 1))];
     engine::Engine::Frame(dt);
     engine::Input::BeginFrame();
+    // An action may change the scene (a tile, the lobby button, Escape): the new scene's bank
+    // panels are checked from the frame they appear, not from the next action.
+    if (std::any_of(_banks.begin(), _banks.end(), [](const engine::Ref<RCBankCoinPanel>& b) { return !b; }) || _banks.empty())
+        FindBanks();
     ++_report.frames;
     _report.gameSeconds += dt;
     ++_report.framesByScene[engine::SceneManager::GetActiveScene().name()];

@@ -3,6 +3,9 @@
 #include "support/Files.h"
 
 #include "Game/RCGameSettings.h"
+#include "SlotUI/RCBankCoinPanel.h"
+
+#include "engine/core/Object.h"
 
 #include "engine/core/Log.h"
 
@@ -60,16 +63,23 @@ TEST_F(MonkeyTest, TheFirstViolationStopsTheRunWithItsSeedAndAction)
         const char* name;
         std::function<void()> fault;
         const char* says;
+        bool onABank; // planted only while a bank panel shows (not on a loading screen)
     };
     const Case cases[] = {
         {"the record paid behind the bank", [] { RCGameSettings::instance->Pay(CoinSource::LineWins, 7); },
-         "the player record"},
+         "the player record", true},
         {"the saved file left behind", [] {
              RCGameSettings* settings = RCGameSettings::instance.get();
              settings->Flush();
              WriteFile(settings->filePath(), "not a save file");
          },
-         "the saved record"},
+         "the saved record", false},
+    };
+    const auto bankShown = [] {
+        for (RCBankCoinPanel* bank : engine::Object::FindObjectsOfType<RCBankCoinPanel>())
+            if (bank->isActiveAndEnabled())
+                return true;
+        return false;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,16 +87,23 @@ TEST_F(MonkeyTest, TheFirstViolationStopsTheRunWithItsSeedAndAction)
         MonkeyOptions options = Options(200, 3);
         options.dataDir = folder.path().string();
         options.flushEvery = 12;
-        options.afterAction = [&c](long action) {
-            if (action == 12 && RCGameSettings::instance)
+        long planted = 0;
+        options.afterAction = [&](long action) {
+            if (!planted && action >= 12 && RCGameSettings::instance && (!c.onABank || bankShown())) {
                 c.fault();
+                planted = action;
+            }
         };
         Monkey monkey(options);
         const MonkeyReport& report = monkey.Run();
+        ASSERT_GT(planted, 0);
+        if (!c.onABank) {
+            EXPECT_EQ(planted, 12);
+        }
         EXPECT_FALSE(report.ok);
-        EXPECT_EQ(report.failedAction, 12);
-        EXPECT_EQ(report.actions, 12) << "the run stops at the first violation";
-        EXPECT_NE(report.problem.find("seed 3, action 12"), std::string::npos) << report.problem;
+        EXPECT_EQ(report.failedAction, planted);
+        EXPECT_EQ(report.actions, planted) << "the run stops at the first violation";
+        EXPECT_NE(report.problem.find("seed 3, action " + std::to_string(planted)), std::string::npos) << report.problem;
         EXPECT_NE(report.problem.find(c.says), std::string::npos) << report.problem;
     }
 }
