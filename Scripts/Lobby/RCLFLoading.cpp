@@ -27,11 +27,27 @@ void RCLFProgressBar::Start() { SetValue(_value); }
 
 void RCLFLoading::Start()
 {
+    // The bar moves from the first frame, over the wait and the load together, on real time:
+    // neither the wait nor a game paused behind an ad shows a frozen 0.0%.
+    Fill(0, WaitSeconds + FillSeconds);
     engine::Ref<RCLFLoading> self(this);
-    engine::Tween::DelayedCall(gameObject(), 1.0f, [self] {
+    engine::Tween::DelayedCall(gameObject(), WaitSeconds, [self] {
         if (RCLFLoading* screen = self.get())
             screen->Load();
-    });
+    }).SetIgnoreTimeScale();
+}
+
+void RCLFLoading::Fill(float from, float seconds)
+{
+    engine::Tween::Cancel(_fillId);
+    engine::Ref<RCLFProgressBar> bar = progressBar;
+    _fillId = engine::Tween::Value(gameObject(), from, 1.0f, seconds)
+                  .SetOnUpdate([bar](float v) {
+                      if (RCLFProgressBar* b = bar.get())
+                          b->SetValue(v);
+                  })
+                  .SetIgnoreTimeScale()
+                  .id();
 }
 
 void RCLFLoading::OnDestroy() { engine::Tween::Cancel(gameObject()); }
@@ -56,12 +72,11 @@ void RCLFLoading::LoadTowards(const std::string& machineScene)
 
 void RCLFLoading::Load(const std::string& sceneName)
 {
-    engine::Tween::Cancel(gameObject());
-    engine::Ref<RCLFProgressBar> bar = progressBar;
-    engine::Tween::Value(gameObject(), 0.0f, 1.0f, 0.9f).SetOnUpdate([bar](float v) {
-        if (RCLFProgressBar* b = bar.get())
-            b->SetValue(v);
-    });
+    // Asked for at once (not after the wait): the bar goes on from where it is.
+    if (!engine::Tween::IsTweening(_fillId)) {
+        const RCLFProgressBar* bar = progressBar.get();
+        Fill(bar ? bar->value() : 0.0f, FillSeconds);
+    }
 
     std::string target = sceneName;
     // A machine that is not in this build would leave the player on a full bar for good.

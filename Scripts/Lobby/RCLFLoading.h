@@ -1,7 +1,9 @@
 #pragma once
-// The loading screens between the lobby and a machine. A screen waits a second, then fills its
-// bar in 0.9 s while the scene loader brings in the machine (coming from the lobby) or the
-// lobby (leaving a machine). The bar does not follow the real load: the switch may come first.
+// The loading screens between the lobby and a machine. A screen waits a second, then the scene
+// loader brings in the machine (coming from the lobby) or the lobby (leaving a machine); its bar
+// fills from the first frame over the wait and the 0.9 s of the load, on real time, so it moves
+// whichever way the player goes and whatever pauses the game. The bar does not follow the real
+// load: the switch may come first.
 // A machine that is not in the game yet sends the player back to the lobby instead of leaving
 // them on a full bar.
 //
@@ -40,6 +42,8 @@ private:
 class RCLFLoading : public engine::Behaviour {
 public:
     static constexpr const char* LobbyScene = "GameLobby";
+    static constexpr float WaitSeconds = 1.0f;
+    static constexpr float FillSeconds = 0.9f;
 
     engine::Ref<RCLFProgressBar> progressBar;
 
@@ -56,6 +60,12 @@ protected:
     void OnDestroy() override;
     // The machine when going in, the lobby when going out.
     void LoadTowards(const std::string& machineScene);
+
+private:
+    // The bar from `from` to full in `seconds` of real time.
+    void Fill(float from, float seconds);
+
+    int _fillId = 0;
 };
 
 class RCZLLoading final : public RCLFLoading {

@@ -24,6 +24,7 @@
 #include "uikit/BackStack.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/device/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -483,7 +484,18 @@ TEST_F(LobbyTest, AMachineIsReachedAndLeftThroughItsLoadingScreenEachWaitingASec
     Frames(1);
     EXPECT_EQ(ActiveScene(), content::CrownLoadingScene);
     EXPECT_EQ(RCLFLoading::state, RCLoadingState::Out);
-    Frames(57);
+    // The way home moves its bar from the start, on real time: a paused game does not freeze it
+    // at 0.0% (the lobby button's interstitial shows over this screen).
+    engine::Time::timeScale(0);
+    auto* bar = Get<RCLFProgressBar>("Canvas/Progress");
+    float last = bar->value();
+    for (int i = 0; i < 3; ++i) {
+        Frames(19);
+        EXPECT_GT(bar->value(), last) << "the bar moves during the wait";
+        last = bar->value();
+    }
+    EXPECT_NE(bar->text->text(), "0.0%");
+    engine::Time::timeScale(1);
     EXPECT_FALSE(RCSceneManager::instance->loading());
     Frames(40);
     ASSERT_EQ(ActiveScene(), content::GameLobbyScene);
