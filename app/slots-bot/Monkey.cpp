@@ -71,7 +71,11 @@ std::string PathOf(const engine::GameObject* object)
 
 Monkey::Monkey(MonkeyOptions options) : _options(std::move(options)), _random(_options.seed * 2654435761u + 17) { }
 
-Monkey::~Monkey() { engine::Engine::Reset(); }
+Monkey::~Monkey()
+{
+    engine::Engine::Reset();
+    engine::Application::SetLauncher(nullptr);
+}
 
 int Monkey::Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(_random); }
 
@@ -94,6 +98,11 @@ const MonkeyReport& Monkey::Run()
     const auto start = std::chrono::steady_clock::now();
     engine::Engine::Reset();
     engine::Application::persistentDataPath(_options.dataDir);
+    // Links the monkey presses (privacy policy, support mail) are counted, not opened.
+    engine::Application::SetLauncher([this](const std::vector<std::string>&) {
+        ++_report.linksOpened;
+        return true;
+    });
     content::RegisterGameShaders();
     content::RegisterGameScenes();
     engine::Random::InitState(_options.seed);
@@ -162,6 +171,7 @@ void Monkey::PressSomething(bool hold)
         return;
     }
     ++_report.presses;
+    ++_report.pressesByButton[chosen->gameObject()->name()];
     PointerTo(Centre(chosen->gameObject()));
     engine::Input::OnPointerButton(0, true);
     if (!Frames(hold ? Uniform(20, 150) : Uniform(0, 2)))

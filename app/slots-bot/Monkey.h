@@ -9,7 +9,7 @@
 // player record, and whenever no count-up runs the bank's label shows exactly that amount.
 // Every so often (and at the end) the record is flushed and read back from the file: the saved
 // bank must agree. The first violation stops the run with the action number that leads to it;
-// the same seed replays the same run.
+// the same seed replays the same run. Links it presses are counted and never opened.
 //
 //     Monkey monkey({.actions = 5000, .seed = 3, .dataDir = dir});
 //     const MonkeyReport& report = monkey.Run();
@@ -51,7 +51,9 @@ struct MonkeyReport {
     long taps = 0;          // random places
     long keys = 0;
     long flushChecks = 0;
+    long linksOpened = 0;   // links handed to the system (counted, never opened)
     std::map<std::string, long> framesByScene;
+    std::map<std::string, long> pressesByButton; // by the button object's name
 };
 
 class Monkey {

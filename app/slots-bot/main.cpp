@@ -119,14 +119,20 @@ void PrintMonkey(const MonkeyOptions& o, const MonkeyReport& r, bool json)
         }
         std::printf("{\"monkey\": true, \"seed\": %u, \"ok\": %s, \"actions\": %ld, \"violations\": %d,"
                     " \"failedAction\": %ld, \"problem\": \"%s\", \"presses\": %ld, \"taps\": %ld, \"keys\": %ld,"
-                    " \"flushChecks\": %ld, \"frames\": %lld, \"gameSeconds\": %.3f, \"wallSeconds\": %.3f,"
+                    " \"flushChecks\": %ld, \"linksOpened\": %ld, \"frames\": %lld, \"gameSeconds\": %.3f, \"wallSeconds\": %.3f,"
                     " \"framesByScene\": {",
                     o.seed, r.ok ? "true" : "false", r.actions, r.ok ? 0 : 1, r.failedAction, problem.c_str(),
-                    r.presses, r.taps, r.keys, r.flushChecks, static_cast<long long>(r.frames), r.gameSeconds,
+                    r.presses, r.taps, r.keys, r.flushChecks, r.linksOpened, static_cast<long long>(r.frames), r.gameSeconds,
                     r.wallSeconds);
         const char* comma = "";
         for (const auto& [scene, frames] : r.framesByScene) {
             std::printf("%s\"%s\": %ld", comma, scene.c_str(), frames);
+            comma = ", ";
+        }
+        std::printf("}, \"pressesByButton\": {");
+        comma = "";
+        for (const auto& [button, presses] : r.pressesByButton) {
+            std::printf("%s\"%s\": %ld", comma, button.c_str(), presses);
             comma = ", ";
         }
         std::printf("}}\n");
@@ -136,12 +142,17 @@ void PrintMonkey(const MonkeyOptions& o, const MonkeyReport& r, bool json)
     if (!r.problem.empty())
         std::printf("problem: %s\nreplay: slots-bot --monkey --actions %ld --seed %u\n", r.problem.c_str(),
                     r.failedAction, o.seed);
-    std::printf("buttons pressed %ld, places tapped %ld, keys %ld, saved record checked %ld times\n", r.presses,
-                r.taps, r.keys, r.flushChecks);
+    std::printf("buttons pressed %ld, places tapped %ld, keys %ld, saved record checked %ld times, links pressed %ld"
+                " (not opened)\n",
+                r.presses, r.taps, r.keys, r.flushChecks, r.linksOpened);
     std::printf("frames %lld, game seconds %.1f, wall seconds %.2f\n", static_cast<long long>(r.frames),
                 r.gameSeconds, r.wallSeconds);
     for (const auto& [scene, frames] : r.framesByScene)
         std::printf("  %-20s %ld frames\n", scene.c_str(), frames);
+    std::printf("buttons pressed by name:");
+    for (const auto& [button, presses] : r.pressesByButton)
+        std::printf(" %s %ld,", button.c_str(), presses);
+    std::printf("\n");
 }
 
 } // namespace
