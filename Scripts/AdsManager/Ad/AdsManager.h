@@ -106,7 +106,7 @@ public:
     void InterstitialLoaded();
     void InterstitialFailedToLoad();
     void InterstitialOpened();
-    // The loaded interstitial was asked for under another privacy answer and is not to be shown.
+    // The loaded interstitial is personalised and the player's answer no longer allows it.
     void InterstitialDropped() { _isAlreadyInsterstitialLoaded = false; }
     void RewardLoaded();
     void RewardFailedToLoad();

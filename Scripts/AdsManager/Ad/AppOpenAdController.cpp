@@ -25,7 +25,7 @@ void AppOpenAdController::Awake()
 {
     engine::Ref<AppOpenAdController> self(this);
     PrivacyConsentManager::OnConsentGathered.Subscribe(this, [this](bool) {
-        if (_appOpenAd && _personalised != PersonalisedAdsAllowed())
+        if (_appOpenAd && _personalised && !PersonalisedAdsAllowed())
             LoadAppOpenAd();
     });
     _appStateToken = AppStateEventNotifier::Subscribe([self](AppState state) {

@@ -4,8 +4,8 @@
 // fresh, and the next one is loaded once it closes. App-state notifications and ad events
 // arrive on the SDK's thread and are moved to the main thread through GameMainThread.
 // A failed load is tried again with the ad retry's backoff; an expired ad is replaced at the
-// next return to the foreground; an ad asked for under another privacy answer than the
-// player's present one is dropped and loaded again.
+// next return to the foreground; a personalised ad the player's present answer no longer
+// allows is dropped and loaded again.
 
 #include "AdsManager/Ad/AdRetry.h"
 

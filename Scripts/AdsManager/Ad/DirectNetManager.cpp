@@ -163,12 +163,12 @@ bool DirectNetManager::ApplyConsentToLoads()
 void DirectNetManager::DropAdsNotMatching(bool personalised)
 {
     AdsManager* facade = Facade();
-    if (facade && facade->isAlreadyInterstitialLoaded() && _interstitialPersonalised != personalised) {
+    if (facade && facade->isAlreadyInterstitialLoaded() && _interstitialPersonalised && !personalised) {
         DConsole::Log("DirectNet Interstitial dropped: the player's answer changed");
         facade->InterstitialDropped();
         LoadInterstitialAd();
     }
-    if (_bannerLoaded && _bannerPersonalised != personalised) {
+    if (_bannerLoaded && _bannerPersonalised && !personalised) {
         DConsole::Log("DirectNet Banner dropped: the player's answer changed");
         const bool shown = _bannerShown;
         DirectNet::Banner::Hide(true);
@@ -379,7 +379,7 @@ void DirectNetRewardManager::OnManagerInitialized()
 void DirectNetRewardManager::DropAdsNotMatching(bool personalised)
 {
     DirectNetManager* manager = Manager();
-    if (!manager || !manager->IsRewardAdLoaded || _loadedPersonalised == personalised)
+    if (!manager || !manager->IsRewardAdLoaded || !_loadedPersonalised || personalised)
         return;
     DConsole::Log("DirectNet Reward dropped: the player's answer changed");
     LoadRewardAd();

@@ -5,7 +5,8 @@
 // main thread, moved there through GameMainThread.
 //
 // Every load tells the SDK whether the player agreed to personalised ads. When the player's
-// answer changes, loaded ads asked for under the other answer are dropped and loaded again. A
+// answer stops allowing personalised ads, loaded personalised ones are dropped and loaded again
+// (a non-personalised ad after a yes is harmless and kept). A
 // failed start-up is tried again with the ad retry's backoff.
 
 #include "AdsManager/Ad/AdRetry.h"
@@ -76,7 +77,8 @@ public:
 
     // Tells the SDK whether the ads it loads next may be personalised; returns what it told.
     static bool ApplyConsentToLoads();
-    // Drops the loaded interstitial and banner asked for under another answer and loads them again.
+    // Drops a loaded personalised interstitial and banner when `personalised` no longer allows
+    // them, and loads them again.
     void DropAdsNotMatching(bool personalised);
     const AdRetry& initRetry() const { return _initRetry; }
 
@@ -119,7 +121,7 @@ public:
 
     // Called once the SDK is initialised: a load asked for before then goes out now.
     void OnManagerInitialized();
-    // Drops a loaded video asked for under another answer and loads one again.
+    // Drops a loaded personalised video when `personalised` no longer allows it, and loads one again.
     void DropAdsNotMatching(bool personalised);
 
 protected:

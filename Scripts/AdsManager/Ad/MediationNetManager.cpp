@@ -229,11 +229,11 @@ void MediationNetManager::OnRewardedLoaded(std::shared_ptr<sdk::ads::mediation::
 
 void MediationNetManager::DropAdsNotMatching(bool personalised)
 {
-    if (_rewardedAd && _rewardedPersonalised != personalised)
+    if (_rewardedAd && _rewardedPersonalised && !personalised)
         RequestRewardAd();
-    if (_interstitialAd && _interstitialPersonalised != personalised)
+    if (_interstitialAd && _interstitialPersonalised && !personalised)
         RequestInterstitialAd();
-    if (_bannerView && _bannerPersonalised != personalised)
+    if (_bannerView && _bannerPersonalised && !personalised)
         RequestBannerAd();
 }
 

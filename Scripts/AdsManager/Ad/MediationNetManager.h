@@ -4,7 +4,7 @@
 // the banner destruction are reached; the rest serves the mediation route. The SDK raises its
 // answers and ad events on its own thread; each is moved to the main thread through
 // GameMainThread before it touches the facade or this manager. When the player's privacy
-// answer changes, loaded ads asked for under the other answer are dropped and loaded again.
+// answer stops allowing personalised ads, loaded personalised ones are dropped and loaded again.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
