@@ -290,6 +290,21 @@ bool Monkey::CheckSaved()
         if (exact != settings->coins() || !CoinsAgree(settings->coins(), saved.coins))
             return Fail("the saved record has " + CoinsText(exact) + " coins (" + Amount(saved.coins) +
                         " in single precision), the record in memory " + CoinsText(settings->coins()));
+        const RCMeters meters = ReadSavedMeters(settings->metersPath());
+        if (const auto violation = meters.FirstViolation())
+            return Fail("the saved meters do not balance: " + *violation);
+        // The coin meters; counts of spins and the like are saved with the next coin change.
+        const RCMeters& live = settings->meters();
+        for (const auto& [machine, kept] : live.machines) {
+            const auto it = meters.machines.find(machine);
+            const RCMachineMeters none;
+            const RCMachineMeters& saved = it == meters.machines.end() ? none : it->second;
+            if (saved.staked != kept.staked || saved.paid != kept.paid || saved.gambleLost != kept.gambleLost)
+                return Fail("the saved coin meters of '" + machine + "' differ from those in memory");
+        }
+        if (meters.start != live.start)
+            return Fail("the saved meters start at " + CoinsText(meters.start) + ", those in memory at " +
+                        CoinsText(live.start));
     } catch (const std::exception& e) {
         return Fail(std::string("the saved record could not be read: ") + e.what());
     }

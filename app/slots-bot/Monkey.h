@@ -5,10 +5,11 @@
 // places, long presses, Space pressed, held and let go, Escape. It never reads the game's code
 // paths to decide; it only sees the screen.
 //
-// After every frame the coins must hold: the bank each bank panel keeps is the bank in the
-// player record, and whenever no count-up runs the bank's label shows exactly that amount.
-// Every so often (and at the end) the record is flushed and read back from the file: the saved
-// bank must agree. The first violation stops the run with the action number that leads to it;
+// After every frame the coins must hold: the cabinet meters balance (bank = start + paid -
+// staked), the bank each bank panel keeps is the bank in the player record, and whenever no
+// count-up runs the bank's label shows exactly that amount. Every so often (and at the end) the
+// record is flushed and read back: the save file's bank, the money file's exact bank and its
+// meters must agree with the game's. The first violation stops the run with the action number that leads to it;
 // the same seed replays the same run. Links it presses are counted and never opened.
 //
 //     Monkey monkey({.actions = 5000, .seed = 3, .dataDir = dir});

@@ -55,8 +55,8 @@ TEST_F(MonkeyTest, ASeedReplaysTheSameRunAndEveryCheckHolds)
     EXPECT_GE(first.flushChecks, 3);
 }
 
-// Coins changed behind a bank panel's back, or saved wrong, stop the run at that action, named
-// with the seed that replays it.
+// Coins changed behind a bank panel's back, meters that do not balance, or a record saved wrong
+// stop the run at that action, named with the seed that replays it.
 TEST_F(MonkeyTest, TheFirstViolationStopsTheRunWithItsSeedAndAction)
 {
     struct Case {
@@ -68,6 +68,8 @@ TEST_F(MonkeyTest, TheFirstViolationStopsTheRunWithItsSeedAndAction)
     const Case cases[] = {
         {"the record paid behind the bank", [] { RCGameSettings::instance->Pay(CoinSource::LineWins, 7); },
          "the player record", true},
+        {"a stake counted that the bank never lost", [] { RCGameSettings::instance->Meters("CrownSlots").staked += 5; },
+         "the meters do not balance", false},
         {"the saved file left behind", [] {
              RCGameSettings* settings = RCGameSettings::instance.get();
              settings->Flush();
