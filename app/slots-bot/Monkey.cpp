@@ -299,8 +299,18 @@ bool Monkey::CheckSaved()
             const auto it = meters.machines.find(machine);
             const RCMachineMeters none;
             const RCMachineMeters& saved = it == meters.machines.end() ? none : it->second;
-            if (saved.staked != kept.staked || saved.paid != kept.paid || saved.gambleLost != kept.gambleLost)
-                return Fail("the saved coin meters of '" + machine + "' differ from those in memory");
+            std::string differs;
+            if (saved.staked != kept.staked)
+                differs += " staked " + CoinsText(saved.staked) + " saved, " + CoinsText(kept.staked) + " in memory;";
+            for (int i = 0; i < CoinSourceCount; ++i)
+                if (saved.paid[i] != kept.paid[i])
+                    differs += std::string(" paid by ") + CoinSourceName(static_cast<CoinSource>(i)) + " " +
+                               CoinsText(saved.paid[i]) + " saved, " + CoinsText(kept.paid[i]) + " in memory;";
+            if (saved.gambleLost != kept.gambleLost)
+                differs += " gamble lost " + CoinsText(saved.gambleLost) + " saved, " + CoinsText(kept.gambleLost) +
+                           " in memory;";
+            if (!differs.empty())
+                return Fail("the saved coin meters of '" + machine + "' differ from those in memory:" + differs);
         }
         if (meters.start != live.start)
             return Fail("the saved meters start at " + CoinsText(meters.start) + ", those in memory at " +
