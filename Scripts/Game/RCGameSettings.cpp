@@ -26,21 +26,44 @@ bool Refused(float value, const char* what)
     return true;
 }
 
-// A loaded record holds nothing the setters would refuse: a non-finite amount becomes the new
-// record's value, the volume is brought into 0 to 1.
-void Sanitise(RCGameData& data)
+// A loaded record holds nothing play could not have made, each correction said in one line:
+// coins that are not a number or below 0 become the exact bank beside the save when there is
+// one, else the new record's coins (not a number) or 0; a non-finite experience 0; bet steps
+// below 1 step 1; a level outside 1..MaxLevel the nearest end; the volume 0 to 1. True when
+// anything was corrected, so that the corrected record is saved.
+bool Sanitise(RCGameData& data, const RCMeters* money)
 {
     const RCGameData fresh;
-    auto amount = [](float& field, float fallback, const char* what) {
-        if (std::isfinite(field))
-            return;
-        engine::Log::Warning(std::string("[RCGameSettings] the save holds a non-finite ") + what + "; using " +
-                             std::to_string(static_cast<int>(fallback)));
-        field = fallback;
+    bool corrected = false;
+    auto say = [&](const std::string& what) {
+        engine::Log::Warning("[RCGameSettings] the save holds " + what);
+        corrected = true;
     };
-    amount(data.coins, fresh.coins, "coin amount");
-    amount(data.xp, fresh.xp, "experience");
+    if (!std::isfinite(data.coins) || data.coins < 0) {
+        const Coins fixed = money ? money->bank : (data.coins < 0 ? 0 : CoinsFromFloat(fresh.coins));
+        say(FloatText(data.coins) + " coins; using " + CoinsText(fixed) +
+            (money ? " (the exact bank beside it)" : ""));
+        data.coins = static_cast<float>(fixed);
+    }
+    if (!std::isfinite(data.xp)) {
+        say(FloatText(data.xp) + " experience; using 0");
+        data.xp = fresh.xp;
+    }
+    for (auto [step, name] : {std::pair{&data.rubyCrownBetStep, "rubyCrownBetStep"},
+                              std::pair{&data.luckyFarmBetStep, "luckyFarmBetStep"},
+                              std::pair{&data.zombielandBetStep, "zombielandBetStep"}}) {
+        if (*step < 1) {
+            say(std::string(name) + " " + std::to_string(*step) + "; using 1");
+            *step = 1;
+        }
+    }
+    if (data.level < 1 || data.level > RCGameSettings::MaxLevel) {
+        const std::int32_t fixed = std::clamp(data.level, 1, RCGameSettings::MaxLevel);
+        say("level " + std::to_string(data.level) + "; using " + std::to_string(fixed));
+        data.level = fixed;
+    }
     data.volume = std::isnan(data.volume) ? fresh.volume : std::clamp(data.volume, 0.0f, 1.0f);
+    return corrected;
 }
 
 } // namespace
@@ -253,22 +276,28 @@ void RCGameSettings::Load()
         // A first start: a new record, saved at once; the master volume keeps its default.
         Reset();
         break;
-    case LoadStatus::DamagedAndFresh:
+    case LoadStatus::DamagedAndFresh: {
         // The damaged file is kept aside (or in place, never overwritten); start over.
         data = std::move(result.data);
-        LoadMeters(result.status);
+        std::string problem;
+        SettleBank(result.status, ReadMoneyFile(problem), std::move(problem));
         Save();
         break;
+    }
     case LoadStatus::Loaded:
     case LoadStatus::RecoveredFromBackup:
-    case LoadStatus::Unreadable: // played from memory: the store leaves the file alone this run
+    case LoadStatus::Unreadable: { // played from memory: the store leaves the file alone this run
         data = std::move(result.data);
-        Sanitise(data);
+        std::string problem;
+        std::optional<RCMeters> money = ReadMoneyFile(problem);
+        const bool corrected = Sanitise(data, money ? &*money : nullptr);
         engine::AudioListener::volume(data.volume);
-        LoadMeters(result.status);
-        if (result.status == LoadStatus::RecoveredFromBackup)
-            Save(); // puts the main file back
+        SettleBank(result.status, std::move(money), std::move(problem));
+        // A corrected record is saved as corrected; a recovered one puts the main file back.
+        if (corrected || result.status == LoadStatus::RecoveredFromBackup)
+            Save();
         break;
+    }
     }
     // The game's reading of time never lies before what the record says it has seen.
     RCTime::NotBefore(LatestDate(data));
@@ -276,13 +305,11 @@ void RCGameSettings::Load()
     Flush();
 }
 
-void RCGameSettings::LoadMeters(LoadStatus status)
+std::optional<RCMeters> RCGameSettings::ReadMoneyFile(std::string& problem) const
 {
-    const Coins saved = CoinsFromFloat(data.coins);
     const std::filesystem::path file = metersPath();
     RemoveDataFileTemps(file);
     std::vector<std::uint8_t> bytes;
-    std::string problem;
     std::optional<RCMeters> read;
     switch (ReadDataFile(file, bytes, problem)) {
     case DataFileRead::Missing:
@@ -302,6 +329,12 @@ void RCGameSettings::LoadMeters(LoadStatus status)
         }
         break;
     }
+    return read;
+}
+
+void RCGameSettings::SettleBank(LoadStatus status, std::optional<RCMeters> read, std::string problem)
+{
+    const Coins saved = CoinsFromFloat(data.coins);
     // Only the save file itself can lag its money file; a backup is older than both.
     const bool cutShort = status == LoadStatus::Loaded && read && CoinsAgree(read->savedBank, data.coins);
     if (status == LoadStatus::DamagedAndFresh) {

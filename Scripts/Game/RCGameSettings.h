@@ -38,6 +38,8 @@ class RCGameSettings final : public engine::Behaviour {
 public:
     static constexpr const char* FileName = "settings.dat";
     static constexpr const char* MetersFileName = "meters.json";
+    // The highest level a record may hold; a save beyond it is brought back to it.
+    static constexpr std::int32_t MaxLevel = 10000;
 
     static inline engine::Ref<RCGameSettings> instance;
 
@@ -135,8 +137,10 @@ private:
     // Stores and saves; the change-only form does nothing for an equal value.
     template <typename T> void Write(T& field, const T& value);
     template <typename T> void WriteIfChanged(T& field, const T& value);
-    // Reads the money file beside a loaded record and settles the bank.
-    void LoadMeters(LoadStatus status);
+    // The money file beside the save; none, and `problem` says why, when it cannot be used.
+    std::optional<RCMeters> ReadMoneyFile(std::string& problem) const;
+    // Settles the bank of a loaded record with the money file read beside it.
+    void SettleBank(LoadStatus status, std::optional<RCMeters> read, std::string problem);
     // After a change of the bank: the balance check of debug builds, then the save.
     void BankChanged();
     // Runs on the writer's thread: the money file, then the save file.

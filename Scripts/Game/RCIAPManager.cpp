@@ -23,6 +23,9 @@ namespace purchasing = sdk::purchasing;
 
 namespace {
 
+// Success reports without the extension handle tried again before giving up for the run.
+constexpr int MaxIncompleteInitializations = 5;
+
 void Info(const std::string& message) { engine::Log::Info("[RCIAPManager] " + message); }
 void Warning(const std::string& message) { engine::Log::Warning("[RCIAPManager] " + message); }
 void Error(const std::string& message) { engine::Log::Error("[RCIAPManager] " + message); }
@@ -146,9 +149,19 @@ engine::Routine RCIAPManager::DelayedInitialization()
     }
 }
 
+engine::Routine RCIAPManager::InitializeAgain()
+{
+    // Backs off: 3 s, 6 s, 12 s, ...
+    co_await engine::WaitForSeconds(3.0f * static_cast<float>(1 << std::min(_incompleteInitializations - 1, 4)));
+    if (IsInitialized())
+        co_return;
+    Info("Initializing purchasing again...");
+    InitializePurchasing(products);
+}
+
 void RCIAPManager::Loaded()
 {
-    if (m_StoreController) {
+    if (IsInitialized()) {
         Info("Purchasing is already initialized");
         return;
     }
@@ -224,8 +237,19 @@ void RCIAPManager::OnInitialized(std::shared_ptr<purchasing::StoreController> co
             Error("OnInitialized called with null controller");
             return;
         }
-        if (!extensions)
-            Warning("OnInitialized called with null extensions");
+        if (!extensions) {
+            // Half a store: the controller alone is never "initialized", and keeping it would
+            // make every later attempt think it is, so purchasing stayed dead for the run.
+            Warning("OnInitialized called with null extensions; purchasing is initialised again");
+            m_StoreController.reset();
+            m_StoreExtensionProvider.reset();
+            if (++_incompleteInitializations <= MaxIncompleteInitializations)
+                StartRoutine(InitializeAgain());
+            else
+                Error("The purchasing service keeps answering without its extensions; giving up for this run");
+            return;
+        }
+        _incompleteInitializations = 0;
         m_StoreController = std::move(controller);
         m_StoreExtensionProvider = std::move(extensions);
         Info("Purchasing initialized successfully");

@@ -96,6 +96,8 @@ private:
     engine::Routine RetryInitialization(std::shared_ptr<const sdk::purchasing::ConfigurationBuilder> builder);
     engine::Routine PurchaseRetry(std::string productId);
     engine::Routine InitializationAttempts(int retryCount);
+    // After a success report that came without the extension handle: initialises again later.
+    engine::Routine InitializeAgain();
 
     // Raises handleSuccessPurchase for a purchase not credited before, and saves.
     Credit CreditPurchase(const Product& product);
@@ -106,5 +108,6 @@ private:
     std::shared_ptr<sdk::purchasing::StoreListener> _listener;
     std::vector<Product> _held;     // delivered, nobody credited them yet
     std::vector<Product> _unsaved;  // credited, the save failed; confirmed once a save succeeds
+    int _incompleteInitializations = 0; // success reports without the extension handle, in a row
     std::set<std::string> _credited; // this run's credited transactions, saved or not
 };

@@ -408,6 +408,21 @@ TEST_F(RCIAPManagerTest, RestorePurchasesDoesNothingHereAndAsksTheStoreOnApplePl
 }
 
 
+// A store that reports success without its extension handle left purchasing dead for the run:
+// the half-made controller counted as initialised for every later attempt, yet never as ready.
+TEST_F(RCIAPManagerTest, ASuccessWithoutTheExtensionHandleIsInitialisedAgain)
+{
+    WaitForStore();
+    ASSERT_TRUE(manager->IsInitialized());
+    manager->OnInitialized(RCIAPManager::m_StoreController, nullptr);
+    EXPECT_FALSE(manager->IsInitialized());
+    EXPECT_FALSE(manager->IsReadyForUserPurchases());
+    WaitSeconds(3 + 1.2); // the next attempt, and the store's answer to it
+    EXPECT_TRUE(manager->IsInitialized());
+    manager->Purchase("coins_small");
+    EXPECT_TRUE(SandboxStore::sheetOpen()) << "purchasing works again";
+}
+
 // The process killed at each step between Buy and the store's completion (a child killed at a
 // named point, the game then started again on its folder): the pack is paid exactly once, or,
 // killed before the store kept the sale, not bought at all; never paid twice, never lost, and

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -157,6 +158,49 @@ TEST(RCMetersText, ReadsBackWhatItWritesAndNamesABadField)
         } catch (const std::invalid_argument& e) {
             EXPECT_NE(std::string(e.what()).find(field), std::string::npos) << e.what();
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Values no play makes (written by hand or by a damaged tool) were kept silently, or fixed in
+// memory only: each is corrected with one log line, and the corrected record is what is saved.
+TEST_F(MoneyTest, BadSaveValuesAreCorrectedOnceAndSavedCorrected)
+{
+    struct Case {
+        const char* name;
+        std::function<void(RCGameData&)> spoil;
+        std::function<bool(const RCGameData&)> corrected;
+    };
+    const Case cases[] = {
+        {"negative coins", [](RCGameData& d) { d.coins = -500; }, [](const RCGameData& d) { return d.coins == 0; }},
+        {"NaN coins", [](RCGameData& d) { d.coins = std::numeric_limits<float>::quiet_NaN(); },
+         [](const RCGameData& d) { return d.coins == 2500; }},
+        {"a negative bet step", [](RCGameData& d) { d.luckyFarmBetStep = -3; },
+         [](const RCGameData& d) { return d.luckyFarmBetStep == 1; }},
+        {"a huge level", [](RCGameData& d) { d.level = 2'000'000'000; },
+         [](const RCGameData& d) { return d.level == RCGameSettings::MaxLevel; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RCGameData bad;
+        c.spoil(bad);
+        ASSERT_TRUE(SaveStore(SaveFile()).Save(bad).ok());
+        log.Clear();
+        auto* s = Start();
+        const auto lines = log.Messages();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.find("the save holds") != std::string::npos; }),
+                  1);
+        EXPECT_TRUE(c.corrected(s->data)) << "in memory";
+        EXPECT_EQ(s->coins(), CoinsFromFloat(s->data.coins));
+        s->Flush();
+        EXPECT_TRUE(c.corrected(ReadSaveFile(SaveFile()))) << "and on disk";
+        EXPECT_EQ(s->MetersViolation(), std::nullopt);
+        engine::Engine::Reset();
+        std::filesystem::remove(MetersFile());
     }
 }
 
