@@ -3,6 +3,7 @@
 #include "content/ContentFolder.h"
 #include "content/scenes/Bootstrap.h"
 #include "content/shaders/GameShaders.h"
+#include "sdk/ads/SandboxAds.h"
 #include "sdk/consent/ConsentSandbox.h"
 
 #include "Bonus/RCCard.h"
@@ -180,6 +181,9 @@ void Bot::Step()
     const double dt = _options.frameTime;
     engine::Input::BeginFrame();
     engine::Engine::Frame(dt);
+    // Answers the sandboxes give from worker threads reach the game at the same frame every run.
+    sdk::ads::SandboxAds::Flush();
+    sdk::consent::ConsentSandbox::JoinWorkers();
     ++_report.frames;
     _now += dt;
     _report.gameSeconds = _now;

@@ -7,6 +7,9 @@
 #include "Game/SaveFile.h"
 #include "SlotUI/RCBankCoinPanel.h"
 
+#include "sdk/ads/SandboxAds.h"
+#include "sdk/consent/ConsentSandbox.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -236,6 +239,10 @@ bool Monkey::Frame()
     const double dt = FrameLengths[static_cast<std::size_t>(Uniform(0, static_cast<int>(FrameLengths.size()) - 1))];
     engine::Engine::Frame(dt);
     engine::Input::BeginFrame();
+    // The sandboxes answer some calls from worker threads, as the real services do; waiting for
+    // them here makes their answers reach the game at the same frame in every run of a seed.
+    sdk::ads::SandboxAds::Flush();
+    sdk::consent::ConsentSandbox::JoinWorkers();
     // An action may change the scene (a tile, the lobby button, Escape): the new scene's bank
     // panels are checked from the frame they appear, not from the next action.
     if (std::any_of(_banks.begin(), _banks.end(), [](const engine::Ref<RCBankCoinPanel>& b) { return !b; }) || _banks.empty())

@@ -11,6 +11,7 @@
 #include "AdsManager/Ad/MyRewardManager.h"
 
 #include "sdk/ads/SandboxAds.h"
+#include "sdk/consent/ConsentSandbox.h"
 
 #include "support/Files.h"
 
@@ -71,7 +72,9 @@ protected:
     {
         for (double t = 0; t < seconds - 1e-9; t += 0.1) {
             Step(0.1);
+            // Both sandboxes answer from worker threads: their answers land in the next frame.
             sdk::ads::SandboxAds::Flush();
+            sdk::consent::ConsentSandbox::JoinWorkers();
         }
         Step(); // what the last callbacks queued
     }
