@@ -159,6 +159,42 @@ engine::Button* Button(engine::Transform* parent, std::string name, const Frame&
     return button;
 }
 
+void InactiveLook::Start()
+{
+    _button = GetComponent<engine::Selectable>();
+    engine::Graphic* face = _button ? _button->targetGraphic() : nullptr;
+    for (engine::Graphic* part : GetComponentsInChildren<engine::Graphic>())
+        if (part != face)
+            _parts.emplace_back(part, part->color());
+    LateUpdate();
+}
+
+void InactiveLook::LateUpdate()
+{
+    const engine::Selectable* button = _button.get();
+    Show(button && !button->IsInteractable());
+}
+
+void InactiveLook::Show(bool inactive)
+{
+    if (inactive == _inactive)
+        return;
+    _inactive = inactive;
+    for (auto& [ref, original] : _parts)
+        if (engine::Graphic* part = ref.get())
+            part->color(inactive ? engine::Color(original.r * dim.r, original.g * dim.g, original.b * dim.b,
+                                                 original.a * dim.a)
+                                 : original);
+}
+
+InactiveLook* ShowInactive(engine::Selectable* button)
+{
+    engine::ColorBlock colors = button->colors();
+    colors.disabledColor = engine::Color(0.42f, 0.42f, 0.45f, 0.8f);
+    button->colors(colors);
+    return button->gameObject()->AddComponent<InactiveLook>();
+}
+
 engine::Toggle* Toggle(engine::Transform* parent, std::string name, const Frame& frame, std::string caption, bool isOn,
                        std::function<void(bool)> changed, const ToggleStyle& style)
 {

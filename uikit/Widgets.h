@@ -31,6 +31,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace uikit {
 
@@ -105,6 +107,31 @@ struct ButtonStyle {
 // `action` (when given).
 engine::Button* Button(engine::Transform* parent, std::string name, const Frame& frame, std::string caption,
                        std::function<void()> action, const ButtonStyle& style = {});
+
+// Makes a button plainly inactive while it cannot be pressed: its face darkens and greys further
+// than the default tint, and its caption and icons (every graphic under it) dim with it, since a
+// greyed face under a bright caption still reads as live.
+class InactiveLook final : public engine::Behaviour {
+public:
+    // Multiplies the caption's and icons' colours while inactive.
+    engine::Color dim{0.55f, 0.55f, 0.55f, 0.55f};
+
+    bool shownInactive() const { return _inactive; }
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    void Show(bool inactive);
+
+    engine::Ref<engine::Selectable> _button;
+    std::vector<std::pair<engine::Ref<engine::Graphic>, engine::Color>> _parts;
+    bool _inactive = false;
+};
+
+// Adds InactiveLook to `button`, with its face's disabled tint.
+InactiveLook* ShowInactive(engine::Selectable* button);
 
 struct ToggleStyle {
     PanelStyle box{.fill = engine::Color::FromBytes(40, 34, 60), .radius = 10, .outlineWidth = 4,

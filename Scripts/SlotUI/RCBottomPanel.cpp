@@ -79,8 +79,7 @@ void RCBottomPanel::enableSpin(bool value)
     if (value == _enableSpin)
         return;
     _enableSpin = value;
-    if (engine::Button* button = spinButton.get())
-        button->interactable(value);
+    ApplyButtons();
 }
 
 bool RCBottomPanel::CanSpin() const
@@ -102,6 +101,7 @@ void RCBottomPanel::SetStep(std::int32_t step)
 {
     _step = std::clamp(step, 1, std::max(maxStep, 1));
     totalBet(minBet * _step);
+    ApplyButtons();
 }
 
 void RCBottomPanel::Loaded()
@@ -112,11 +112,15 @@ void RCBottomPanel::Loaded()
 
 void RCBottomPanel::OnChangeMultipiler(std::int32_t val)
 {
+    if (_betLocked)
+        return;
     SetStep(_step + val < 1 ? 1 : std::min(_step + val, maxStep));
 }
 
 void RCBottomPanel::OnBetMax()
 {
+    if (_betLocked)
+        return;
     SetStep(maxStep);
 }
 
@@ -153,9 +157,33 @@ void RCBottomPanel::SetEnable(bool value)
     if (value == _enable)
         return;
     _enable = value;
-    for (auto& ref : _buttons)
-        if (engine::Button* button = ref.get(); button && !button->gameObject()->CompareTag("GambleButton"))
-            button->interactable(value);
+    ApplyButtons();
+}
+
+void RCBottomPanel::LockBet(bool value)
+{
+    if (value == _betLocked)
+        return;
+    _betLocked = value;
+    ApplyButtons();
+}
+
+void RCBottomPanel::ApplyButtons()
+{
+    engine::Button* spin = spinButton.get();
+    if (spin)
+        spin->interactable(_enable && _enableSpin);
+    for (auto& ref : _buttons) {
+        engine::Button* button = ref.get();
+        if (!button || button == spin || button->gameObject()->CompareTag("GambleButton"))
+            continue;
+        bool live = _enable && !_betLocked;
+        if (button == betMinus.get())
+            live = live && _step > 1;
+        if (button == betPlus.get())
+            live = live && _step < maxStep;
+        button->interactable(live);
+    }
 }
 
 // Ruby Crown.

@@ -4,8 +4,12 @@
 // pending until the next spin credits it. One subclass per theme, which stores the theme's step
 // and, on two themes, offers the card gamble after a win.
 //
-// Scene data: coins, spinButton, betLabel, winLabel, minBet, maxStep, xp (and the theme
-// fields). minBet and maxStep must be at least 1.
+// The bet is locked from the press of Spin until the machine is idle again (the reel set says
+// when): the bet buttons are greyed and the bet does not move, so a spin always pays on the bet
+// it charged. The − and + buttons are also greyed at their ends of the range.
+//
+// Scene data: coins, spinButton, betLabel, winLabel, minBet, maxStep, xp, betMinus and betPlus
+// (optional), and the theme fields. minBet and maxStep must be at least 1.
 
 #include "Game/Coins.h"
 
@@ -37,6 +41,8 @@ public:
     std::int32_t minBet = 1;
     std::int32_t maxStep = 1;
     engine::Ref<RCExperiencePanel> xp;
+    engine::Ref<engine::Button> betMinus;
+    engine::Ref<engine::Button> betPlus;
 
     std::int32_t totalBet() const { return _totalBet; }
     // A change counts the bet label from the old to the new total.
@@ -54,7 +60,8 @@ public:
 
     // Sets the bet up when the screen starts.
     virtual void Loaded();
-    // Moves the bet step by `val` (+1 or -1 from the bet buttons) within 1..maxStep.
+    // Moves the bet step by `val` (+1 or -1 from the bet buttons) within 1..maxStep; nothing
+    // while the bet is locked.
     virtual void OnChangeMultipiler(std::int32_t val);
     virtual void OnBetMax();
     // Run by every write of `win`; the base panel leaves the win pending.
@@ -66,6 +73,9 @@ public:
     void AddXP();
     // Sets every collected button but the gamble button (tag "GambleButton") interactable or not.
     void SetEnable(bool value);
+    bool betLocked() const { return _betLocked; }
+    // Locks or unlocks the bet; the spin button is left alone (under auto-spin it stays live).
+    void LockBet(bool value);
 
     std::int32_t step() const { return _step; }
 
@@ -77,13 +87,17 @@ protected:
     void SetStep(std::int32_t step);
     // Throws when minBet or maxStep cannot make a bet.
     void CheckBetData() const;
+    // Every collected button but the gamble's as the switch, the lock and the step say.
+    void ApplyButtons();
 
     std::int32_t _totalBet = 0;
     Coins _win = 0;
     std::int32_t _step = 1;
     bool _enableSpin = true;
     std::vector<engine::Ref<engine::Button>> _buttons;
-    bool _enable = false;
+    // The buttons start live.
+    bool _enable = true;
+    bool _betLocked = false;
 };
 
 class RCRCBottomPanel : public RCBottomPanel {

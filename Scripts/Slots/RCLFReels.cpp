@@ -4,7 +4,6 @@
 
 #include "Bonus/RCLFBGStartAlert.h"
 #include "Bonus/RCLFBonusGame.h"
-#include "SlotUI/RCBottomPanel.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -41,8 +40,7 @@ void RCLFReels::UpdateFreeGamePanel(bool value)
     RCLFBonusGame* game = startAlert ? startAlert->bonusGame.get() : nullptr;
     if (!game)
         throw std::logic_error("RCLFReels: the machine has no bonus panel");
-    if (RCBottomPanel* bottom = basePanel.get())
-        panel->totalBet(bottom->totalBet());
+    panel->totalBet(stakedBet());
     panel->multiplier(game->multiplier());
     panel->freeSpins(game->freeSpins());
 }

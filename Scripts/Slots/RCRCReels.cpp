@@ -3,7 +3,6 @@
 #include "Slots/RCFreeGamePanel.h"
 
 #include "Bonus/RCRCWinAlert.h"
-#include "SlotUI/RCBottomPanel.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -36,8 +35,7 @@ void RCRCReels::UpdateFreeGamePanel(bool value)
     auto* panel = dynamic_cast<RCRCFreeGamePanel*>(freeGamePanel.get());
     if (!panel)
         throw std::logic_error("RCRCReels: the free-game panel is not an RCRCFreeGamePanel");
-    if (RCBottomPanel* bottom = basePanel.get())
-        panel->totalBet(bottom->totalBet());
+    panel->totalBet(stakedBet());
     panel->multiplier(_settings.multiplier);
     panel->freeSpins(_settings.freeSpins);
 }

@@ -131,9 +131,27 @@ void RCReels::enable(bool value)
     if (value == _enable)
         return;
     _enable = value;
+    UpdateBottomPanel();
+}
+
+void RCReels::UpdateBottomPanel()
+{
+    RCBottomPanel* panel = basePanel.get();
+    if (!panel)
+        return;
+    panel->LockBet(!_enable || _autoSpin || _freeGame);
+    // Under auto-spin the spin button stays live: a press ends it.
     if (!_freeGame && !_autoSpin)
-        if (RCBottomPanel* panel = basePanel.get())
-            panel->SetEnable(value);
+        panel->SetEnable(_enable);
+}
+
+std::int32_t RCReels::stakedBet() const
+{
+    if (_stakedBet > 0)
+        return _stakedBet;
+    // No base spin on this screen yet (a bonus opened from the debug console).
+    const RCBottomPanel* panel = basePanel.get();
+    return panel ? panel->totalBet() : 0;
 }
 
 void RCReels::Spin()
@@ -149,6 +167,7 @@ void RCReels::Spin()
         if (RCMachineMeters* meters = Meters())
             ++meters->freeSpins;
     } else if (bank.Stake(panel.totalBet())) {
+        _stakedBet = panel.totalBet();
         if (RCMachineMeters* meters = Meters())
             ++meters->spinsPlayed;
         panel.AddXP();
@@ -237,7 +256,8 @@ void RCReels::FindPayLines()
 void RCReels::CalculateResult(const Paylines& paylines)
 {
     RCBottomPanel& panel = Required(basePanel, "bottom panel");
-    const Coins lineBet = RCGridEvaluator::LineBet(panel.totalBet(), static_cast<int>(lines.size()));
+    // Free games play on the bet of the spin that won them.
+    const Coins lineBet = RCGridEvaluator::LineBet(stakedBet(), static_cast<int>(lines.size()));
     const Coins win = RCFindMatchManager::WinAmountForPaylines(paylines, lineBet);
     if (win > 0)
         PlaySound("Win_1");
@@ -269,6 +289,7 @@ void RCReels::SetAutoSpin(bool value)
     _autoSpin = value;
     if (RCReelAutoSpin* handler = _stateAutoSpin.get())
         handler->SwapSpinSprite(basePanel.get());
+    UpdateBottomPanel();
     if (value)
         AutoSpin();
 }
@@ -286,6 +307,7 @@ void RCReels::freeGame(bool value)
     _freeGame = value;
     if (RCBottomPanel* panel = basePanel.get())
         panel->enableSpin(!value);
+    UpdateBottomPanel();
     FreeGameValueChangedEvent.Raise(value);
     if (value)
         StartFreeGame();
@@ -343,6 +365,7 @@ void RCReels::BonusGame(int)
         _autoSpin = false;
         if (RCReelAutoSpin* handler = _stateAutoSpin.get())
             handler->SwapSpinSprite(basePanel.get());
+        UpdateBottomPanel();
     }
 }
 

@@ -31,6 +31,7 @@
 #include "engine/core/Prefab.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -73,6 +74,9 @@ public:
     void Spin();
     bool enable() const { return _enable; }
     void enable(bool value);
+    // The bet the last base-game spin charged: its win, and the free games it won, pay on it
+    // whatever the bet shows later.
+    std::int32_t stakedBet() const;
     bool autoSpin() const { return _autoSpin; }
     void SetAutoSpin(bool value);
     void AutoSpin();
@@ -135,6 +139,9 @@ protected:
     void CreditBank(CoinSource source, Coins coins);
     // This machine's meters in the player record; null without one.
     RCMachineMeters* Meters() const;
+    // The bet is locked from the press of Spin until the machine is idle again, auto-spin and
+    // free games included.
+    void UpdateBottomPanel();
 
     engine::Vector2 _tileSize;
     bool _autoSpin = false;
@@ -142,6 +149,7 @@ protected:
     bool _enable = false;
     engine::Ref<RCReelsAnimation> _reelAnimation;
     bool _freeGame = false;
+    std::int32_t _stakedBet = 0;
     engine::Ref<RCExpandWild> _wildExpander;
     bool _expandWild = false;
 

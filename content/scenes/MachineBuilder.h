@@ -344,15 +344,20 @@ BottomBar<BottomPanel, FreeGamePanel> BuildBottomBar(engine::Transform* canvas, 
     bar.spin->targetGraphic(spinImage);
     for (engine::Button* b : {minus, plus, max, bar.spin})
         Tap(b);
+    // Locked while the reels turn and at the ends of the range: it must show.
+    for (engine::Button* b : {minus, plus, max})
+        ui::ShowInactive(b);
 
     if constexpr (SlidingGamble<BottomPanel> || StandingGamble<BottomPanel>) {
         bar.gamble = ui::Button(gambleSlot, "Gamble", ui::Frame::Fill(), "GAMBLE  \u2665\u2660", nullptr, GambleButton);
         // The bet buttons' switch leaves it alone: the panel decides when it can be pressed.
         bar.gamble->gameObject()->tag("GambleButton");
         Tap(bar.gamble);
-        // A standing button waits, greyed, for the first win.
-        if constexpr (StandingGamble<BottomPanel>)
+        // A standing button waits, plainly greyed, for the first win.
+        if constexpr (StandingGamble<BottomPanel>) {
             bar.gamble->interactable(false);
+            ui::ShowInactive(bar.gamble);
+        }
     }
 
     bar.panel = page0->gameObject()->AddComponentWith<BottomPanel>([&](BottomPanel& panel) {
@@ -363,6 +368,8 @@ BottomBar<BottomPanel, FreeGamePanel> BuildBottomBar(engine::Transform* canvas, 
         panel.minBet = table.minBet;
         panel.maxStep = table.maxStep;
         panel.xp = top.xp;
+        panel.betMinus = minus;
+        panel.betPlus = plus;
         if constexpr (SlidingGamble<BottomPanel>)
             panel.gamble = bar.gamble;
         else if constexpr (StandingGamble<BottomPanel>)

@@ -127,6 +127,30 @@ TEST_F(KitTest, AButtonCallsItsActionOnAClick)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(KitTest, AnInactiveButtonDimsItsCaptionAndIconsWithItsFace)
+{
+    auto* button = ui::Button(canvas->transform(), "Gamble", ui::Frame::Pixels({100, 100, 300, 120}), "GAMBLE", nullptr);
+    auto* icon = ui::ColorBox(button->transform(), "Icon", ui::Frame::Fill(), engine::Color(1, 0.5f, 0, 1));
+    auto* caption = engine::GameObject::Find("Canvas/Gamble/Text")->GetComponent<engine::Text>();
+    const engine::Color text = caption->color();
+    auto* look = ui::ShowInactive(button);
+    Step();
+    EXPECT_FALSE(look->shownInactive());
+    EXPECT_EQ(caption->color(), text);
+
+    button->interactable(false);
+    Step();
+    EXPECT_TRUE(look->shownInactive());
+    EXPECT_LT(caption->color().a, text.a * 0.6f);
+    EXPECT_LT(icon->color().r, 0.6f);
+    EXPECT_LT(button->colors().disabledColor.r, 0.5f) << "the face greys further than the default tint";
+
+    button->interactable(true);
+    Step();
+    EXPECT_EQ(caption->color(), text);
+    EXPECT_EQ(icon->color(), engine::Color(1, 0.5f, 0, 1));
+}
+
 TEST_F(KitTest, AModalPanelAnimatesWhileTheGameIsPausedAndTakesThePointer)
 {
     int behind = 0;

@@ -28,6 +28,10 @@ protected:
         gamble->transform()->localPosition({10, 40, 0});
         panel->gamble = gamble;
         plus = ButtonAt("Plus", root->transform());
+        minus = ButtonAt("Minus", root->transform());
+        max = ButtonAt("Max", root->transform());
+        panel->betPlus = plus;
+        panel->betMinus = minus;
         root->SetActive(true);
         Step(); // Start: Loaded
         return panel;
@@ -37,6 +41,8 @@ protected:
     RCRCBottomPanel* panel = nullptr;
     engine::Button* gamble = nullptr;
     engine::Button* plus = nullptr;
+    engine::Button* minus = nullptr;
+    engine::Button* max = nullptr;
 };
 
 TEST_F(RCBottomPanelTest, BetStepsStayInRangeAndAreStoredPerTheme)
@@ -113,9 +119,7 @@ TEST_F(RCBottomPanelTest, AWinShowsTheGambleButtonAndNoWinSlidesItAway)
 TEST_F(RCBottomPanelTest, SetEnableLeavesTheGambleButtonAloneAndCanSpinReadsTheBank)
 {
     Build(4); // bet 100
-    panel->SetEnable(false);
-    EXPECT_TRUE(plus->interactable()) << "false is the starting value: nothing changes";
-    panel->SetEnable(true);
+    EXPECT_TRUE(plus->interactable()) << "the buttons start live";
     panel->SetEnable(false);
     EXPECT_FALSE(plus->interactable());
     EXPECT_FALSE(panel->spinButton->interactable());
@@ -129,6 +133,48 @@ TEST_F(RCBottomPanelTest, SetEnableLeavesTheGambleButtonAloneAndCanSpinReadsTheB
     EXPECT_TRUE(panel->CanSpin()) << "exactly the bet is enough";
     settings->SetBankOutsidePlay(99);
     EXPECT_FALSE(panel->CanSpin());
+}
+
+TEST_F(RCBottomPanelTest, MinusAndPlusAreGreyedAtTheirEndsAndTheLockGreysEveryBetButtonButSpin)
+{
+    struct Case {
+        const char* name;
+        int stored;
+        std::vector<int> moves; // +1/-1 for the bet buttons, 0 for bet max
+        bool minusLive, plusLive;
+    };
+    const Case cases[] = {
+        {"at step 1", 1, {}, false, true},
+        {"between the ends", 3, {}, true, true},
+        {"at the top", 5, {}, true, false},
+        {"plus to the top", 4, {+1}, true, false},
+        {"minus to the bottom", 2, {-1}, false, true},
+        {"bet max", 1, {0}, true, false},
+        {"back down from the top", 5, {-1}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine::Reset();
+        settings = Spawn<RCGameSettings>("Settings");
+        Build(c.stored);
+        for (int move : c.moves)
+            move == 0 ? panel->OnBetMax() : panel->OnChangeMultipiler(move);
+        EXPECT_EQ(minus->interactable(), c.minusLive);
+        EXPECT_EQ(plus->interactable(), c.plusLive);
+        EXPECT_TRUE(max->interactable());
+
+        panel->LockBet(true);
+        for (engine::Button* b : {minus, plus, max})
+            EXPECT_FALSE(b->interactable());
+        EXPECT_TRUE(panel->spinButton->interactable()) << "the lock leaves Spin to the machine";
+        const int step = panel->step();
+        panel->OnChangeMultipiler(c.plusLive ? +1 : -1);
+        panel->OnBetMax();
+        EXPECT_EQ(panel->step(), step) << "a locked bet does not move";
+        panel->LockBet(false);
+        EXPECT_EQ(minus->interactable(), c.minusLive);
+        EXPECT_EQ(plus->interactable(), c.plusLive);
+    }
 }
 
 TEST_F(RCBottomPanelTest, ZombielandEnablesItsGambleButtonOnAWin)

@@ -216,16 +216,59 @@ TEST_F(ReelSetTest, AutoSpinAlsoEndsWhenCoinsRunShortAndWhenABonusStarts)
     }
 }
 
-TEST_F(ReelSetTest, WhileAutoSpinRunsTheBottomPanelButtonsKeepTheirState)
+TEST_F(ReelSetTest, TheBetIsLockedFromThePressOfSpinUntilTheMachineIsIdleAutoSpinIncluded)
 {
     auto* reels = Build(1000, NoWin);
-    reels->SetAutoSpin(true);
-    EXPECT_FALSE(reels->enable());
-    EXPECT_TRUE(betButton->interactable());
-    reels->SetAutoSpin(false);
-    Play(3.0);
-    reels->Spin();
-    EXPECT_FALSE(betButton->interactable());
+    auto locked = [&] { return !betButton->interactable() && bottom->betLocked(); };
+    ASSERT_FALSE(locked());
+    {
+        SCOPED_TRACE("one spin");
+        reels->Spin();
+        EXPECT_TRUE(locked());
+        EXPECT_FALSE(spinButton->interactable());
+        Play(3.0);
+        EXPECT_FALSE(locked());
+    }
+    {
+        SCOPED_TRACE("auto-spin: locked between its spins too, with Spin live to end it");
+        reels->SetAutoSpin(true);
+        for (int i = 0; i < 40; ++i) {
+            Play(0.1);
+            EXPECT_TRUE(locked());
+            EXPECT_TRUE(spinButton->interactable());
+        }
+        // Ended mid-spin: still locked until that spin has stopped.
+        reels->SetAutoSpin(false);
+        EXPECT_TRUE(locked());
+        Play(3.0);
+        EXPECT_FALSE(locked());
+        EXPECT_TRUE(spinButton->interactable());
+    }
+    {
+        SCOPED_TRACE("a locked bet ignores the bet actions");
+        reels->Spin();
+        bottom->OnBetMax();
+        bottom->OnChangeMultipiler(1);
+        EXPECT_EQ(bottom->totalBet(), 25);
+    }
+}
+
+TEST_F(ReelSetTest, AWinIsPaidOnTheBetThatWasChargedWhateverTheBetShowsAtTheStop)
+{
+    // Five A on every line pay 20 line bets each: 5 lines x 20 x 5 = 500 on a bet of 25.
+    for (const bool autoSpin : {false, true}) {
+        SCOPED_TRACE(autoSpin ? "under auto-spin" : "one spin");
+        TearDown();
+        SetUp();
+        RCReels* reels = Build(1000, AllA);
+        autoSpin ? reels->SetAutoSpin(true) : reels->Spin();
+        // However the bet moves under a turning reel (a key, the console), the spin was bought at 25.
+        bottom->totalBet(100);
+        Play(3.0);
+        EXPECT_FLOAT_EQ(bank->bank(), 975);
+        EXPECT_FLOAT_EQ(bottom->win(), 500);
+        EXPECT_EQ(reels->stakedBet(), 25);
+    }
 }
 
 TEST_F(ReelSetTest, FreeGamesSpinForNothingAddUpTheirWinsAndPayThemThroughTheRewardAlert)
