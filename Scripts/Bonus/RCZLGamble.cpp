@@ -45,11 +45,15 @@ void RCZLGamble::Appear(Coins stake, Action completion)
     _open = true;
     if (RCMachineMeters* meters = Meters())
         ++meters->gambles;
+    // From the first frame of the opening the panel takes every touch: nothing behind it (Spin)
+    // can be pressed while it scales in.
+    ApplyEnable();
     // The win is now the stake: it stops being pending, so nothing pays it twice.
     if (RCBottomPanel* panel = bottomPanel.get())
         panel->win(0);
-    interactable(false);
+    bank(0);
     bet(stake);
+    ShowResult("");
     BackgroundAlpha(0.8f);
     engine::Tween::Cancel(_scaleId);
     _scaleId = engine::Tween::Scale(gameObject(), engine::Vector3::one() * OpenScale, ScaleSeconds)
@@ -66,9 +70,11 @@ void RCZLGamble::Appear(Coins stake, Action completion)
 void RCZLGamble::Disappear(Action completion)
 {
     _open = false;
+    // A win pending beside the gamble was shown to the player: it is paid, never wiped.
     if (RCBottomPanel* panel = bottomPanel.get())
-        panel->win(0);
+        panel->CreditWin();
     enable(false);
+    ApplyEnable();
     BackgroundAlpha(0);
     engine::Tween::Cancel(_scaleId);
     auto scale = engine::Tween::Scale(gameObject(), engine::Vector3::zero(), ScaleSeconds).SetEase(engine::Ease::InBack);
@@ -79,10 +85,10 @@ void RCZLGamble::Disappear(Action completion)
 
 void RCZLGamble::OnCollect()
 {
-    // Only a stake the last reveal did not lose, and only once.
-    if (!_open || !_interactable)
+    // Only what a winning pick put in the bank, and only once.
+    if (!_open || !_interactable || !(_bank > 0))
         return;
-    const Coins stake = _bet;
+    const Coins stake = _bank;
     interactable(false);
     Disappear(nullptr);
     DestroyContent();
@@ -131,7 +137,7 @@ void RCZLGamble::ApplyEnable()
 {
     if (engine::CanvasGroup* group = canvas.get()) {
         group->interactable(_enable);
-        group->blocksRaycasts(_enable);
+        group->blocksRaycasts(_enable || _open);
     }
 }
 
@@ -170,27 +176,39 @@ void RCZLGamble::DestroyContent()
     deal->Clean();
 }
 
-void RCZLGamble::CardSelected(bool isWin, RCCard*, RCCard*)
+void RCZLGamble::CardSelected(bool isWin, RCCard* house, RCCard* chosen)
 {
-    interactable(isWin);
+    if (!_open)
+        return;
+    // The deal is decided at the pick: the table shows its outcome at once, and Collect pays
+    // exactly the bank shown.
+    if (!isWin)
+        if (RCMachineMeters* meters = Meters())
+            meters->gambleLost += _bet;
+    bet(isWin ? AddCoinsCapped(_bet, _bet) : 0);
+    bank(isWin ? _bet : 0);
+    const bool tie = house && chosen && house->cardValue().rank == chosen->cardValue().rank;
+    ShowResult(isWin ? "WIN" : tie ? "TIE" : "LOSE");
 }
 
 void RCZLGamble::ContentResult(bool isWin, RCZLGambleContent* deal)
 {
-    // Only the deal on the table ends a deal.
+    // Only the deal on the table ends a deal; its stake moved at the pick.
     if (!_open || !deal || deal != _content.get())
         return;
     DestroyContent();
-    interactable(isWin);
     if (isWin) {
-        bet(AddCoinsCapped(_bet, _bet));
+        ShowResult("");
         CreateContent();
     } else {
-        if (RCMachineMeters* meters = Meters())
-            meters->gambleLost += _bet;
-        bet(0);
         Disappear(nullptr);
     }
+}
+
+void RCZLGamble::ShowResult(const std::string& text)
+{
+    if (engine::Text* label = resultText.get())
+        label->text(text);
 }
 
 RCZLGambleContent* RCZLGamble::content() const

@@ -1,15 +1,17 @@
 #pragma once
-// The card gamble: double or nothing on a base-game win. The panel scales in with the stake,
-// deals, doubles the stake and deals again on every win, and closes with a stake of 0 on a loss.
-// Collecting pays the stake through the pay-out alert.
+// The card gamble: double or nothing on a base-game win. The panel scales in with the stake and
+// deals; a pick decides the deal at once: a win doubles the stake and puts it in the bank (what
+// Collect pays, through the pay-out alert), a loss or a tie takes it, and the table says WIN,
+// LOSE or TIE. After the reveal a win deals again and a loss closes the panel. From the first
+// frame of the opening to the start of the closing the panel takes every touch.
 //
 // The stake leaves the bottom panel's pending win when the gamble opens, so a win is never both
 // pending and staked. A gamble that goes away while it still holds a stake (the scene unloads,
 // the game quits) credits that stake to the bank: the coins the player was shown never vanish.
 //
 // Scene data: cardParent, contentPrefab (the deal template, an RCZLGambleContent), background,
-// canvas, bankText, betText, collectButton, alert (an RCZLGambleAlert), bottomPanel. The panel
-// starts closed (scale 0, input off).
+// canvas, bankText, betText, resultText (optional), collectButton, alert (an RCZLGambleAlert),
+// bottomPanel. The panel starts closed (scale 0, input off).
 
 #include "Game/Coins.h"
 #include "Game/RCMeters.h"
@@ -19,6 +21,7 @@
 #include "engine/core/Prefab.h"
 
 #include <functional>
+#include <string>
 
 namespace engine {
 class Button;
@@ -43,6 +46,7 @@ public:
     engine::Ref<engine::CanvasGroup> canvas;
     engine::Ref<engine::Text> bankText;
     engine::Ref<engine::Text> betText;
+    engine::Ref<engine::Text> resultText;
     engine::Ref<engine::Button> collectButton;
     engine::Ref<RCAlertRewardAnim> alert;
     engine::Ref<RCBottomPanel> bottomPanel;
@@ -51,7 +55,7 @@ public:
     // while the gamble is open or for a stake that is not above 0.
     void Appear(Coins bet, Action completion);
     void Disappear(Action completion);
-    // The collect button: closes the gamble and opens the pay-out alert with the stake.
+    // The collect button: closes the gamble and opens the pay-out alert with the bank.
     void OnCollect();
 
     Coins bet() const { return _bet; }
@@ -81,6 +85,7 @@ protected:
 
 private:
     void ApplyEnable();
+    void ShowResult(const std::string& text);
     // Pays a stake the player can no longer collect, as the gamble goes away.
     void CreditStakeLeft();
     // The machine's meters in the player record; null without one.

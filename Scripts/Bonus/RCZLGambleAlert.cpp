@@ -14,8 +14,9 @@ void RCZLGambleAlert::OnCollect()
 {
     if (!_active || _closing)
         return;
+    // A win pending beside the pay-out is paid with it, never wiped.
     if (RCBottomPanel* panel = hudPanel.get())
-        panel->win(0);
+        panel->CreditWin();
     RCAlertRewardAnim::OnCollect();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The gamble's pay-out alert. Collecting it clears the machine's pending win and credits the
-// stake with the 1 s count-up. A pay-out still on screen when the alert goes away (the scene
-// unloads, the game quits) is credited without it.
+// The gamble's pay-out alert. Collecting it credits the stake with the 1 s count-up, and a
+// pending win beside it, if one is shown, with it. A pay-out still on screen when the alert goes
+// away (the scene unloads, the game quits) is credited without it.
 //
 // Scene data: the reward alert's, and hudPanel (the machine's bottom panel).
 

@@ -72,7 +72,9 @@ RCCard* RCZLGambleContent::CardAtIdx(int idx, int count)
     RCCard* card = cardPrefab.Instantiate<RCCard>(transform());
     if (!card)
         throw std::logic_error("the card template has no RCCard");
-    const engine::Vector2 at = PositionForIdx(idx, count, ContentWidth());
+    // Every card starts on the deck at the right end of the row, inside the table, and is dealt
+    // from there to its place.
+    const engine::Vector2 at = PositionForIdx(count - 1, count, 0);
     card->transform()->localPosition({at.x, at.y, 0});
     engine::Ref<RCZLGambleContent> self(this);
     auto chosen = [self](RCCard* c) {
@@ -213,10 +215,4 @@ std::vector<RCCard*> RCZLGambleContent::cards() const
     for (const engine::Ref<RCCard>& card : _cards)
         out.push_back(card.get());
     return out;
-}
-
-float RCZLGambleContent::ContentWidth() const
-{
-    const auto* rect = dynamic_cast<const engine::RectTransform*>(transform());
-    return rect ? rect->rect().width : 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // One deal of the gamble: a house card face up on the left and four player cards face down,
-// sliding in from the right one after another. Turning a player card reveals the deal: a rank
-// strictly above the house card wins, a tie loses. Each deal draws from a fresh deck of its own.
+// dealt one after another from a deck at the right end of the row. Turning a player card
+// reveals the deal: a rank strictly above the house card wins, a tie loses. Each deal draws
+// from a fresh deck of its own.
 //
 // The reveal's steps are delayed calls owned by the deal, so a deal taken away mid-reveal (the
 // player collected) runs none of them.
@@ -66,7 +67,6 @@ protected:
 
 private:
     void ApplyEnable();
-    float ContentWidth() const;
 
     std::vector<engine::Ref<RCCard>> _cards;
     engine::Ref<engine::CanvasGroup> _canvas;

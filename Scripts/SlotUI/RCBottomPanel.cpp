@@ -186,6 +186,14 @@ void RCBottomPanel::ApplyButtons()
     }
 }
 
+void RCBottomPanel::StopAutoSpin()
+{
+#if SLOTUI_HAS_REELS
+    if (RCReels* machine = reels.get())
+        machine->SetAutoSpin(false);
+#endif
+}
+
 // Ruby Crown.
 
 void RCRCBottomPanel::Loaded()
@@ -249,10 +257,7 @@ void RCRCBottomPanel::Move(float y)
 
 void RCRCBottomPanel::OnGamble()
 {
-#if SLOTUI_HAS_REELS
-    if (RCReels* machine = reels.get())
-        machine->SetAutoSpin(false);
-#endif
+    StopAutoSpin();
 #if SLOTUI_HAS_RCGAMBLE
     if (RCRCGamble* game = gambleGame.get()) {
         engine::Ref<RCRCBottomPanel> self(this);
@@ -328,6 +333,7 @@ void RCZLBottomPanel::gamebleInteractable(bool value)
 
 void RCZLBottomPanel::OnGameble()
 {
+    StopAutoSpin();
 #if SLOTUI_HAS_ZLGAMBLE
     if (RCZLGamble* game = gamble.get()) {
         engine::Ref<RCZLBottomPanel> self(this);

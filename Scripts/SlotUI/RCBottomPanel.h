@@ -43,6 +43,8 @@ public:
     engine::Ref<RCExperiencePanel> xp;
     engine::Ref<engine::Button> betMinus;
     engine::Ref<engine::Button> betPlus;
+    // The machine (optional): opening the gamble ends its auto-spin.
+    engine::Ref<RCReels> reels;
 
     std::int32_t totalBet() const { return _totalBet; }
     // A change counts the bet label from the old to the new total.
@@ -89,6 +91,8 @@ protected:
     void CheckBetData() const;
     // Every collected button but the gamble's as the switch, the lock and the step say.
     void ApplyButtons();
+    // Before a gamble opens: no spin may charge under it.
+    void StopAutoSpin();
 
     std::int32_t _totalBet = 0;
     Coins _win = 0;
@@ -104,7 +108,6 @@ class RCRCBottomPanel : public RCBottomPanel {
 public:
     engine::Ref<engine::Button> gamble;
     engine::Ref<RCRCGamble> gambleGame;
-    engine::Ref<RCReels> reels;
 
     void Loaded() override;
     void OnChangeMultipiler(std::int32_t val) override;
@@ -143,7 +146,7 @@ public:
 
     bool gamebleInteractable() const { return _gamebleInteractable; }
     void gamebleInteractable(bool value);
-    // The gamble button: the gamble opens with the pending win.
+    // The gamble button: auto-spin off, the gamble opens with the pending win.
     void OnGameble();
 
 protected:

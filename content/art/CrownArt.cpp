@@ -159,11 +159,14 @@ std::string Keyed(const MachineArt& art, const std::string& key)
         for (const Color& c : {t->top, t->bottom, t->rim, t->glow})
             for (float v : {c.r, c.g, c.b, c.a})
                 mix(v);
+    const MachineArt::Cards& k = art.cards;
     for (const Color& c : {art.titleTop, art.titleBottom, art.titleText, art.plateRim, art.backdropTop,
-                           art.backdropBottom, art.backdropGlow})
+                           art.backdropBottom, art.backdropGlow, k.backTop, k.backBottom, k.backRim, k.lattice,
+                           k.paperTop, k.paperBottom, k.edge, k.courtTop, k.courtBottom})
         for (float v : {c.r, c.g, c.b, c.a})
             mix(v);
-    for (const std::string* text : {&art.wildCaption, &art.scatterCaption, &art.title, &art.titleEmoji, &art.patternEmoji})
+    for (const std::string* text :
+         {&art.wildCaption, &art.scatterCaption, &art.title, &art.titleEmoji, &art.patternEmoji, &k.backEmoji})
         for (unsigned char ch : *text)
             h = (h ^ ch) * 16777619u;
     return art.id + "." + std::to_string(h) + "/" + key;
@@ -316,6 +319,7 @@ const MachineArt& RubyCrownArt()
         .backdropBottom = Color::FromBytes(26, 2, 14),
         .backdropGlow = Color(1, 0.35f, 0.45f, 0.22f),
         .patternEmoji = "\U0001F451",
+        .cards = {},
     };
     return look;
 }
@@ -345,6 +349,7 @@ const MachineArt& LuckyFarmArt()
         .backdropBottom = Color::FromBytes(60, 130, 50),
         .backdropGlow = Color(1, 0.95f, 0.6f, 0.25f),
         .patternEmoji = "\U0001F33E",
+        .cards = {},
     };
     return look;
 }
@@ -376,6 +381,18 @@ const MachineArt& ZombielandArt()
         .backdropBottom = Color::FromBytes(8, 10, 16),
         .backdropGlow = Color(0.5f, 1, 0.5f, 0.14f),
         .patternEmoji = "\U0001F987",
+        // A graveyard deck: night-violet backs with a grave-green rim and a skull, the faces on
+        // old bone-coloured paper.
+        .cards = {.backTop = Color::FromBytes(70, 40, 110),
+                  .backBottom = Color::FromBytes(20, 12, 36),
+                  .backRim = Color::FromBytes(150, 230, 100),
+                  .lattice = Color(0.6f, 1, 0.6f, 1),
+                  .backEmoji = "\U0001F480",
+                  .paperTop = Color::FromBytes(238, 236, 214),
+                  .paperBottom = Color::FromBytes(206, 212, 184),
+                  .edge = Color::FromBytes(90, 110, 80),
+                  .courtTop = Color::FromBytes(214, 236, 196),
+                  .courtBottom = Color::FromBytes(160, 200, 140)},
     };
     return look;
 }
@@ -490,18 +507,19 @@ std::shared_ptr<engine::Sprite> LineSprite(const RCLine& line, int width, int he
 
 std::string CardName(int rank, int suit) { return RankText(rank) + SuitGlyph(suit); }
 
-std::shared_ptr<engine::Sprite> CardFace(int rank, int suit, int width, int height)
+std::shared_ptr<engine::Sprite> CardFace(int rank, int suit, int width, int height, const MachineArt& look)
 {
     if (rank < 0 || rank > 12 || suit < 0 || suit > 3)
         throw std::invalid_argument("no card of rank " + std::to_string(rank) + " and suit " + std::to_string(suit));
-    return CachedSprite(Key("card", rank * 4 + suit, width, height), "Card " + CardName(rank, suit), [&] {
+    const MachineArt::Cards& k = look.cards;
+    return CachedSprite(Keyed(look, Key("card", rank * 4 + suit, width, height)), "Card " + CardName(rank, suit), [&] {
         const float w = static_cast<float>(width), h = static_cast<float>(height);
         const bool red = suit == 1 || suit == 2;
         const Color ink = red ? Color::FromBytes(200, 20, 40) : Color::FromBytes(24, 24, 32);
         Image image(width, height);
         const auto card = paint::RoundedRect(w / 2, h / 2, w / 2 - 1, h / 2 - 1, w * 0.08f);
-        paint::FillShape(image, card, {Color::FromBytes(255, 255, 255), Color::FromBytes(236, 232, 224)});
-        paint::StrokeShape(image, card, std::max(1.5f, w * 0.012f), Color::FromBytes(150, 140, 130));
+        paint::FillShape(image, card, {k.paperTop, k.paperBottom});
+        paint::StrokeShape(image, card, std::max(1.5f, w * 0.012f), k.edge);
 
         const Image corner = TextImage(RankText(rank), static_cast<int>(w * 0.22f), ink);
         const Image cornerSuit = TextImage(SuitGlyph(suit), static_cast<int>(w * 0.18f), ink, false);
@@ -515,7 +533,7 @@ std::shared_ptr<engine::Sprite> CardFace(int rank, int suit, int width, int heig
         if (rank >= 9 && rank <= 11) {
             // Court cards: a framed panel with a big letter over the suit.
             const auto frame = paint::RoundedRect(w / 2, h / 2, w * 0.3f, h * 0.3f, w * 0.05f);
-            paint::FillShape(image, frame, {Color::FromBytes(255, 240, 200), Color::FromBytes(250, 210, 140)});
+            paint::FillShape(image, frame, {k.courtTop, k.courtBottom});
             paint::StrokeShape(image, frame, w * 0.015f, red ? Color::FromBytes(200, 20, 40) : Color::FromBytes(60, 60, 90));
             PlaceText(image, TextImage(RankText(rank), static_cast<int>(w * 0.36f), ink), w / 2, h * 0.43f);
             PlaceText(image, TextImage(SuitGlyph(suit), static_cast<int>(w * 0.26f), ink, false), w / 2, h * 0.62f);
@@ -527,15 +545,16 @@ std::shared_ptr<engine::Sprite> CardFace(int rank, int suit, int width, int heig
     });
 }
 
-std::shared_ptr<engine::Sprite> CardBack(int width, int height)
+std::shared_ptr<engine::Sprite> CardBack(int width, int height, const MachineArt& look)
 {
-    return CachedSprite(Key("cardBack", width, height), "Card back", [&] {
+    const MachineArt::Cards& k = look.cards;
+    return CachedSprite(Keyed(look, Key("cardBack", width, height)), "Card back", [&] {
         const float w = static_cast<float>(width), h = static_cast<float>(height);
         Image image(width, height);
         const auto card = paint::RoundedRect(w / 2, h / 2, w / 2 - 1, h / 2 - 1, w * 0.08f);
         paint::FillShape(image, card, Color::white());
         const auto inner = paint::RoundedRect(w / 2, h / 2, w / 2 - w * 0.07f, h / 2 - w * 0.07f, w * 0.05f);
-        paint::FillShape(image, inner, {Color::FromBytes(190, 20, 60), Color::FromBytes(100, 6, 34)});
+        paint::FillShape(image, inner, {k.backTop, k.backBottom});
         // A lattice of small diamonds.
         Image lattice(width, height);
         const float step = w * 0.14f;
@@ -543,13 +562,13 @@ std::shared_ptr<engine::Sprite> CardBack(int width, int height)
             for (int x = 0; x < width; ++x) {
                 const float u = std::fmod(static_cast<float>(x) + static_cast<float>(y), step) - step / 2;
                 const float v = std::fmod(static_cast<float>(x) - static_cast<float>(y) + 10 * step, step) - step / 2;
-                const float k = std::clamp(1.2f - (std::fabs(u) + std::fabs(v)) / (step * 0.25f), 0.0f, 1.0f) * 0.25f;
-                if (k > 0 && inner(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) < -2)
-                    lattice.at(x, y) = Color(k, k * 0.8f, k * 0.5f, k);
+                const float a = std::clamp(1.2f - (std::fabs(u) + std::fabs(v)) / (step * 0.25f), 0.0f, 1.0f) * 0.25f;
+                if (a > 0 && inner(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) < -2)
+                    lattice.at(x, y) = Color(a * k.lattice.r, a * k.lattice.g, a * k.lattice.b, a);
             }
         image.DrawOver(lattice, 0, 0);
-        paint::StrokeShape(image, inner, w * 0.02f, Gold);
-        const Image crown = EmojiImage("\U0001F451", static_cast<int>(w * 0.45f));
+        paint::StrokeShape(image, inner, w * 0.02f, k.backRim);
+        const Image crown = EmojiImage(k.backEmoji, static_cast<int>(w * 0.45f));
         const float cs = w * 0.45f;
         paint::Place(image, crown, {w / 2 - cs / 2, h / 2 - cs / 2, cs, cs});
         return image;

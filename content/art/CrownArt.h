@@ -34,6 +34,15 @@ struct MachineArt {
     // The screen behind the machine: a gradient, a light behind the reels and a faint pattern.
     engine::Color backdropTop, backdropBottom, backdropGlow;
     std::string patternEmoji;
+    // The gamble's cards: the back's field, rim and emblem, and the faces' paper and court frame.
+    struct Cards {
+        engine::Color backTop = engine::Color::FromBytes(190, 20, 60), backBottom = engine::Color::FromBytes(100, 6, 34);
+        engine::Color backRim = engine::Color::FromBytes(255, 204, 77), lattice = engine::Color(1, 0.8f, 0.5f, 1);
+        std::string backEmoji = "\U0001F451";
+        engine::Color paperTop = engine::Color::FromBytes(255, 255, 255), paperBottom = engine::Color::FromBytes(236, 232, 224);
+        engine::Color edge = engine::Color::FromBytes(150, 140, 130);
+        engine::Color courtTop = engine::Color::FromBytes(255, 240, 200), courtBottom = engine::Color::FromBytes(250, 210, 140);
+    } cards;
 };
 const MachineArt& RubyCrownArt();
 const MachineArt& LuckyFarmArt();
@@ -58,9 +67,9 @@ engine::Color LineColor(int number);
 std::shared_ptr<engine::Sprite> LineSprite(const RCLine& line, int width, int height);
 
 // Card art by the gamble's indices: rank 0 (two) .. 12 (ace), suit 0 clubs, 1 diamonds,
-// 2 hearts, 3 spades.
-std::shared_ptr<engine::Sprite> CardFace(int rank, int suit, int width, int height);
-std::shared_ptr<engine::Sprite> CardBack(int width, int height);
+// 2 hearts, 3 spades; in the machine's own card look.
+std::shared_ptr<engine::Sprite> CardFace(int rank, int suit, int width, int height, const MachineArt& look = RubyCrownArt());
+std::shared_ptr<engine::Sprite> CardBack(int width, int height, const MachineArt& look = RubyCrownArt());
 std::string CardName(int rank, int suit);
 
 std::shared_ptr<engine::Sprite> Coin(int size);

@@ -114,27 +114,27 @@ RCLevelUpAlert* LevelUpAlert(engine::Transform* canvas, RCBankCoinPanel* bank, c
     return alert;
 }
 
-RCCardList2D CardFaces()
+RCCardList2D CardFaces(const art::MachineArt& look)
 {
     RCCardList2D faces;
     for (int suit = 0; suit < RCSuitCount; ++suit) {
         RCCardList2D::Row row;
         for (int rank = 0; rank < RCRankCount; ++rank)
-            row.l1.push_back({art::CardFace(rank, suit, static_cast<int>(CardSize.x), static_cast<int>(CardSize.y)),
+            row.l1.push_back({art::CardFace(rank, suit, static_cast<int>(CardSize.x), static_cast<int>(CardSize.y), look),
                               RCCardValue(static_cast<RCSuit>(suit), static_cast<RCRank>(rank))});
         faces.l0.push_back(std::move(row));
     }
     return faces;
 }
 
-engine::Prefab CardTemplate()
+engine::Prefab CardTemplate(const art::MachineArt& look)
 {
     RCCardTemplateData data;
     data.size = CardSize;
-    auto faces = std::make_shared<const RCCardList2D>(CardFaces());
-    return engine::Prefab::WithData("Card", data, [faces](const RCCardTemplateData& d, engine::Transform* parent) {
-        auto* image = ui::Image(parent, "Card", ui::Frame::At(ui::anchors::Center, d.size),
-                                art::CardBack(static_cast<int>(d.size.x), static_cast<int>(d.size.y)), false);
+    auto faces = std::make_shared<const RCCardList2D>(CardFaces(look));
+    auto back = art::CardBack(static_cast<int>(CardSize.x), static_cast<int>(CardSize.y), look);
+    return engine::Prefab::WithData("Card", data, [faces, back](const RCCardTemplateData& d, engine::Transform* parent) {
+        auto* image = ui::Image(parent, "Card", ui::Frame::At(ui::anchors::Center, d.size), back, false);
         auto* button = image->gameObject()->AddComponent<engine::Button>();
         button->targetGraphic(image);
         image->gameObject()->AddComponentWith<RCCard>([&](RCCard& card) { card.cardDatas = *faces; });

@@ -437,13 +437,14 @@ RCLevelUpAlert* LevelUpAlert(engine::Transform* canvas, RCBankCoinPanel* bank, c
 
 // ---- The card gamble -------------------------------------------------------------------------
 
-RCCardList2D CardFaces();
+RCCardList2D CardFaces(const art::MachineArt& look);
 
-engine::Prefab CardTemplate();
+engine::Prefab CardTemplate(const art::MachineArt& look);
 
 template <typename Gamble> Gamble* BuildGamble(engine::Transform* canvas, RCBottomPanel* bottom, RCBankCoinPanel* bank,
-                                               const Palette& p)
+                                               const MachineTheme& theme)
 {
+    const Palette& p = theme.palette;
     // The pay-out alert first, so that the gamble can name it; it is drawn over the gamble.
     // The panel opens at 0.9 of its size; its dimmer reaches past the screen so it still
     // covers it whole.
@@ -461,18 +462,26 @@ template <typename Gamble> Gamble* BuildGamble(engine::Transform* canvas, RCBott
     auto* b = T(board);
     Caption(b, "Title", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 24}, 90), "DOUBLE OR NOTHING", 64, p.rim);
     Caption(b, "Hint", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 110}, 60),
-            "Pick a card higher than the dealer's", 36, p.text);
-    auto* bankText = ValuePlate(b, "Bank", ui::Frame::At(ui::anchors::Top, {400, 140}, {-220, -190}), "BANK", p);
-    auto* betText = ValuePlate(b, "Bet", ui::Frame::At(ui::anchors::Top, {400, 140}, {220, -190}), "STAKE", p,
+            "Pick a card higher than the dealer's: a tie goes to the dealer", 32, p.text);
+    auto* bankText = ValuePlate(b, "Bank", ui::Frame::At(ui::anchors::Top, {400, 140}, {-220, -180}), "BANK", p);
+    auto* betText = ValuePlate(b, "Bet", ui::Frame::At(ui::anchors::Top, {400, 140}, {220, -180}), "STAKE", p,
                                Color::FromBytes(150, 255, 160));
-    Caption(b, "Dealer", ui::Frame::At(ui::anchors::Center, {200, 44}, {-372, 130}), "DEALER", 30, p.rim);
+    // What the two figures mean, on the table itself.
+    Caption(b, "BankNote", ui::Frame::At(ui::anchors::Top, {440, 40}, {-220, -326}), "what COLLECT pays you", 28, p.text);
+    Caption(b, "StakeNote", ui::Frame::At(ui::anchors::Top, {440, 40}, {220, -326}), "doubles on a win, lost on a loss",
+            28, p.text);
+    auto* result = Caption(b, "Result", ui::Frame::At(ui::anchors::Center, {700, 80}, {0, -228}), "", 64,
+                           Color::FromBytes(255, 230, 120));
+    Caption(b, "Dealer", ui::Frame::At(ui::anchors::Center, {200, 44}, {-372, 68}), "DEALER", 30, p.rim);
     auto* cards = ui::Box("Cards", b, ui::Frame::Stretch(ui::anchors::MiddleStretch, {.left = 40, .right = 40}, 240));
-    ui::Apply(cards, ui::Frame::At(ui::anchors::Center, {940, 240}, {0, -20}));
+    ui::Apply(cards, ui::Frame::At(ui::anchors::Center, {940, 240}, {0, -62}));
     auto* collect = ui::Button(b, "Collect", ui::Frame::At(ui::anchors::Bottom, {420, 120}, {0, 50}), "COLLECT", nullptr,
                                GreenButton);
     Tap(collect);
+    // Nothing to collect before a winning pick: it must show.
+    ui::ShowInactive(collect);
 
-    auto cardPrefab = CardTemplate();
+    auto cardPrefab = CardTemplate(theme.art);
     engine::Prefab deal("Deal", [cardPrefab](engine::Transform* parent) {
         auto* rect = ui::Box("Deal", parent, ui::Frame::Fill());
         rect->gameObject()->AddComponent<engine::CanvasGroup>();
@@ -500,6 +509,7 @@ template <typename Gamble> Gamble* BuildGamble(engine::Transform* canvas, RCBott
         g.canvas = group;
         g.bankText = bankText;
         g.betText = betText;
+        g.resultText = result;
         g.collectButton = collect;
         g.alert = alert;
         g.bottomPanel = bottom;
@@ -664,12 +674,12 @@ template <typename Machine> void BuildMachine(const RCMachineTable& table, const
     reelsRect->gameObject()->AddComponent<RCReelsAnimation>();
     Machine::Decorate(f, title, reels);
 
+    bottom.panel->reels = reels;
     // Overlays, drawn over the screen in this order.
     if constexpr (SlidingGamble<typename Machine::BottomPanel>) {
-        bottom.panel->gambleGame = BuildGamble<Gamble>(canvas, bottom.panel, top.bank, p);
-        bottom.panel->reels = reels;
+        bottom.panel->gambleGame = BuildGamble<Gamble>(canvas, bottom.panel, top.bank, theme);
     } else if constexpr (StandingGamble<typename Machine::BottomPanel>) {
-        bottom.panel->gamble = BuildGamble<Gamble>(canvas, bottom.panel, top.bank, p);
+        bottom.panel->gamble = BuildGamble<Gamble>(canvas, bottom.panel, top.bank, theme);
     }
     if constexpr (std::same_as<Info, RCSettingsPanel>) {
         top.panel->settings = BuildSettingsPanel(canvas);

@@ -93,6 +93,7 @@ protected:
         gamble->contentPrefab = dealPrefab;
         gamble->betText = Label("Bet", panel->transform());
         gamble->bankText = Label("Bank", panel->transform());
+        gamble->resultText = Label("Result", panel->transform());
         gamble->collectButton = ButtonAt("Collect", panel->transform());
         gamble->bottomPanel = bottom;
         bottom->gambleGame = gamble;

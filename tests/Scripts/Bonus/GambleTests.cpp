@@ -117,8 +117,8 @@ TEST_F(GambleTest, ADealSlidesItsCardsInOneAfterAnotherBeforeTakingAPick)
     ASSERT_EQ(deal()->cards().size(), 5u);
     const float step = CardSize.x + Space;
     for (int i = 0; i < 5; ++i)
-        EXPECT_NEAR(deal()->cards()[i]->transform()->localPosition().x, (i - 2) * step + DealWidth, 0.5f)
-            << "card " << i << " starts one deal-width to the right";
+        EXPECT_NEAR(deal()->cards()[i]->transform()->localPosition().x, 2 * step, 0.5f)
+            << "card " << i << " starts on the deck at the right end of the row, inside the table";
     EXPECT_TRUE(house()->flip());
     for (RCCard* c : playerCards())
         EXPECT_FALSE(c->flip());
@@ -129,7 +129,9 @@ TEST_F(GambleTest, ADealSlidesItsCardsInOneAfterAnotherBeforeTakingAPick)
 
     Step(1.0);
     EXPECT_FLOAT_EQ(deal()->cards()[0]->transform()->localPosition().x, -2 * step) << "the first card is in";
-    EXPECT_GT(deal()->cards()[4]->transform()->localPosition().x, 2 * step) << "the last is still moving";
+    EXPECT_GT(deal()->cards()[3]->transform()->localPosition().x, step) << "the fourth is still moving";
+    for (RCCard* c : deal()->cards())
+        EXPECT_LE(c->transform()->localPosition().x, 2 * step + 0.5f) << "no card ever leaves the row";
     EXPECT_FALSE(deal()->enable());
     Step(0.6);
     EXPECT_FLOAT_EQ(deal()->cards()[4]->transform()->localPosition().x, 2 * step);
@@ -172,12 +174,15 @@ TEST_F(GambleTest, ThreeWinsDoubleFiftyToFourHundredAndCollectPaysIt)
     EXPECT_FALSE(bottom->showGamble()) << "the gamble button slides away once the panel is in";
     EXPECT_FLOAT_EQ(bottom->win(), 0) << "the stake is no longer a pending win";
     EXPECT_EQ(gamble->betText->text(), "50");
+    EXPECT_EQ(gamble->bankText->text(), "0") << "the bank is what Collect pays: nothing yet";
     EXPECT_FALSE(gamble->interactable()) << "nothing to collect before a winning reveal";
 
     std::vector<std::string> shown;
     for (int i = 0; i < 3; ++i) {
         WinADeal();
         shown.push_back(gamble->betText->text());
+        EXPECT_EQ(gamble->bankText->text(), shown.back());
+        EXPECT_EQ(gamble->resultText->text(), "") << "a new deal clears the last result";
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"100", "200", "400"}));
     EXPECT_TRUE(gamble->interactable());
@@ -208,6 +213,8 @@ TEST_F(GambleTest, ALossZeroesTheStakeAndClosesWithNothingPending)
     card->OnClick();
     EXPECT_TRUE(card->flip());
     EXPECT_FALSE(gamble->interactable()) << "a losing reveal offers no collect";
+    EXPECT_EQ(gamble->resultText->text(), "TIE") << "the table says so at the pick";
+    EXPECT_EQ(gamble->betText->text(), "0") << "and the stake is gone at once";
     gamble->OnCollect();
     EXPECT_TRUE(gamble->open()) << "collect is refused after a losing reveal";
 
@@ -238,6 +245,9 @@ TEST_F(GambleTest, CollectingDuringARevealPaysTheStakeOfThatMomentAndNoLateStepR
         RCCard* card = PlayerCard(true);
         card->OnClick();
         EXPECT_TRUE(gamble->interactable()) << "a winning reveal may be collected at once";
+        EXPECT_EQ(gamble->resultText->text(), "WIN");
+        EXPECT_EQ(gamble->betText->text(), "200") << "the doubled stake is shown the moment the deal is won";
+        EXPECT_EQ(gamble->bankText->text(), "200");
         Step(wait);
         RCZLGambleContent* revealing = deal();
         int results = 0;
@@ -246,7 +256,7 @@ TEST_F(GambleTest, CollectingDuringARevealPaysTheStakeOfThatMomentAndNoLateStepR
         gamble->OnCollect();
         EXPECT_EQ(deal(), nullptr);
         EXPECT_FALSE(revealing->enable());
-        EXPECT_FLOAT_EQ(payout->reward(), 100) << "the stake before the reveal would have doubled it";
+        EXPECT_FLOAT_EQ(payout->reward(), 200) << "what the table showed at the press";
 
         Step(0.12); // the deal fades out for 0.2 s
         Step(0.06);
@@ -255,14 +265,82 @@ TEST_F(GambleTest, CollectingDuringARevealPaysTheStakeOfThatMomentAndNoLateStepR
 
         Step(3.0);
         EXPECT_EQ(engine::Object::FindObjectOfType<RCZLGambleContent>(), nullptr) << "the deal is gone, no new one";
-        EXPECT_EQ(gamble->betText->text(), "100") << "no late doubling";
+        EXPECT_EQ(gamble->betText->text(), "200") << "no late doubling";
         EXPECT_FALSE(gamble->open());
         EXPECT_FLOAT_EQ(gamble->transform()->localScale().x, 0);
 
         payout->OnCollect();
         Step(1.0);
-        EXPECT_FLOAT_EQ(bank->bank(), before + 100);
+        EXPECT_FLOAT_EQ(bank->bank(), before + 200);
         Step(0.5);
+    }
+}
+
+TEST_F(GambleTest, EveryPickSaysWinLoseOrTieOnTheTable)
+{
+    struct Case {
+        const char* name;
+        int rankAboveHouse; // the picked card's rank less the house card's
+        const char* result;
+        const char* stake;
+    };
+    const Case cases[] = {{"higher", 1, "WIN", "100"}, {"equal", 0, "TIE", "0"}, {"lower", -1, "LOSE", "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenWith(50);
+        RCCard* card = playerCards().front();
+        const RCCardValue h = house()->cardValue();
+        card->cardValue({h.suit == RCSuit::Club ? RCSuit::Spade : RCSuit::Club,
+                         static_cast<RCRank>(static_cast<int>(h.rank) + c.rankAboveHouse)});
+        card->OnClick();
+        EXPECT_EQ(gamble->resultText->text(), c.result);
+        EXPECT_EQ(gamble->betText->text(), c.stake);
+        if (gamble->interactable())
+            gamble->OnCollect();
+        Step(3.0);
+        if (payout->active())
+            payout->OnCollect();
+        Step(1.5);
+        EXPECT_FALSE(gamble->open());
+    }
+}
+
+TEST_F(GambleTest, TheOpeningTakesEveryTouchFromItsFirstFrame)
+{
+    bottom->win(50);
+    bottom->OnGamble();
+    EXPECT_TRUE(gamble->canvas->blocksRaycasts()) << "nothing behind the panel (Spin) can be pressed as it scales in";
+    EXPECT_FALSE(gamble->canvas->interactable());
+    Step(0.3);
+    EXPECT_TRUE(gamble->canvas->blocksRaycasts());
+    Step(0.3);
+    EXPECT_TRUE(gamble->canvas->interactable());
+}
+
+TEST_F(GambleTest, AWinPendingBesideTheGambleIsPaidWhenItClosesNeverWiped)
+{
+    {
+        SCOPED_TRACE("a lost deal closes the panel");
+        OpenWith(50);
+        bottom->win(30);
+        PlayerCard(false)->OnClick();
+        Step(1.0);
+        Step(1.2);
+        EXPECT_FALSE(gamble->open());
+        Step(0.6);
+        EXPECT_FLOAT_EQ(bottom->win(), 0);
+        EXPECT_FLOAT_EQ(bank->bank(), 1030);
+    }
+    {
+        SCOPED_TRACE("the pay-out alert is collected");
+        OpenWith(50);
+        WinADeal();
+        gamble->OnCollect();
+        bottom->win(30);
+        payout->OnCollect();
+        EXPECT_FLOAT_EQ(bottom->win(), 0);
+        Step(1.5);
+        EXPECT_FLOAT_EQ(bank->bank(), 1030 + 100 + 30);
     }
 }
 

@@ -3,12 +3,41 @@
 
 #include "Scripts/Slots/SlotMachineFixture.h"
 
+#include "Bonus/RCRCGamble.h"
+#include "Bonus/RCZLGambleContent.h"
+
+#include "engine/ui/CanvasGroup.h"
+
 #include <cmath>
 
 namespace {
 
 const std::array<std::string, 5> NoWin{"A", "B", "A", "B", "A"};
 const std::array<std::string, 5> AllA{"A", "A", "A", "A", "A"};
+
+// The least a gamble needs to open and deal: blank cards on a deal with its canvas group.
+template <typename Gamble> Gamble* BareGamble(RCBottomPanel* bottom)
+{
+    const engine::Prefab card = engine::Prefab::WithData(
+        "Card", RCCardTemplateData{{10, 10}}, [](const RCCardTemplateData&, engine::Transform* parent) {
+            auto* rect = engine::RectTransform::Create("Card", parent);
+            rect->gameObject()->AddComponent<engine::Image>();
+            rect->gameObject()->AddComponent<engine::Button>();
+            rect->gameObject()->AddComponent<RCCard>();
+            return rect->gameObject();
+        });
+    auto* object = engine::RectTransform::Create("Gamble", nullptr)->gameObject();
+    auto* gamble = object->AddComponent<Gamble>();
+    gamble->canvas = object->AddComponent<engine::CanvasGroup>();
+    gamble->bottomPanel = bottom;
+    gamble->contentPrefab = engine::Prefab("Deal", [card](engine::Transform* parent) {
+        auto* rect = engine::RectTransform::Create("Deal", parent);
+        rect->gameObject()->AddComponent<engine::CanvasGroup>();
+        rect->gameObject()->AddComponent<RCZLGambleContent>()->cardPrefab = card;
+        return rect->gameObject();
+    });
+    return gamble;
+}
 
 } // namespace
 
@@ -268,6 +297,40 @@ TEST_F(ReelSetTest, AWinIsPaidOnTheBetThatWasChargedWhateverTheBetShowsAtTheStop
         EXPECT_FLOAT_EQ(bank->bank(), 975);
         EXPECT_FLOAT_EQ(bottom->win(), 500);
         EXPECT_EQ(reels->stakedBet(), 25);
+    }
+}
+
+TEST_F(ReelSetTest, OpeningTheGambleUnderAutoSpinEndsItOnBothMachinesAndNoSpinChargesUnderIt)
+{
+    for (const bool zombieland : {true, false}) {
+        SCOPED_TRACE(zombieland ? "Zombieland" : "Ruby Crown");
+        TearDown();
+        SetUp();
+        RCZLGamble* gamble = nullptr;
+        RCReels* reels = nullptr;
+        if (zombieland) {
+            reels = Build<RCReels, RCFreeGamePanel, RCZLBottomPanel>(1000, AllA);
+            auto* panel = static_cast<RCZLBottomPanel*>(bottom);
+            panel->gamble = gamble = BareGamble<RCZLGamble>(panel);
+        } else {
+            reels = Build<RCReels, RCFreeGamePanel, RCRCBottomPanel>(1000, AllA);
+            auto* panel = static_cast<RCRCBottomPanel*>(bottom);
+            RCRCGamble* crown = BareGamble<RCRCGamble>(panel);
+            panel->gambleGame = crown;
+            gamble = crown;
+        }
+        bottom->reels = reels;
+        reels->SetAutoSpin(true);
+        Play(3.0);
+        ASSERT_FLOAT_EQ(bottom->win(), 500) << "the lines are being shown";
+        zombieland ? static_cast<RCZLBottomPanel*>(bottom)->OnGameble() : static_cast<RCRCBottomPanel*>(bottom)->OnGamble();
+        EXPECT_FALSE(reels->autoSpin());
+        EXPECT_TRUE(gamble->open());
+        EXPECT_TRUE(gamble->canvas->blocksRaycasts()) << "from the first frame of the opening";
+        Play(20.0);
+        EXPECT_EQ(Plays("spin_start"), 1) << "no spin under the open gamble";
+        EXPECT_FLOAT_EQ(bank->bank(), 975);
+        EXPECT_FLOAT_EQ(gamble->bet(), 500);
     }
 }
 

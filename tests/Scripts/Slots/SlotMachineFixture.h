@@ -61,8 +61,9 @@ protected:
         Step();
     }
 
-    // The reel set type is RCReels or a theme's; `columns[c]` lists what column c draws.
-    template <typename Reels = RCReels, typename FreePanel = RCFreeGamePanel>
+    // The reel set type is RCReels or a theme's, and so the bottom panel; `columns[c]` lists
+    // what column c draws.
+    template <typename Reels = RCReels, typename FreePanel = RCFreeGamePanel, typename BottomPanel = RCBottomPanel>
     Reels* Build(float coins, std::array<std::string, 5> columns, int totalBet = 25)
     {
         settings->SetBankOutsidePlay(coins);
@@ -73,7 +74,7 @@ protected:
         spinButton = ButtonAt("Spin", bottomObject->transform());
         spinButton->targetGraphic(spinButton->gameObject()->AddComponent<engine::Image>());
         betButton = ButtonAt("BetUp", bottomObject->transform());
-        bottom = bottomObject->AddComponent<RCBottomPanel>();
+        bottom = bottomObject->AddComponent<BottomPanel>();
         bottom->coins = bank;
         bottom->spinButton = spinButton;
         bottom->minBet = totalBet;
