@@ -50,11 +50,24 @@ void RCLevelUpAlert::Appear(std::int32_t newLevel, Action completion)
             Collapse(i);
     }
     source = CoinSource::LevelReward;
-    _reward = Reward(newLevel);
-    _doubled = 0;
+    // A level-up while the last one's reward is still on the alert adds to it: both are paid
+    // (a video double already won on the first stays part of it).
+    const bool uncollected = _active && !_closing;
+    _reward = (uncollected ? _reward : 0) + Reward(newLevel);
+    if (!uncollected)
+        _doubled = 0;
     RCAlertRewardAnim::Appear(std::move(completion));
     if (RCSoundManager* sounds = RCSoundManager::instance.get())
         sounds->Play("levelup");
+}
+
+void RCLevelUpAlert::OnDestroy()
+{
+    // Open and not collected as the screen goes: the reward is still the player's, paid once.
+    if (_active && !_closing) {
+        _active = false;
+        CreditUnpaidReward("RCLevelUpAlert");
+    }
 }
 
 void RCLevelUpAlert::Collapse(int i)

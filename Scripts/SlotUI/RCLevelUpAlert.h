@@ -1,6 +1,8 @@
 #pragma once
 // The level-up alert: shows the level reached, fans its stars out from the first one and pays
-// level x level x 0.44 x 1000 coins, worked in single precision (level 17 pays 127159.99).
+// level x level x 0.44 x 1000 coins, worked in single precision (level 17 pays 127159.99). A
+// level-up while the alert still holds an uncollected reward adds its reward to it, and an alert
+// left open when the screen goes is paid then, once.
 //
 // Scene data as RCAlertRewardAnim, plus `level`; the title holds "Stars" (whose children are
 // the star images) and "LevelUp Text".
@@ -33,6 +35,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     // Places star `i` on star 0, invisible.

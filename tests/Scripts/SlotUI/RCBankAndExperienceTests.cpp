@@ -157,6 +157,58 @@ TEST_F(RCExperiencePanelTest, AWalkCutShortByTheNextStillOpensTheAlert)
     EXPECT_EQ(Plays("levelup"), 1);
 }
 
+TEST_F(RCExperiencePanelTest, ASecondLevelUpWhileTheAlertIsOpenPaysBothRewards)
+{
+    settings->SetBankOutsidePlay(0);
+    Build();
+    auto* bank = Sleeping("Bank")->AddComponent<RCBankCoinPanel>();
+    bank->gameObject()->SetActive(true);
+    alert->coinPanel = bank;
+    panel->AddValue(100, nullptr); // level 2: 1760
+    Frames(70);
+    ASSERT_TRUE(alert->active());
+    panel->AddValue(121, nullptr); // level 3: 3960, before the first is collected
+    Frames(70);
+    EXPECT_EQ(alert->shownLevel(), 3);
+    EXPECT_EQ(alert->reward(), 1760 + 3960);
+    alert->OnCollect();
+    Frames(90);
+    EXPECT_EQ(settings->coins(), 1760 + 3960);
+
+    panel->AddValue(144, nullptr); // level 4 after the collect: its own reward only
+    Frames(70);
+    EXPECT_EQ(alert->reward(), 7040);
+}
+
+TEST_F(RCExperiencePanelTest, AnOpenLevelUpAlertIsPaidOnceWhenTheScreenGoes)
+{
+    for (const bool collected : {false, true}) {
+        SCOPED_TRACE(collected ? "collected first" : "left open");
+        engine::Engine::Reset();
+        settings = Spawn<RCGameSettings>("Settings");
+        settings->SetBankOutsidePlay(0);
+        settings->level(1);
+        settings->xp(0);
+        Build();
+        auto* bank = Sleeping("Bank")->AddComponent<RCBankCoinPanel>();
+        bank->gameObject()->SetActive(true);
+        alert->coinPanel = bank;
+        panel->AddValue(100, nullptr);
+        Frames(70);
+        ASSERT_TRUE(alert->active());
+        if (collected) {
+            alert->OnCollect();
+            Frames(90);
+            ASSERT_EQ(settings->coins(), 1760);
+        }
+        const Coins before = settings->coins();
+        engine::Object::Destroy(alertObject);
+        Step();
+        EXPECT_EQ(settings->coins(), collected ? before : 1760);
+        EXPECT_EQ(settings->MetersViolation(), std::nullopt);
+    }
+}
+
 TEST_F(RCExperiencePanelTest, BarPercentAndCurveEdges)
 {
     Build();
