@@ -21,6 +21,21 @@ void PauseSounds(bool value)
         sounds->PauseAll(value);
 }
 
+// The modal panels open now: the game stays paused while any is.
+std::vector<engine::Ref<RCModalPanel>>& OpenPanels()
+{
+    static std::vector<engine::Ref<RCModalPanel>> panels;
+    return panels;
+}
+
+// Time resumes only when the last open panel closes.
+void PauseWhileAnyIsOpen()
+{
+    const bool paused = std::ranges::any_of(OpenPanels(), [](const engine::Ref<RCModalPanel>& p) { return p.get(); });
+    engine::Time::timeScale(paused ? 0.0f : 1.0f);
+    PauseSounds(paused);
+}
+
 } // namespace
 
 void RCModalPanel::Awake()
@@ -43,16 +58,19 @@ void RCModalPanel::Awake()
 
 void RCModalPanel::OnDestroy()
 {
-    // A panel that goes while open (its scene unloads) must not leave the game paused.
-    if (_active) {
-        engine::Time::timeScale(1);
-        PauseSounds(false);
-    }
-    uikit::BackStack::Closed(this);
+    // A panel that goes while open (its scene unloads) must not leave the game paused, unless
+    // another is still open.
+    Track(false);
+    if (_active)
+        PauseWhileAnyIsOpen();
 }
 
 void RCModalPanel::Track(bool open)
 {
+    auto& panels = OpenPanels();
+    std::erase_if(panels, [this](const engine::Ref<RCModalPanel>& p) { return !p || p.get() == this; });
+    if (open)
+        panels.emplace_back(this);
     if (!open) {
         uikit::BackStack::Closed(this);
         return;
@@ -79,8 +97,7 @@ void RCModalPanel::CanvasStatus(bool on)
         group->blocksRaycasts(on);
         group->interactable(on);
     }
-    engine::Time::timeScale(_active ? 0.0f : 1.0f);
-    PauseSounds(on);
+    PauseWhileAnyIsOpen();
 }
 
 void RCModalPanel::Appear(float alpha)

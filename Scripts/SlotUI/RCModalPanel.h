@@ -1,7 +1,8 @@
 #pragma once
-// A modal panel (the info panels and the settings panel). While it is open the game is paused:
-// the time scale is 0 and the sounds are paused. Its own fades and scale run on unscaled time,
-// so it still animates. While open it is on the back stack: Escape closes the panel on top.
+// A modal panel (the info panels and the settings panel). While one is open the game is paused:
+// the time scale is 0 and the sounds are paused, until the last open panel closes. Its own
+// fades and scale run on unscaled time, so it still animates. While open it is on the back
+// stack: Escape closes the panel on top.
 //
 // Scene data: duration (seconds of the board scale), board (carries a canvas group); the
 // panel's own object carries the dimming background image and a canvas group.
@@ -27,7 +28,7 @@ public:
 
     bool active() const { return _active; }
     void active(bool value);
-    // Input on or off; the game paused (time scale 0, sounds paused) while on.
+    // Input on or off; the game paused (time scale 0, sounds paused) while any panel is on.
     void CanvasStatus(bool on);
 
     // Opens over a background dimmed to `alpha`.

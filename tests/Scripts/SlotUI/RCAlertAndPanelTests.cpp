@@ -132,10 +132,11 @@ TEST_F(RCModalPanelTest, AnOpenPanelPausesTheGameAndAnimatesOnRealTime)
     EXPECT_FALSE(info->active());
 }
 
-TEST_F(RCModalPanelTest, EscapeClosesTheTopmostAndAPanelThatGoesUnpauses)
+TEST_F(RCModalPanelTest, EscapeClosesTheTopmostAndTimeResumesOnlyWhenTheLastOpenPanelCloses)
 {
     auto* first = Build<RCInfo>("First");
     auto* second = Build<RCLFInfo>("Second");
+    RCSoundManager::instance->Play("reel_spin");
     first->Appear(0.75f);
     second->Appear(0.75f);
     Step(0.4);
@@ -144,7 +145,18 @@ TEST_F(RCModalPanelTest, EscapeClosesTheTopmostAndAPanelThatGoesUnpauses)
     engine::Input::OnKeyEvent(engine::KeyCode::Escape, false);
     EXPECT_FALSE(second->active());
     EXPECT_TRUE(first->active());
-    EXPECT_EQ(engine::Time::timeScale(), 1) << "closing one panel unpauses, even with another open";
+    EXPECT_EQ(engine::Time::timeScale(), 0) << "another panel is still open";
+    EXPECT_FALSE(RCSoundManager::instance->Find("reel_spin")->isPlaying());
+
+    second->Appear(0.75f);
+    engine::Object::Destroy(second->gameObject());
+    Step();
+    EXPECT_EQ(engine::Time::timeScale(), 0) << "a panel destroyed while another is open keeps the pause";
+
+    first->OnClose();
+    Step(0.4);
+    EXPECT_EQ(engine::Time::timeScale(), 1) << "the last one closed";
+    EXPECT_TRUE(RCSoundManager::instance->Find("reel_spin")->isPlaying());
 
     first->Appear(0.75f);
     engine::Object::Destroy(first->gameObject());
