@@ -21,9 +21,19 @@ void RCLobbyPresent::OnEnable()
 {
     if (RCTimerManager* timers = RCTimerManager::instance.get())
         timers->TimerCreatedEvent.Subscribe(this, [this](RCTimer&, const std::string& key) { OnTimerCreated(key); });
+    // Disabled during its countdown, it stopped listening to the timer: it listens again, so
+    // the countdown still ends in a new box.
+    if (_started)
+        FollowTimer();
 }
 
 void RCLobbyPresent::Start()
+{
+    _started = true;
+    FollowTimer();
+}
+
+void RCLobbyPresent::FollowTimer()
 {
     RCTimerManager* timers = RCTimerManager::instance.get();
     active(timers ? !timers->SubsricbeToPresentTimer(this) : false);

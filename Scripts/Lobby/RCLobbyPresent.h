@@ -53,8 +53,11 @@ protected:
 
 private:
     void OnTimerCreated(const std::string& key);
+    // Listens to the present timer when there is one, else shows a box.
+    void FollowTimer();
 
     bool _active = false;
+    bool _started = false;
 };
 
 class RCLobbyPresentBox final : public engine::Behaviour {

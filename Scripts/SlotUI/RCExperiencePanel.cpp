@@ -17,6 +17,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 void RCExperiencePanel::Awake()
 {
@@ -31,9 +32,24 @@ void RCExperiencePanel::Awake()
     if (engine::RectTransform* frame = progress.get())
         _size = frame->rect().size();
     _max = MaxForLevel(_level);
+    // A record holding more experience than its level needs (saved under another curve, or
+    // damaged) is carried into the levels it makes, as the next stake would carry it; their
+    // alert opens once the screen has started.
+    const std::int32_t loaded = _level;
+    if (std::isfinite(_xp) && _xp >= _max)
+        TrueValues(0);
+    else if (!std::isfinite(_xp) || _xp < 0)
+        xp(0);
+    _levelsOnLoad = _level > loaded;
     if (engine::Text* label = levelText.get())
         label->text(std::to_string(_level));
     UpdateBar(_xp / _max);
+}
+
+void RCExperiencePanel::Start()
+{
+    if (std::exchange(_levelsOnLoad, false))
+        Alert();
 }
 
 void RCExperiencePanel::xp(float value)

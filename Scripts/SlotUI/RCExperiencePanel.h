@@ -61,6 +61,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
 
 private:
     void AnimateBar(float value);
@@ -73,4 +74,5 @@ private:
     std::int32_t _level = 1;
     int _barTween = 0;
     std::int32_t _barStartLevel = 0; // level when the running walk began
+    bool _levelsOnLoad = false;      // the record's experience made levels as it was read
 };

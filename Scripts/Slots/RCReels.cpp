@@ -160,6 +160,11 @@ void RCReels::Spin()
         return;
     RCBottomPanel& panel = Required(basePanel, "bottom panel");
     RCBankCoinPanel& bank = Required(panel.coins, "coin bank panel");
+    // Everything the spin needs is there before a coin moves: a spin that cannot run takes no
+    // bet and leaves nothing locked.
+    RCReelsAnimation& presenter = Required(_reelAnimation, "win presenter");
+    for (const engine::Ref<RCReel>& column : reels)
+        Required(column, "reel column");
     // Credited once: a spin refused for want of coins must not credit it again.
     if (!_freeGame)
         panel.CreditWin(&bank);
@@ -179,7 +184,7 @@ void RCReels::Spin()
         return;
     }
     enable(false);
-    Required(_reelAnimation, "win presenter").StopAnimatePlayLines();
+    presenter.StopAnimatePlayLines();
     panel.win(0);
     DecideOutcome();
     PlaySound("spin_start");

@@ -209,6 +209,21 @@ TEST_F(RCExperiencePanelTest, AnOpenLevelUpAlertIsPaidOnceWhenTheScreenGoes)
     }
 }
 
+TEST_F(RCExperiencePanelTest, ExperienceSavedAboveTheLevelsMaximumIsCarriedIntoLevelsOnLoad)
+{
+    settings->level(1);
+    settings->xp(250); // 100 finishes level 1, 121 level 2: 29 into level 3
+    Build();
+    EXPECT_EQ(panel->level(), 3);
+    EXPECT_EQ(settings->level(), 3);
+    EXPECT_FLOAT_EQ(settings->xp(), 29);
+    EXPECT_EQ(panel->levelText->text(), "3");
+    EXPECT_EQ(panel->percentText->text(), RCExperiencePanel::PercentText(29.0f / 144)) << "never 250.0%";
+    Step();
+    EXPECT_TRUE(alert->active()) << "the levels it made open their alert, as a stake would";
+    EXPECT_EQ(alert->shownLevel(), 3);
+}
+
 TEST_F(RCExperiencePanelTest, BarPercentAndCurveEdges)
 {
     Build();

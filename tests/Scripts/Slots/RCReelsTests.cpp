@@ -282,6 +282,21 @@ TEST_F(ReelSetTest, TheBetIsLockedFromThePressOfSpinUntilTheMachineIsIdleAutoSpi
     }
 }
 
+TEST_F(ReelSetTest, ASpinThatCannotRunTakesNoBetAndLeavesNothingLocked)
+{
+    RCReels* reels = Build(1000, NoWin);
+    bottom->win(40);
+    engine::Object::Destroy(reels->GetComponent<RCReelsAnimation>());
+    Step();
+    EXPECT_THROW(reels->Spin(), std::logic_error);
+    EXPECT_EQ(bank->bank(), 1000) << "no bet taken, the pending win still pending";
+    EXPECT_EQ(bottom->win(), 40);
+    EXPECT_EQ(settings->coins(), 1000);
+    EXPECT_TRUE(reels->enable());
+    EXPECT_TRUE(betButton->interactable());
+    EXPECT_TRUE(spinButton->interactable());
+}
+
 TEST_F(ReelSetTest, AWinIsPaidOnTheBetThatWasChargedWhateverTheBetShowsAtTheStop)
 {
     // Five A on every line pay 20 line bets each: 5 lines x 20 x 5 = 500 on a bet of 25.

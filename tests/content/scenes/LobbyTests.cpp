@@ -427,6 +427,26 @@ TEST_F(LobbyTest, ThePresentPaysOnceAcrossVisitsAndIsReadyAfterItsHalfHour)
     EXPECT_FLOAT_EQ(Coins(), before + 2500);
 }
 
+TEST_F(LobbyTest, APresentDisabledAndEnabledAgainDuringItsCountdownStillFinishesIt)
+{
+    Boot();
+    Frames(70);
+    Click("Canvas/Rewards/Present/Spot/Gift");
+    Frames(20);
+    const auto paid = Coins();
+    auto* present = engine::GameObject::Find("Canvas/Rewards/Present");
+    ASSERT_TRUE(present);
+    present->SetActive(false);
+    Frames(2);
+    present->SetActive(true);
+    Frames(2);
+    Advance(31 * 60);
+    Frames(3);
+    EXPECT_TRUE(Gift()) << "the countdown ended in a new box";
+    EXPECT_EQ(TextOf("Canvas/Rewards/Present/BarTrack/Timer"), "");
+    EXPECT_EQ(Coins(), paid) << "nothing paid until it is opened";
+}
+
 TEST_F(LobbyTest, TheDailyRewardPaysTodaysTileOncePerInstallDay)
 {
     Boot();
