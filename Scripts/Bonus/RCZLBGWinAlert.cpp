@@ -13,7 +13,8 @@ void RCZLBGWinAlert::Appear(Action completion)
     _reward = panel->coins;
     _doubled = 0;
     if (RCLFBGAlertBoard* board = boardScript.get()) {
-        board->multiplier(panel->multiplier);
+        // The multiplier the free games will run at, shown only when the bonus raised it.
+        board->multiplier(panel->multiplier > 0 ? panel->multiplier + 1 : 0);
         board->freeSpins(panel->freeSpins);
     }
     RCAlertRewardAnim::Appear(std::move(completion));

@@ -1,7 +1,7 @@
 #pragma once
-// The alert that ends the graves bonus: the bonus coins, the free spins and the multiplier step
-// won. It collects as every bonus win alert does (RCBonusWinAlert); the free games then run at
-// the bonus multiplier + 1.
+// The alert that ends the graves bonus: the bonus coins, the free spins and the multiplier the
+// free games will run at (the bonus multiplier + 1, shown when the bonus raised it). It collects
+// as every bonus win alert does (RCBonusWinAlert).
 //
 // Scene data: the bonus win alert's, and bonusGame.
 

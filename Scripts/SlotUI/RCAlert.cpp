@@ -276,6 +276,8 @@ void RCAlertRewardAnim::OnCollect()
 
 void RCAlertRewardAnim::OnDouble()
 {
+    if (_reward <= 0)
+        return;
     if (!showRewardedVideo) {
         DConsole::Log("[RCAlertRewardAnim] rewarded videos are not available yet");
         return;
@@ -314,5 +316,6 @@ void RCAlertRewardAnim::EnableShareButton(bool value)
     if (!share || !twice)
         return;
     share->gameObject()->SetActive(value);
-    twice->gameObject()->SetActive(!value);
+    // A prize of no coins has nothing to double.
+    twice->gameObject()->SetActive(!value && _reward > 0);
 }

@@ -118,7 +118,8 @@ public:
     // While the video asked for is on its way, further presses do nothing.
     virtual void OnDouble();
     bool videoPending() const { return _videoPending; }
-    // Shows the share button (true) or the double button (false), when both exist.
+    // Shows the share button (true) or the double button (false, and only on a reward of some
+    // coins), when both exist.
     void EnableShareButton(bool value);
 
 protected:

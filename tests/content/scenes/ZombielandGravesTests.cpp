@@ -209,6 +209,14 @@ protected:
         int coins, freeSpins, multiplier;
         bool operator==(const Totals&) const = default;
     };
+    engine::GameObject* DoubleButton() const
+    {
+        for (engine::Button* b : bonus.winAlert->GetComponentsInChildren<engine::Button>(true))
+            if (b->gameObject()->name() == "Double")
+                return b->gameObject();
+        ADD_FAILURE() << "the win alert has no Double button";
+        return bonus.winAlert->gameObject();
+    }
     Totals Current() const { return {bonus.bonusGame->coins, bonus.bonusGame->freeSpins, bonus.bonusGame->multiplier}; }
 
     std::string GravesLeft() const { return bonus.bonusGame->selectCount->text(); }
@@ -286,9 +294,10 @@ TEST_F(ZombielandGravesTest, OneMultiplierStepRunsTheFreeGamesAtTwoAndCollectPay
     FinishPicks();
 
     RCLFBGAlertBoard& board = *bonus.winAlert->boardScript;
-    EXPECT_EQ(board.multiplier(), 1);
+    EXPECT_EQ(board.multiplier(), 2) << "the multiplier the free games will run at";
     EXPECT_TRUE(board.multiplierObject->activeSelf());
-    EXPECT_EQ(board.multiplierLabel->text(), "X1");
+    EXPECT_EQ(board.multiplierLabel->text(), "X2");
+    EXPECT_TRUE(DoubleButton()->activeInHierarchy()) << "2000 coins to double";
     EXPECT_EQ(board.freeSpinsLabel->text(), "5");
 
     bonus.winAlert->OnCollect();
@@ -326,6 +335,12 @@ TEST_F(ZombielandGravesTest, WithoutAMultiplierStepTheFreeGamesShowX1AndPayWinsA
     EXPECT_FALSE(board.multiplierObject->activeSelf()) << "no multiplier to show";
     EXPECT_EQ(board.freeSpinsLabel->text(), "17");
     EXPECT_FLOAT_EQ(bonus.winAlert->reward(), 0);
+    EXPECT_FALSE(DoubleButton()->activeSelf()) << "no coins, no double";
+    int videos = 0;
+    RCAlertRewardAnim::showRewardedVideo = [&videos](std::function<void(bool)>) { ++videos; };
+    bonus.winAlert->OnDouble();
+    RCAlertRewardAnim::showRewardedVideo = nullptr;
+    EXPECT_EQ(videos, 0) << "a press asks for no video";
     bonus.winAlert->OnCollect();
     EXPECT_EQ(freePanel->multiplier(), 1);
     EXPECT_EQ(freePanel->multiplierLabel->text(), "X1");
