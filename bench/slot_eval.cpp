@@ -67,16 +67,25 @@ std::vector<RCSymbolGrid> Grids(const Machine& machine, std::size_t count)
     return grids;
 }
 
-// Argument: the machine's index in Machines.
+const char* const Paths[] = {"plain", "ssse3", "avx2"};
+
+// Arguments: the machine's index in Machines, the search path (plain, SSSE3, AVX2). The plain
+// path is the baseline each vector path is measured against in the same run.
 void EvaluateGrid(benchmark::State& state)
 {
     const Machine& machine = MachineNamed(static_cast<int>(state.range(0)));
-    state.SetLabel(Machines[state.range(0)]);
+    const auto path = static_cast<RCLineSearchPath>(state.range(1));
+    if (!CanRun(path)) {
+        state.SkipWithError("this processor lacks the path");
+        return;
+    }
+    state.SetLabel(std::string(Machines[state.range(0)]) + " " + Paths[state.range(1)]);
+    const RCGridEvaluator evaluator(machine.table.lines, machine.table.PayTable(), path);
     const std::vector<RCSymbolGrid> grids = Grids(machine, 4096);
     RCGridResult result;
     std::size_t i = 0;
     for (auto _ : state) {
-        machine.evaluator.Evaluate(grids[i++ & 4095], false, result);
+        evaluator.Evaluate(grids[i++ & 4095], false, result);
         benchmark::DoNotOptimize(result.wins().data());
         benchmark::ClobberMemory();
     }
@@ -107,5 +116,5 @@ void EvaluateGridObjectPerLine(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(EvaluateGrid)->DenseRange(0, 2);
+BENCHMARK(EvaluateGrid)->ArgsProduct({{0, 1, 2}, {0, 1, 2}});
 BENCHMARK(EvaluateGridObjectPerLine);

@@ -6,6 +6,39 @@
 #include <stdexcept>
 #include <string>
 
+namespace {
+
+constexpr int LaneGroup = 4;
+
+// Cell indices by place in row order, lowest row first.
+constexpr std::array<std::uint8_t, GridCells> ColumnMajorIndex = [] {
+    std::array<std::uint8_t, GridCells> index{};
+    for (int row = 0; row < ReelRows; ++row)
+        for (int column = 0; column < ReelColumns; ++column)
+            index[static_cast<std::size_t>(row * ReelColumns + column)] = static_cast<std::uint8_t>(CellIndex({column, row}));
+    return index;
+}();
+
+// A bit per cell by cell index, reordered to a bit per cell in row order, through two small
+// tables: the first 8 cells and the other 7.
+template <int First, int Count> constexpr std::array<std::uint16_t, 1u << Count> RowBits()
+{
+    std::array<std::uint16_t, 1u << Count> table{};
+    for (std::uint32_t bits = 0; bits < table.size(); ++bits)
+        for (int i = 0; i < Count; ++i)
+            if ((bits >> i) & 1) {
+                const RCCell cell = CellAtIndex(First + i);
+                table[bits] |= static_cast<std::uint16_t>(1u << (cell.row * ReelColumns + cell.column));
+            }
+    return table;
+}
+constexpr auto LowRowBits = RowBits<0, 8>();
+constexpr auto HighRowBits = RowBits<8, GridCells - 8>();
+
+std::uint32_t RowMajor(std::uint32_t cells) { return LowRowBits[cells & 0xFF] | HighRowBits[cells >> 8]; }
+
+} // namespace
+
 std::size_t RCPayTable::Index(RCSymbolType type)
 {
     if (!IsDeclaredSymbolType(type))
@@ -35,8 +68,8 @@ float RCPayTable::Win(RCSymbolType type, int count) const
     return win;
 }
 
-RCGridEvaluator::RCGridEvaluator(std::span<const RCLine> lines, const RCPayTable& pays)
-    : _lines(lines), _pays(pays), _vectorSearch(HasVectorLineSearch())
+RCGridEvaluator::RCGridEvaluator(std::span<const RCLine> lines, const RCPayTable& pays, RCLineSearchPath path)
+    : _lines(lines), _pays(pays), _path(path), _search(BlockSearchOf(path))
 {
     _cells.reserve(lines.size());
     for (const RCLine& line : lines) {
@@ -63,13 +96,17 @@ RCGridEvaluator::RCGridEvaluator(std::span<const RCLine> lines, const RCPayTable
         while (n <= RCPayTable::MaxRun && _pays._pays[t][static_cast<std::size_t>(n)] == 0)
             ++n;
         _shortest[t] = static_cast<std::uint8_t>(n);
+        // A rule with a 0 past its shortest paying run makes the count of results wait on the pay.
+        for (; n <= RCPayTable::MaxRun; ++n)
+            _paysFromShortest = _paysFromShortest && _pays._pays[t][static_cast<std::size_t>(n)] != 0;
     }
 }
 
 void RCGridEvaluator::Evaluate(const RCSymbolGrid& grid, bool freeGame, RCGridResult& out) const
 {
-    if (out._slots.size() < _cells.size() + 1)
-        out._slots.resize(_cells.size() + 1);
+    // A slot per line and the scatters', and room for the spare writes of a last group of lanes.
+    if (out._slots.size() < _cells.size() + 1 + LaneGroup)
+        out._slots.resize(_cells.size() + 1 + LaneGroup);
     RCLineWin* slot = out._slots.data();
     std::size_t results = 0;
 
@@ -79,37 +116,38 @@ void RCGridEvaluator::Evaluate(const RCSymbolGrid& grid, bool freeGame, RCGridRe
             if (!IsDeclaredSymbolType(t))
                 throw std::out_of_range("the grid holds symbol type " + std::to_string(SymbolTypeIndex(t)));
 
-    // Lowest row first, left to right.
+    // The scatters' cells lowest row first, left to right: a bit per cell in that order.
     int scatters = 0;
-    for (int row = 0; row < ReelRows; ++row)
-        for (int column = 0; column < ReelColumns; ++column) {
-            const int index = column * ReelRows + row;
-            out.scatterCells[static_cast<std::size_t>(scatters)] = static_cast<std::uint8_t>(index);
-            scatters += bytes[static_cast<std::size_t>(index)] == static_cast<std::uint8_t>(RCSymbolType::SymbolScatter);
-        }
+    for (std::uint32_t rows = RowMajor(CellsOf(bytes, RCSymbolType::SymbolScatter)); rows != 0; rows &= rows - 1)
+        out.scatterCells[static_cast<std::size_t>(scatters++)] = ColumnMajorIndex[std::countr_zero(rows)];
     out.scatterCount = scatters;
     if (!freeGame && scatters >= MinScatters)
         slot[results++] = {RCLineWin::ScatterLine, RCSymbolType::SymbolScatter, scatters, 0.0f};
 
     // Only runs long enough to pay reach the pay table; each writes its slot and only a paying
-    // one moves on to the next, so a random grid meets few branches on who won.
+    // one moves on to the next. Lanes go in groups of four whether or not four are left (a lane
+    // past the last one writes a slot nobody counts), so a grid rarely meets a branch on how
+    // many lines won.
     RCBlockRuns runs;
     for (int block = 0; block < _blocks.blockCount(); ++block) {
-        std::uint32_t lanes = _vectorSearch ? SearchBlockVector(_blocks, block, bytes, _shortest, runs)
-                                            : SearchBlockPlain(_blocks, block, bytes, _shortest, runs);
+        std::uint32_t lanes = _search(_blocks, block, bytes, _shortest, runs);
         // Lanes past the last line hold runs of 0, which never reach the pay table.
-        for (; lanes != 0; lanes &= lanes - 1) {
-            const auto lane = static_cast<std::size_t>(std::countr_zero(lanes));
-            const std::uint8_t type = runs.type[lane];
-            const std::uint8_t count = runs.count[lane];
-            const float win = _pays._pays[type][count];
-            if (win < 0) [[unlikely]]
-                throw std::logic_error("a run of " + std::string(SymbolTypeName(static_cast<RCSymbolType>(type))) +
-                                       " has no pay rule");
-            slot[results] = {block * RCLineBlocks::Lanes + static_cast<int>(lane), static_cast<RCSymbolType>(type),
-                             count, win};
-            results += win > 0;
-        }
+        do {
+            for (int k = 0; k < LaneGroup; ++k) {
+                const bool taken = lanes != 0;
+                const auto lane = static_cast<std::size_t>(std::countr_zero(lanes) & (RCLineBlocks::Lanes - 1));
+                lanes &= lanes - 1;
+                const std::uint8_t type = runs.type[lane];
+                const std::uint8_t count = runs.count[lane];
+                const float win = _pays._pays[type][count];
+                if (taken && win < 0) [[unlikely]]
+                    throw std::logic_error("a run of " + std::string(SymbolTypeName(static_cast<RCSymbolType>(type))) +
+                                           " has no pay rule");
+                slot[results] = {block * RCLineBlocks::Lanes + static_cast<int>(lane), static_cast<RCSymbolType>(type),
+                                 count, win};
+                results += taken && (_paysFromShortest || win > 0);
+            }
+        } while (lanes != 0);
     }
     out._count = results;
 }

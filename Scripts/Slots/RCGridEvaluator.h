@@ -81,8 +81,11 @@ public:
     static constexpr int MinScatters = 3;
 
     RCGridEvaluator() = default;
-    // `lines` must outlive the evaluator. A cell outside the visible grid throws.
-    RCGridEvaluator(std::span<const RCLine> lines, const RCPayTable& pays);
+    // `lines` must outlive the evaluator. A cell outside the visible grid throws. The run search
+    // takes the widest path the processor has unless told otherwise (a path it cannot run
+    // throws); every path gives the same results.
+    RCGridEvaluator(std::span<const RCLine> lines, const RCPayTable& pays,
+                    RCLineSearchPath path = BestLineSearchPath());
 
     // Fills `out` (its old entries dropped). During free games no scatter result is made. A run
     // whose type has no pay rule throws.
@@ -97,6 +100,7 @@ public:
     static Coins LineBet(Coins totalBet, int lineCount);
 
     std::span<const RCLine> lines() const { return _lines; }
+    RCLineSearchPath searchPath() const { return _path; }
     const RCPayTable& pays() const { return _pays; }
 
 private:
@@ -107,6 +111,9 @@ private:
     RCLineBlocks _blocks;
     // By type, the shortest run that pays or has no rule: the search hands only runs this long
     // on to the pay table, as shorter ones pay nothing.
-    RCLineBlocks::Lane _shortest{};
-    bool _vectorSearch = false;
+    RCTypeBytes _shortest{};
+    RCLineSearchPath _path = RCLineSearchPath::Plain;
+    RCBlockSearch _search = nullptr;
+    // Every run the search hands on pays (no rule pays 0 past its shortest paying run).
+    bool _paysFromShortest = true;
 };

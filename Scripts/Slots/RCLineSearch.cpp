@@ -11,6 +11,8 @@
 #include <immintrin.h>
 #endif
 
+static_assert(RCSymbolTypeCount <= 16, "a type lookup is one 16-byte shuffle");
+
 RCLineBlocks::RCLineBlocks(std::span<const std::vector<std::uint8_t>> lines)
     : _lineCount(static_cast<int>(lines.size()))
 {
@@ -31,129 +33,147 @@ RCLineBlocks::RCLineBlocks(std::span<const std::vector<std::uint8_t>> lines)
 
 namespace {
 
-std::uint32_t Reaching(const RCBlockRuns& runs, const RCLineBlocks::Lane& shortest)
+std::uint32_t SearchPlain(const RCLineBlocks& lines, int block, const RCGridBytes& grid, const RCTypeBytes& shortest,
+                          RCBlockRuns& out)
 {
     std::uint32_t lanes = 0;
-    for (std::size_t lane = 0; lane < RCLineBlocks::Lanes; ++lane)
-        lanes |= std::uint32_t{runs.count[lane] >= shortest[runs.type[lane]]} << lane;
-    return lanes;
-}
-
-} // namespace
-
-std::uint32_t SearchBlockPlain(const RCLineBlocks& lines, int block, const RCGridBytes& grid,
-                               const RCLineBlocks::Lane& shortest, RCBlockRuns& out)
-{
     for (std::size_t lane = 0; lane < RCLineBlocks::Lanes; ++lane) {
         RCRun run;
         for (int place = 0; place < lines.places(); ++place)
             if (!run.Add(static_cast<RCSymbolType>(grid[lines.At(block, place)[lane]])))
                 break;
-        out.type[lane] = static_cast<std::uint8_t>(run.count > 0 ? run.type : RCSymbolType::SymbolWild);
+        const auto type = static_cast<std::uint8_t>(run.count > 0 ? run.type : RCSymbolType::SymbolWild);
+        out.type[lane] = type;
         out.count[lane] = static_cast<std::uint8_t>(run.count);
+        lanes |= std::uint32_t{run.count >= shortest[type]} << lane;
     }
-    return Reaching(out, shortest);
-}
-
-#ifdef SLOTS_SHUFFLE_SEARCH
-
-bool ReadGrid(const RCSymbolGrid& grid, RCGridBytes& out)
-{
-    // Four words of four types; the last starts one cell early and drops it, so nothing past
-    // the grid is read, and its fourth word reads as the blank 16th byte.
-    const RCSymbolType* types = grid.types.data();
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(types));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(types + 4));
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(types + 8));
-    const __m128i d = _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(types + 11)), 4);
-    const __m128i last = _mm_set1_epi32(RCSymbolTypeCount - 1);
-    const __m128i zero = _mm_setzero_si128();
-    __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(a, last), _mm_cmplt_epi32(a, zero));
-    outside = _mm_or_si128(outside, _mm_or_si128(_mm_cmpgt_epi32(b, last), _mm_cmplt_epi32(b, zero)));
-    outside = _mm_or_si128(outside, _mm_or_si128(_mm_cmpgt_epi32(c, last), _mm_cmplt_epi32(c, zero)));
-    outside = _mm_or_si128(outside, _mm_or_si128(_mm_cmpgt_epi32(d, last), _mm_cmplt_epi32(d, zero)));
-    // One store, so the searches' loads of the whole grid are forwarded from it.
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data()),
-                     _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
-    return _mm_movemask_epi8(outside) == 0;
-}
-
-bool HasVectorLineSearch()
-{
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("ssse3") != 0;
-    }();
-    return has;
-}
-
-namespace {
-
-// The symbols of a block's lines at one place along them.
-__attribute__((target("ssse3"))) __m128i SymbolsAt(__m128i cells, const RCLineBlocks::Lane& at)
-{
-    return _mm_shuffle_epi8(cells, _mm_loadu_si128(reinterpret_cast<const __m128i*>(at.data())));
+    return lanes;
 }
 
 } // namespace
 
-__attribute__((target("ssse3"))) std::uint32_t SearchBlockVector(const RCLineBlocks& lines, int block,
-                                                                  const RCGridBytes& grid,
-                                                                  const RCLineBlocks::Lane& shortest, RCBlockRuns& out)
+#ifdef SLOTS_SHUFFLE_SEARCH
+
+bool CanRun(RCLineSearchPath path)
+{
+    static const bool ssse3 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    switch (path) {
+    case RCLineSearchPath::Plain: return true;
+    case RCLineSearchPath::Ssse3: return ssse3;
+    case RCLineSearchPath::Avx2: return avx2;
+    }
+    return false;
+}
+
+namespace {
+
+// The run builder for 16 lines at once, in one sweep along the places: while a line has read
+// only wilds its type is open; the first other symbol names it, and the run goes on over the
+// cells holding a wild or that type. A scatter, a blank or the line's end closes the run, and a
+// run closed before its type was named (or named by a scatter or blank) is wilds alone.
+__attribute__((target("ssse3"))) std::uint32_t SearchHalf(const RCLineBlocks& lines, int block, int half,
+                                                          __m128i cells, __m128i shortest, RCBlockRuns& out)
+{
+    const __m128i wild = _mm_set1_epi8(static_cast<char>(RCSymbolType::SymbolWild));
+    const __m128i scatter = _mm_set1_epi8(static_cast<char>(RCSymbolType::SymbolScatter));
+    __m128i open = _mm_set1_epi8(-1);
+    __m128i alive = open;
+    __m128i type = _mm_setzero_si128();
+    __m128i count = _mm_setzero_si128();
+    for (int place = 0; place < lines.places(); ++place) {
+        const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lines.At(block, place).data() + 16 * half));
+        const __m128i t = _mm_shuffle_epi8(cells, at);
+        const __m128i isWild = _mm_cmpeq_epi8(t, wild);
+        type = _mm_or_si128(type, _mm_andnot_si128(isWild, _mm_and_si128(open, t)));
+        open = _mm_and_si128(open, isWild);
+        const __m128i same = _mm_and_si128(_mm_cmpeq_epi8(t, type), _mm_cmpgt_epi8(t, scatter));
+        alive = _mm_and_si128(alive, _mm_or_si128(isWild, same));
+        count = _mm_sub_epi8(count, alive);
+    }
+    const __m128i ordinary = _mm_cmpgt_epi8(type, scatter);
+    type = _mm_or_si128(_mm_and_si128(ordinary, type), _mm_andnot_si128(ordinary, wild));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out.type.data() + 16 * half), type);
+    _mm_store_si128(reinterpret_cast<__m128i*>(out.count.data() + 16 * half), count);
+    // Runs and lengths stay below 17, so a signed compare is exact.
+    const __m128i least = _mm_shuffle_epi8(shortest, type);
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(count, _mm_sub_epi8(least, _mm_set1_epi8(1)))));
+}
+
+__attribute__((target("ssse3"))) std::uint32_t SearchSsse3(const RCLineBlocks& lines, int block,
+                                                           const RCGridBytes& grid, const RCTypeBytes& shortest,
+                                                           RCBlockRuns& out)
 {
     static_assert(sizeof(RCGridBytes) == 16);
     const __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grid.data()));
-    const __m128i wild = _mm_set1_epi8(static_cast<char>(RCSymbolType::SymbolWild));
-    const __m128i scatter = _mm_set1_epi8(static_cast<char>(RCSymbolType::SymbolScatter));
-
-    // The run builder for 16 lines at once, in two sweeps that carry little from place to place.
-    // First the type: the first symbol after the leading wilds names it when it is an ordinary
-    // symbol; a scatter, a blank or the line's end there leaves a run of wilds alone.
-    __m128i leading = _mm_set1_epi8(-1);
-    __m128i first = _mm_setzero_si128();
-    for (int place = 0; place < lines.places(); ++place) {
-        const __m128i t = SymbolsAt(cells, lines.At(block, place));
-        const __m128i isWild = _mm_cmpeq_epi8(t, wild);
-        first = _mm_or_si128(first, _mm_and_si128(leading, _mm_andnot_si128(isWild, t)));
-        leading = _mm_and_si128(leading, isWild);
-    }
-    const __m128i ordinary = _mm_cmpgt_epi8(first, scatter);
-    const __m128i type = _mm_or_si128(_mm_and_si128(ordinary, first), _mm_andnot_si128(ordinary, wild));
-    // Then the run: the leading cells holding a wild or that type.
-    __m128i alive = _mm_set1_epi8(-1);
-    __m128i count = _mm_setzero_si128();
-    for (int place = 0; place < lines.places(); ++place) {
-        const __m128i t = SymbolsAt(cells, lines.At(block, place));
-        alive = _mm_and_si128(alive, _mm_or_si128(_mm_cmpeq_epi8(t, wild), _mm_cmpeq_epi8(t, type)));
-        count = _mm_sub_epi8(count, alive);
-    }
-    _mm_store_si128(reinterpret_cast<__m128i*>(out.type.data()), type);
-    _mm_store_si128(reinterpret_cast<__m128i*>(out.count.data()), count);
-    // Runs and lengths stay below 17, so a signed compare is exact.
-    const __m128i least = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(shortest.data())), type);
-    const __m128i reached = _mm_cmpgt_epi8(count, _mm_sub_epi8(least, _mm_set1_epi8(1)));
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(reached));
+    const __m128i least = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shortest.data()));
+    return SearchHalf(lines, block, 0, cells, least, out) | SearchHalf(lines, block, 1, cells, least, out) << 16;
 }
+
+// The same sweep for all 32 lines of a block in one register: the byte shuffle works within
+// each 16-byte half, so both halves hold the grid.
+__attribute__((target("avx2"))) std::uint32_t SearchAvx2(const RCLineBlocks& lines, int block,
+                                                         const RCGridBytes& grid, const RCTypeBytes& shortest,
+                                                         RCBlockRuns& out)
+{
+    const __m256i cells = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(grid.data())));
+    const __m256i wild = _mm256_set1_epi8(static_cast<char>(RCSymbolType::SymbolWild));
+    const __m256i scatter = _mm256_set1_epi8(static_cast<char>(RCSymbolType::SymbolScatter));
+    __m256i open = _mm256_set1_epi8(-1);
+    __m256i alive = open;
+    __m256i type = _mm256_setzero_si256();
+    __m256i count = _mm256_setzero_si256();
+    for (int place = 0; place < lines.places(); ++place) {
+        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lines.At(block, place).data()));
+        const __m256i t = _mm256_shuffle_epi8(cells, at);
+        const __m256i isWild = _mm256_cmpeq_epi8(t, wild);
+        type = _mm256_or_si256(type, _mm256_andnot_si256(isWild, _mm256_and_si256(open, t)));
+        open = _mm256_and_si256(open, isWild);
+        const __m256i same = _mm256_and_si256(_mm256_cmpeq_epi8(t, type), _mm256_cmpgt_epi8(t, scatter));
+        alive = _mm256_and_si256(alive, _mm256_or_si256(isWild, same));
+        count = _mm256_sub_epi8(count, alive);
+    }
+    const __m256i ordinary = _mm256_cmpgt_epi8(type, scatter);
+    type = _mm256_blendv_epi8(wild, type, ordinary);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out.type.data()), type);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out.count.data()), count);
+    const __m256i least = _mm256_shuffle_epi8(
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(shortest.data()))), type);
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpgt_epi8(count, _mm256_sub_epi8(least, _mm256_set1_epi8(1)))));
+}
+
+} // namespace
 
 #else
 
-bool ReadGrid(const RCSymbolGrid& grid, RCGridBytes& out)
-{
-    bool declared = true;
-    for (std::size_t c = 0; c < GridCells; ++c) {
-        declared &= IsDeclaredSymbolType(grid.types[c]);
-        out[c] = static_cast<std::uint8_t>(grid.types[c]);
-    }
-    out[GridCells] = 0;
-    return declared;
-}
-
-bool HasVectorLineSearch() { return false; }
-
-std::uint32_t SearchBlockVector(const RCLineBlocks& lines, int block, const RCGridBytes& grid,
-                                const RCLineBlocks::Lane& shortest, RCBlockRuns& out)
-{
-    return SearchBlockPlain(lines, block, grid, shortest, out);
-}
+bool CanRun(RCLineSearchPath path) { return path == RCLineSearchPath::Plain; }
 
 #endif
+
+RCLineSearchPath BestLineSearchPath()
+{
+    for (RCLineSearchPath path : {RCLineSearchPath::Avx2, RCLineSearchPath::Ssse3})
+        if (CanRun(path))
+            return path;
+    return RCLineSearchPath::Plain;
+}
+
+RCBlockSearch BlockSearchOf(RCLineSearchPath path)
+{
+    if (!CanRun(path))
+        throw std::logic_error("this processor cannot run the chosen line search");
+    switch (path) {
+#ifdef SLOTS_SHUFFLE_SEARCH
+    case RCLineSearchPath::Avx2: return SearchAvx2;
+    case RCLineSearchPath::Ssse3: return SearchSsse3;
+#endif
+    default: return SearchPlain;
+    }
+}

@@ -1,7 +1,10 @@
 #pragma once
-// The run search of many paylines at once. Lines are laid out in blocks of 16, one byte per line
+// The run search of many paylines at once. Lines are laid out in blocks of 32, one byte per line
 // for each place along them naming the cell there, so a block's symbols at one place are a single
-// byte shuffle of the grid and its 16 runs grow side by side, without a branch on the symbols.
+// byte shuffle of the grid, and its runs grow side by side in one sweep along the places, without
+// a branch on the symbols. Three paths give the same results: AVX2 takes a whole block (every
+// line of our machines) in one register, SSSE3 half a block at a time, and the plain one walks
+// each line with the run builder. The widest the processor has is chosen at run time.
 
 #include "Slots/RCSymbolGrid.h"
 
@@ -10,12 +13,18 @@
 #include <span>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The grid as one byte per cell, column-major, and a 16th byte that is always blank.
 using RCGridBytes = std::array<std::uint8_t, GridCells + 1>;
+// A byte for each symbol type, looked up by type in one shuffle.
+using RCTypeBytes = std::array<std::uint8_t, 16>;
 
 class RCLineBlocks {
 public:
-    static constexpr int Lanes = 16;
+    static constexpr int Lanes = 32;
     // What a line reads past its end: the blank 16th byte, which ends a run like a blank view.
     static constexpr std::uint8_t NoCell = GridCells;
 
@@ -44,20 +53,71 @@ private:
 // The run of each line of a block, by lane: the paying type and the length. A line whose run is
 // wilds alone, or that has no run, holds SymbolWild; lanes past the last line hold runs of 0.
 struct RCBlockRuns {
-    alignas(16) RCLineBlocks::Lane type{};
-    alignas(16) RCLineBlocks::Lane count{};
+    alignas(32) RCLineBlocks::Lane type{};
+    alignas(32) RCLineBlocks::Lane count{};
 };
 
-// The grid's bytes; false when a cell holds a type outside the enumeration.
-bool ReadGrid(const RCSymbolGrid& grid, RCGridBytes& out);
+enum class RCLineSearchPath { Plain, Ssse3, Avx2 };
 
-// True where the byte-shuffle search runs on this processor.
-bool HasVectorLineSearch();
-// Fills `out` with the runs of a block's lines and returns the lanes, as bits, whose run is at
-// least `shortest[type]` long; `shortest` is indexed by type, each entry 1 to 16.
-// The shuffle search; only where HasVectorLineSearch.
-std::uint32_t SearchBlockVector(const RCLineBlocks& lines, int block, const RCGridBytes& grid,
-                                const RCLineBlocks::Lane& shortest, RCBlockRuns& out);
-// The same through the run builder, line by line.
-std::uint32_t SearchBlockPlain(const RCLineBlocks& lines, int block, const RCGridBytes& grid,
-                               const RCLineBlocks::Lane& shortest, RCBlockRuns& out);
+
+// The widest path this processor runs.
+RCLineSearchPath BestLineSearchPath();
+bool CanRun(RCLineSearchPath path);
+
+// A search fills `out` with the runs of a block's lines and returns the lanes, as bits, whose run
+// is at least `shortest[type]` long; `shortest` is indexed by type, each entry 1 to 16.
+using RCBlockSearch = std::uint32_t (*)(const RCLineBlocks& lines, int block, const RCGridBytes& grid,
+                                        const RCTypeBytes& shortest, RCBlockRuns& out);
+// The search of a path; a path the processor cannot run throws.
+RCBlockSearch BlockSearchOf(RCLineSearchPath path);
+
+// Defined here so that an evaluation takes them in line:
+// ReadGrid: the grid's bytes; false when a cell holds a type outside the enumeration.
+// CellsOf: the cells holding `type`, as bits by cell index.
+#if defined(__SSE2__)
+inline bool ReadGrid(const RCSymbolGrid& grid, RCGridBytes& out)
+{
+    // Four words of four types; the last starts one cell early and drops it, so nothing past
+    // the grid is read, and its fourth word reads as the blank 16th byte.
+    const RCSymbolType* types = grid.types.data();
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(types));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(types + 4));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(types + 8));
+    const __m128i d = _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(types + 11)), 4);
+    const __m128i last = _mm_set1_epi32(RCSymbolTypeCount - 1);
+    const __m128i ab = _mm_packs_epi32(a, b), cd = _mm_packs_epi32(c, d);
+    __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(a, last), _mm_cmplt_epi32(a, _mm_setzero_si128()));
+    outside = _mm_or_si128(outside, _mm_or_si128(_mm_cmpgt_epi32(b, last), _mm_cmplt_epi32(b, _mm_setzero_si128())));
+    outside = _mm_or_si128(outside, _mm_or_si128(_mm_cmpgt_epi32(c, last), _mm_cmplt_epi32(c, _mm_setzero_si128())));
+    outside = _mm_or_si128(outside, _mm_or_si128(_mm_cmpgt_epi32(d, last), _mm_cmplt_epi32(d, _mm_setzero_si128())));
+    // One store, so the searches' loads of the whole grid are forwarded from it.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data()), _mm_packus_epi16(ab, cd));
+    return _mm_movemask_epi8(outside) == 0;
+}
+
+inline std::uint32_t CellsOf(const RCGridBytes& grid, RCSymbolType type)
+{
+    const __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grid.data()));
+    const __m128i t = _mm_set1_epi8(static_cast<char>(type));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(cells, t))) & ((1u << GridCells) - 1);
+}
+#else
+inline bool ReadGrid(const RCSymbolGrid& grid, RCGridBytes& out)
+{
+    bool declared = true;
+    for (std::size_t c = 0; c < GridCells; ++c) {
+        declared &= IsDeclaredSymbolType(grid.types[c]);
+        out[c] = static_cast<std::uint8_t>(grid.types[c]);
+    }
+    out[GridCells] = 0;
+    return declared;
+}
+
+inline std::uint32_t CellsOf(const RCGridBytes& grid, RCSymbolType type)
+{
+    std::uint32_t cells = 0;
+    for (std::size_t c = 0; c < GridCells; ++c)
+        cells |= std::uint32_t{grid[c] == static_cast<std::uint8_t>(type)} << c;
+    return cells;
+}
+#endif

@@ -229,6 +229,7 @@ TEST_F(RCGridEvaluatorTest, OneManagerPerApplication)
 // The evaluator's run search against the run builder walking each whole line, on grids full of
 // wilds, scatters and blanks, and on lines that wander, repeat cells and run past 8 or even 15
 // cells; the scatter result against the scan, lowest row first.
+// On every search path the processor runs.
 TEST_F(RCGridEvaluatorTest, EvaluatorAgreesWithTheRunBuilder)
 {
     const T pool[] = {T::Symbol_3, T::Symbol_4, T::Symbol_5, T::SymbolWild, T::SymbolWild, T::SymbolScatter, T::SymbolNone};
@@ -241,40 +242,46 @@ TEST_F(RCGridEvaluatorTest, EvaluatorAgreesWithTheRunBuilder)
         lines.push_back(line);
     }
     const RCPayTable pays = TestPays();
-    const RCGridEvaluator evaluator(lines, pays);
     auto* manager = Spawn<RCFindMatchManager>("RCFindMatchManager");
-    for (int g = 0; g < 2000; ++g) {
-        RCSymbolGrid grid;
-        for (auto& t : grid.types)
-            t = pool[engine::Random::Range(0, 7)];
-        const bool freeGame = g % 2 == 0;
-        evaluator.Evaluate(grid, freeGame, result);
-        std::size_t next = 0;
-        const auto scatter = manager->CheckScatter(grid);
-        ASSERT_EQ(result.scatterCount, std::count(grid.types.begin(), grid.types.end(), T::SymbolScatter));
-        if (!freeGame && scatter) {
-            ASSERT_FALSE(result.wins().empty());
-            const RCLineWin& w = result.wins()[next++];
-            ASSERT_TRUE(w.isScatter());
-            ASSERT_EQ(w.count, scatter->count());
-            for (int j = 0; j < w.count; ++j)
-                ASSERT_EQ(evaluator.CellOf(result, w, j), scatter->symbols[static_cast<std::size_t>(j)]);
+    for (RCLineSearchPath path : {RCLineSearchPath::Plain, RCLineSearchPath::Ssse3, RCLineSearchPath::Avx2}) {
+        if (!CanRun(path))
+            continue;
+        SCOPED_TRACE(static_cast<int>(path));
+        const RCGridEvaluator evaluator(lines, pays, path);
+        engine::Random::InitState(5);
+        for (int g = 0; g < 2000; ++g) {
+            RCSymbolGrid grid;
+            for (auto& t : grid.types)
+                t = pool[engine::Random::Range(0, 7)];
+            const bool freeGame = g % 2 == 0;
+            evaluator.Evaluate(grid, freeGame, result);
+            std::size_t next = 0;
+            const auto scatter = manager->CheckScatter(grid);
+            ASSERT_EQ(result.scatterCount, std::count(grid.types.begin(), grid.types.end(), T::SymbolScatter));
+            if (!freeGame && scatter) {
+                ASSERT_FALSE(result.wins().empty());
+                const RCLineWin& w = result.wins()[next++];
+                ASSERT_TRUE(w.isScatter());
+                ASSERT_EQ(w.count, scatter->count());
+                for (int j = 0; j < w.count; ++j)
+                    ASSERT_EQ(evaluator.CellOf(result, w, j), scatter->symbols[static_cast<std::size_t>(j)]);
+            }
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                RCPayline p(&lines[i]);
+                for (const RCCell& cell : lines[i].line)
+                    if (!p.AddSymbol(cell, grid[cell]))
+                        break;
+                if (!p.isWin(pays))
+                    continue;
+                ASSERT_LT(next, result.wins().size()) << "grid " << g << " line " << i;
+                const RCLineWin& w = result.wins()[next++];
+                ASSERT_EQ(w.line, static_cast<int>(i));
+                ASSERT_EQ(w.type, p.type);
+                ASSERT_EQ(w.count, p.count());
+                for (int j = 0; j < w.count; ++j)
+                    ASSERT_EQ(evaluator.CellOf(result, w, j), p.symbols[static_cast<std::size_t>(j)]);
+            }
+            ASSERT_EQ(next, result.wins().size()) << "grid " << g;
         }
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            RCPayline p(&lines[i]);
-            for (const RCCell& cell : lines[i].line)
-                if (!p.AddSymbol(cell, grid[cell]))
-                    break;
-            if (!p.isWin(pays))
-                continue;
-            ASSERT_LT(next, result.wins().size()) << "grid " << g << " line " << i;
-            const RCLineWin& w = result.wins()[next++];
-            ASSERT_EQ(w.line, static_cast<int>(i));
-            ASSERT_EQ(w.type, p.type);
-            ASSERT_EQ(w.count, p.count());
-            for (int j = 0; j < w.count; ++j)
-                ASSERT_EQ(evaluator.CellOf(result, w, j), p.symbols[static_cast<std::size_t>(j)]);
-        }
-        ASSERT_EQ(next, result.wins().size()) << "grid " << g;
     }
 }

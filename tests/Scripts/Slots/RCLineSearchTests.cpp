@@ -44,12 +44,16 @@ RCGridBytes RandomGrid()
 
 } // namespace
 
-// Both searches against the run builder walking each line, lane by lane, with the lanes past the
-// last line and the lanes whose runs are long enough to look up.
-TEST(RCLineSearchTest, SearchesAgreeWithTheRunBuilder)
+// Every path this processor runs against the run builder walking each line, lane by lane, with
+// the lanes past the last line and the lanes whose runs are long enough to look up.
+TEST(RCLineSearchTest, EveryPathAgreesWithTheRunBuilder)
 {
     engine::Random::InitState(11);
-    RCLineBlocks::Lane shortest{};
+    std::vector<RCLineSearchPath> paths;
+    for (RCLineSearchPath path : {RCLineSearchPath::Plain, RCLineSearchPath::Ssse3, RCLineSearchPath::Avx2})
+        if (CanRun(path))
+            paths.push_back(path);
+    RCTypeBytes shortest{};
     shortest.fill(16);
     shortest[static_cast<std::size_t>(T::SymbolWild)] = 2;
     shortest[static_cast<std::size_t>(T::Symbol_3)] = 1;
@@ -57,35 +61,41 @@ TEST(RCLineSearchTest, SearchesAgreeWithTheRunBuilder)
     shortest[static_cast<std::size_t>(T::Symbol_13)] = 5;
 
     for (int set = 0; set < 20; ++set) {
-        const auto lines = RandomLines(engine::Random::Range(1, 40));
+        const auto lines = RandomLines(engine::Random::Range(1, 70));
         const RCLineBlocks blocks(lines);
-        ASSERT_EQ(blocks.blockCount(), (static_cast<int>(lines.size()) + 15) / 16);
+        ASSERT_EQ(blocks.blockCount(), (static_cast<int>(lines.size()) + 31) / 32);
         for (int g = 0; g < 100; ++g) {
             const RCGridBytes grid = RandomGrid();
-            for (int block = 0; block < blocks.blockCount(); ++block) {
-                RCBlockRuns plain, vector;
-                const std::uint32_t plainLanes = SearchBlockPlain(blocks, block, grid, shortest, plain);
-                const std::uint32_t vectorLanes =
-                    HasVectorLineSearch() ? SearchBlockVector(blocks, block, grid, shortest, vector) : plainLanes;
-                if (HasVectorLineSearch()) {
-                    ASSERT_EQ(vector.type, plain.type);
-                    ASSERT_EQ(vector.count, plain.count);
+            for (int block = 0; block < blocks.blockCount(); ++block)
+                for (RCLineSearchPath path : paths) {
+                    RCBlockRuns runs;
+                    const std::uint32_t lanes = BlockSearchOf(path)(blocks, block, grid, shortest, runs);
+                    for (std::size_t lane = 0; lane < RCLineBlocks::Lanes; ++lane) {
+                        const std::size_t i = static_cast<std::size_t>(block) * RCLineBlocks::Lanes + lane;
+                        RCRun run;
+                        if (i < lines.size())
+                            for (std::uint8_t cell : lines[i])
+                                if (!run.Add(static_cast<T>(grid[cell])))
+                                    break;
+                        const T type = run.count > 0 ? run.type : T::SymbolWild;
+                        SCOPED_TRACE(testing::Message() << "path " << static_cast<int>(path) << " set " << set
+                                                        << " grid " << g << " line " << i);
+                        ASSERT_EQ(runs.type[lane], static_cast<std::uint8_t>(type));
+                        ASSERT_EQ(runs.count[lane], run.count);
+                        ASSERT_EQ((lanes >> lane) & 1, run.count >= shortest[static_cast<std::size_t>(type)]);
+                    }
                 }
-                ASSERT_EQ(vectorLanes, plainLanes);
-                for (std::size_t lane = 0; lane < RCLineBlocks::Lanes; ++lane) {
-                    const std::size_t i = static_cast<std::size_t>(block) * RCLineBlocks::Lanes + lane;
-                    RCRun run;
-                    if (i < lines.size())
-                        for (std::uint8_t cell : lines[i])
-                            if (!run.Add(static_cast<T>(grid[cell])))
-                                break;
-                    const T type = run.count > 0 ? run.type : T::SymbolWild;
-                    SCOPED_TRACE(testing::Message() << "set " << set << " grid " << g << " line " << i);
-                    ASSERT_EQ(plain.type[lane], static_cast<std::uint8_t>(type));
-                    ASSERT_EQ(plain.count[lane], run.count);
-                    ASSERT_EQ((plainLanes >> lane) & 1, run.count >= shortest[static_cast<std::size_t>(type)]);
-                }
-            }
+        }
+    }
+}
+
+TEST(RCLineSearchTest, APathTheProcessorLacksIsRefused)
+{
+    EXPECT_TRUE(CanRun(RCLineSearchPath::Plain));
+    EXPECT_TRUE(CanRun(BestLineSearchPath()));
+    for (RCLineSearchPath path : {RCLineSearchPath::Ssse3, RCLineSearchPath::Avx2}) {
+        if (!CanRun(path)) {
+            EXPECT_THROW(BlockSearchOf(path), std::logic_error);
         }
     }
 }
