@@ -183,8 +183,9 @@ void RCZLGamble::CardSelected(bool isWin, RCCard* house, RCCard* chosen)
     // The deal is decided at the pick: the table shows its outcome at once, and Collect pays
     // exactly the bank shown.
     if (!isWin)
-        if (RCMachineMeters* meters = Meters())
-            meters->gambleLost += _bet;
+        if (RCBottomPanel* panel = bottomPanel.get())
+            if (RCBankCoinPanel* bank = panel->coins.get())
+                bank->CountGambleLost(_bet);
     bet(isWin ? AddCoinsCapped(_bet, _bet) : 0);
     bank(isWin ? _bet : 0);
     const bool tie = house && chosen && house->cardValue().rank == chosen->cardValue().rank;

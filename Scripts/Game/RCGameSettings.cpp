@@ -160,6 +160,14 @@ void RCGameSettings::Pay(CoinSource source, Coins amount, std::string_view machi
     BankChanged();
 }
 
+void RCGameSettings::CountGambleLost(std::string_view machine, Coins stake)
+{
+    if (stake <= 0)
+        return;
+    _meters.Machine(machine).gambleLost += stake;
+    Save();
+}
+
 void RCGameSettings::PayPurchase(std::string transaction, Coins amount, std::string_view machine)
 {
     _meters.RememberCredited(std::move(transaction));

@@ -78,6 +78,9 @@ public:
     // they still balance.
     void SetBankOutsidePlay(Coins value);
 
+    // Counts a gamble's stake lost on `machine`: coins the bank never held (the stake was a
+    // pending win), but a coin meter all the same, so it is saved at once as payments are.
+    void CountGambleLost(std::string_view machine, Coins stake);
     // Counts on a machine's meters what play did besides coins (spins, bonuses, ...); saved
     // with the next change.
     RCMachineMeters& Meters(std::string_view machine) { return _meters.Machine(machine); }

@@ -98,6 +98,12 @@ RCMachineMeters* RCBankCoinPanel::meters() const
     return settings ? &settings->Meters(machine) : nullptr;
 }
 
+void RCBankCoinPanel::CountGambleLost(Coins stake)
+{
+    if (RCGameSettings* settings = RCGameSettings::instance.get())
+        settings->CountGambleLost(machine, stake);
+}
+
 std::string RCBankCoinPanel::Format(Coins value) const
 {
     return formatText ? RCUtilities::FormatNumber(static_cast<double>(value)) : FixedText(static_cast<double>(value), 2);

@@ -50,6 +50,8 @@ public:
 
     // The meters of `machine` in the player record; null without one.
     RCMachineMeters* meters() const;
+    // A gamble's stake lost on this panel's machine, counted and saved.
+    void CountGambleLost(Coins stake);
 
     std::string Format(Coins value) const;
     // A count-up is running: the label shows an amount on its way to the bank.

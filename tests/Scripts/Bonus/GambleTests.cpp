@@ -232,6 +232,11 @@ TEST_F(GambleTest, ALossZeroesTheStakeAndClosesWithNothingPending)
     EXPECT_FALSE(payout->active());
     EXPECT_FLOAT_EQ(bank->bank(), 1000);
     EXPECT_FALSE(bottom->showGamble());
+
+    // The stake lost is on the meters, in memory and on disk alike, with no other change after.
+    ASSERT_TRUE(settings->Flush());
+    EXPECT_EQ(settings->Meters(bank->machine).gambleLost, 50);
+    EXPECT_EQ(ReadSavedMeters(settings->metersPath()).Machine(bank->machine).gambleLost, 50);
 }
 
 TEST_F(GambleTest, CollectingDuringARevealPaysTheStakeOfThatMomentAndNoLateStepRuns)
