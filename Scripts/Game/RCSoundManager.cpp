@@ -4,6 +4,10 @@
 #include "Game/Singleton.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/device/Input.h"
+#include "engine/tween/Tween.h"
+
+#include <cmath>
 
 std::string Sound::name() const { return clip ? clip->name() : std::string(); }
 
@@ -78,16 +82,71 @@ void RCSoundManager::PlayMusic(const std::string& name)
 {
     if (!music() || name == _playingMusic)
         return;
+    // The tune that plays fades out as the new one fades in.
+    if (!_playingMusic.empty())
+        Fade(_playingMusic, 1, 0);
     _playingMusic = name;
     Play(name);
+    Fade(name, 0, 1);
 }
 
 void RCSoundManager::StopMusic()
 {
     if (_playingMusic.empty())
         return;
-    Stop(_playingMusic);
+    Fade(_playingMusic, 1, 0);
     _playingMusic.clear();
+}
+
+void RCSoundManager::SceneMusic(const std::string& name)
+{
+    _sceneMusic = name;
+    if (name.empty())
+        StopMusic();
+    else
+        PlayMusic(name);
+}
+
+void RCSoundManager::Fade(std::string_view effect, float from, float to)
+{
+    Sound* s = Find(effect);
+    engine::AudioSource* source = s ? s->source.get() : nullptr;
+    if (!source)
+        return;
+    const std::string key(effect);
+    if (auto running = _fades.find(key); running != _fades.end())
+        engine::Tween::Cancel(running->second);
+    // A fade out picks up from where a fade in left the volume.
+    const float full = s->volume;
+    const float start = to < from && full > 0 ? source->volume() / full : from;
+    source->volume(full * start);
+    engine::Ref<engine::AudioSource> ref(source);
+    _fades[key] = engine::Tween::Value(gameObject(), start, to, MusicFade * std::fabs(to - start))
+                      .SetIgnoreTimeScale()
+                      .SetOnUpdate([ref, full](float v) {
+                          if (engine::AudioSource* a = ref.get())
+                              a->volume(full * v);
+                      })
+                      .SetOnComplete([ref, full, to] {
+                          engine::AudioSource* a = ref.get();
+                          if (!a || to > 0)
+                              return;
+                          a->Stop();
+                          a->volume(full);
+                      })
+                      .id();
+}
+
+void RCSoundManager::Update()
+{
+    if (engine::Input::GetKeyDown(engine::KeyCode::M))
+        sound(!sound());
+    // The music follows the switches.
+    const bool allowed = music() && sound();
+    if (allowed && !_sceneMusic.empty() && _sceneMusic != _playingMusic)
+        PlayMusic(_sceneMusic);
+    else if (!allowed && !_playingMusic.empty())
+        StopMusic();
 }
 
 // Without a settings holder the record's defaults apply: sound and music on, full volume.

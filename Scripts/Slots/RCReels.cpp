@@ -1,5 +1,7 @@
 #include "Slots/RCReels.h"
 
+#include "SlotUI/RCWinCelebration.h"
+
 #include "Slots/RCExpandWild.h"
 #include "Slots/RCFreeGamePanel.h"
 #include "Slots/RCReel.h"
@@ -270,8 +272,13 @@ void RCReels::CalculateResult(const Paylines& paylines)
         ++meters->spinsWon;
     engine::Ref<RCReels> self(this);
     std::function<void()> continuation;
+    // What the spin adds, as the panel counts it (a free game's multiplier included).
+    float paid = win;
     if (_freeGame) {
-        Required(freeGamePanel, "free-game panel").SetWin(win);
+        RCFreeGamePanel& free = Required(freeGamePanel, "free-game panel");
+        const float before = free.win();
+        free.SetWin(win);
+        paid = free.win() - before;
         continuation = [self] {
             if (RCReels* reelSet = self.get())
                 reelSet->FreeGameAutoSpin();
@@ -284,7 +291,11 @@ void RCReels::CalculateResult(const Paylines& paylines)
                     reelSet->AutoSpin();
             };
     }
-    Required(_reelAnimation, "win presenter").StartAnimatePlayLines(paylines, std::move(continuation));
+    RCReelsAnimation& presenter = Required(_reelAnimation, "win presenter");
+    presenter.lineCoins = win > 0 ? lineBet * paid / win : lineBet;
+    if (RCWinCelebration* moment = celebration.get())
+        continuation = moment->Celebrate(paid, static_cast<float>(panel.totalBet()), std::move(continuation));
+    presenter.StartAnimatePlayLines(paylines, std::move(continuation));
 }
 
 void RCReels::SetAutoSpin(bool value)

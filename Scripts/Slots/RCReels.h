@@ -50,6 +50,8 @@ class RCSymbol;
 class RCTopPanel;
 struct RCCell;
 
+class RCWinCelebration;
+
 class RCReels : public engine::Behaviour {
 public:
     using Paylines = RCFindMatchManager::Paylines;
@@ -63,6 +65,9 @@ public:
     engine::Ref<engine::PagedScrollView> scrollView;
     engine::Ref<RCTopPanel> topPanel;
     engine::Ref<RCAlertRewardAnim> rewardAlert;
+    // Greets each spin's win (a banner, or a full-screen moment the next spin waits for);
+    // optional, and it pays nothing itself.
+    engine::Ref<RCWinCelebration> celebration;
     // Where the symbols' win effects are made (optional). Effects with no canvas of their own
     // are drawn under the whole interface, so a scene whose machine sits on an opaque backdrop
     // gives a layer above the reels and below its panels and alerts; without one they are made

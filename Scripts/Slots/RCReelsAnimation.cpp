@@ -1,10 +1,12 @@
 #include "Slots/RCReelsAnimation.h"
 
+#include "Game/RCUtilities.h"
 #include "Slots/RCReels.h"
 #include "Slots/RCSymbol.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -80,6 +82,7 @@ void RCReelsAnimation::StartPayline(RCPayline& payline, float multiplier)
             ScatterPayline(*scatter);
     } else {
         SetLineForPayline(payline);
+        ShowLineAmount(&payline);
     }
     for (const RCCell& cell : payline.symbols)
         if (RCSymbol* view = _reels->CellToSymbol(cell))
@@ -105,8 +108,28 @@ void RCReelsAnimation::SetLineForPayline(const RCPayline& payline)
     overlay->sprite(payline.line ? payline.line->sprite : nullptr);
 }
 
+void RCReelsAnimation::ShowLineAmount(const RCPayline* payline)
+{
+    engine::Text* label = lineAmount.get();
+    if (!label)
+        return;
+    const RCSymbol* middle = nullptr;
+    if (payline && !payline->symbols.empty() && payline->win > 0 && lineCoins > 0) {
+        const std::size_t at = std::min<std::size_t>((payline->symbols.size() - 1) / 2, payline->symbols.size() - 1);
+        middle = _reels->CellToSymbol(payline->symbols[at]);
+    }
+    if (!middle) {
+        label->gameObject()->SetActive(false);
+        return;
+    }
+    label->text(RCUtilities::LabelText(payline->win * lineCoins, false, false));
+    label->transform()->position(middle->transform()->position());
+    label->gameObject()->SetActive(true);
+}
+
 void RCReelsAnimation::StopPayline(const RCPayline& payline)
 {
+    ShowLineAmount(nullptr);
     if (engine::Image* overlay = _line.get())
         overlay->color({1, 1, 1, 0});
     for (const RCCell& cell : payline.symbols)

@@ -18,7 +18,8 @@
 
 namespace engine {
 class Image;
-}
+class Text;
+} // namespace engine
 
 class RCReels;
 
@@ -31,6 +32,11 @@ public:
     static constexpr float ShowSeconds = 1.5f;
     static constexpr float HideSeconds = 0.5f;
 
+    // Where the amount of the line being shown is written, over the middle of its run; optional.
+    engine::Ref<engine::Text> lineAmount;
+    // Coins one unit of a line's pay is worth: the line bet, times a free game's multiplier.
+    float lineCoins = 0;
+
     // Ignored for no results or while results are held.
     void StartAnimatePlayLines(const Paylines& paylines, std::function<void()> callback);
     void StopAnimatePlayLines();
@@ -42,6 +48,8 @@ public:
     void SetLineForPayline(const RCPayline& payline);
     void StopPayline(const RCPayline& payline);
     void DestroyParticlePayline(const RCPayline& payline);
+    // The line's amount over its run, or hidden (null).
+    void ShowLineAmount(const RCPayline* payline);
 
     bool holdsResults() const { return static_cast<bool>(_paylines); }
     const List* paylines() const { return _paylines.get(); }

@@ -582,6 +582,31 @@ std::shared_ptr<engine::Sprite> Coin(int size)
 
 engine::Prefab CoinParticle() { return Burst("CoinParticle", Coin(48), 14, 46, Color(1, 1, 1, 0.2f)); }
 
+engine::Prefab CoinShower()
+{
+    return engine::Prefab("CoinShower", [](engine::Transform* parent) {
+        auto* object = engine::GameObject::Create("CoinShower", parent);
+        // A fountain from below the screen's middle that rains back down over it.
+        object->transform()->localPosition({0, -1100, 0});
+        auto* system = object->AddComponent<engine::ParticleSystem>();
+        system->sprite(Coin(64));
+        system->duration(1.0f);
+        system->loop(true);
+        system->startLifetime({2.2f, 2.8f});
+        system->startSpeed({1900.0f, 2600.0f});
+        system->startSize({50.0f, 90.0f});
+        system->gravity({0, -1500, 0});
+        system->shapeAngle(24);
+        system->shapeRadius(120);
+        system->endColor(Color(1, 1, 1, 0.6f));
+        system->rateOverTime(26);
+        system->maxParticles(120);
+        system->stopAction(engine::ParticleSystemStopAction::Destroy);
+        system->Play();
+        return object;
+    });
+}
+
 engine::Prefab StarParticle()
 {
     const auto star = CachedSprite("star", "Star", [] {

@@ -77,6 +77,8 @@ std::shared_ptr<engine::Sprite> Coin(int size);
 engine::Prefab CoinParticle();
 // A star burst for the experience bar.
 engine::Prefab StarParticle();
+// Coins thrown up from below and raining down, until stopped (then it removes itself).
+engine::Prefab CoinShower();
 
 // The spin button in its two looks: a green "SPIN" and an orange "AUTO" with a stop sign.
 std::shared_ptr<engine::Sprite> SpinButton(bool autoSpin, int width, int height);

@@ -3,6 +3,7 @@
 #include "content/scenes/ConsolePanel.h"
 #include "content/scenes/MachineScene.h"
 #include "content/scenes/Lobby.h"
+#include "content/sounds/GameMusic.h"
 #include "content/sounds/GameSounds.h"
 #include "content/store/StoreData.h"
 #include "uikit/Kit.h"
@@ -113,7 +114,11 @@ void BuildBootstrapScene(engine::Scene&)
     gameManager->gameObject()->AddComponent<GameMainThread>();
     Manager<RCSceneManager>("SceneManager");
     Manager<RCTimerManager>("TimerManager");
-    Manager<RCSoundManager>("SoundManager", [](RCSoundManager& sounds) { sounds.sounds = GameSounds(); });
+    Manager<RCSoundManager>("SoundManager", [](RCSoundManager& sounds) {
+        sounds.sounds = GameSounds();
+        for (Sound& tune : GameMusic())
+            sounds.sounds.push_back(std::move(tune));
+    });
     // The sandbox store learns what it sells before the purchase manager asks it.
     InstallSandboxCatalogue();
     Manager<RCIAPManager>("IAPManager", [](RCIAPManager& iap) { iap.products = StoreProducts(); });

@@ -4,6 +4,7 @@
 #include "content/art/LobbyArt.h"
 #include "content/scenes/CoinStore.h"
 #include "content/shaders/GameShaders.h"
+#include "content/sounds/GameMusic.h"
 #include "uikit/Kit.h"
 
 #include "Lobby/RCBonusWheel.h"
@@ -19,6 +20,7 @@
 
 #include "Game/RCGameSettings.h"
 #include "Game/RCGameStore.h"
+#include "Game/RCSoundManager.h"
 #include "Game/RCUtilities.h"
 
 #include "engine/core/GameObject.h"
@@ -576,6 +578,8 @@ RCLobbyWheelAlert* BuildWheelAlert(RCBankCoinPanel* bank, RCBonusWheel* wheel)
 
 void BuildLobbyScene(engine::Scene&)
 {
+    if (RCSoundManager* sounds = RCSoundManager::instance.get())
+        sounds->SceneMusic(MusicFor(GameLobbyScene));
     auto* canvas = ui::Canvas("Canvas")->transform();
     ui::Panel(canvas, "Background", ui::Frame::Fill(),
               {.fill = {Color::FromBytes(60, 24, 96), Night}, .radius = 0});

@@ -1,5 +1,7 @@
 #include "content/scenes/MachineBuilder.h"
 
+#include "content/shaders/GameShaders.h"
+
 #include "Console/DConsole.h"
 
 namespace content::machine {
@@ -112,6 +114,59 @@ RCLevelUpAlert* LevelUpAlert(engine::Transform* canvas, RCBankCoinPanel* bank, c
     });
     WireButtons(alert, parts);
     return alert;
+}
+
+RCWinCelebration* BuildWinCelebration(engine::Transform* canvas, engine::Transform* effects, RCReelsAnimation* presenter,
+                                      const Palette& p)
+{
+    const Color gold = Color::FromBytes(255, 226, 110);
+    // The banner of an ordinary win, on the lower edge of the reel window.
+    auto* banner = ui::Panel(canvas, "WinBanner", ui::Frame::At(ui::anchors::Center, {640, 116}, {0, -105}),
+                             {.fill = {Color(0.08f, 0.04f, 0.12f, 0.92f), Color(0.02f, 0.01f, 0.04f, 0.92f)},
+                              .radius = 58,
+                              .outlineWidth = 5,
+                              .outlineColor = p.rim,
+                              .shadowColor = Color(0, 0, 0, 0.5f)});
+    banner->raycastTarget(false);
+    auto* bannerAmount = Caption(T(banner), "Amount", ui::Frame::Fill({.left = 30, .right = 30}), "", 64, gold);
+
+    // The full-screen moment of a Big, Mega or Epic win; its dimmer reaches past the screen.
+    auto* root = ui::Box("WinCelebration", canvas, ui::Frame::Fill({.left = -120, .right = -120, .top = -220, .bottom = -220}));
+    auto* dim = root->gameObject()->AddComponent<engine::Image>();
+    dim->color(Color(0.02f, 0.0f, 0.05f, 0.82f));
+    auto* group = root->gameObject()->AddComponent<engine::CanvasGroup>();
+    auto* tap = root->gameObject()->AddComponent<engine::Button>();
+    tap->targetGraphic(dim);
+    tap->transition(engine::Selectable::Transition::None);
+    ui::Image(root, "Glow", ui::Frame::At(ui::anchors::Center, {1300, 1300}, {0, 180}),
+              ui::DrawnSprite::RadialGradient(128, 64, Color(1.0f, 0.8f, 0.3f, 0.55f), Color(1, 0.6f, 0.1f, 0), "WinGlow"),
+              false)
+        ->raycastTarget(false);
+    auto* title = ui::Label(root, "Title", ui::Frame::At(ui::anchors::Center, {1060, 220}, {0, 330}), "",
+                            {.size = 150, .color = gold, .bold = true, .minSize = 60, .shadow = Color(0.3f, 0.05f, 0, 0.9f)});
+    AddShine(title, true, 0.8f, 0.3f);
+    auto* plate = ui::Panel(root, "AmountPlate", ui::Frame::At(ui::anchors::Center, {860, 190}, {0, 90}), p.Plate());
+    ui::Image(T(plate), "Coin", ui::Frame::At(ui::anchors::Left, {140, 140}, {24, 0}), art::Coin(128));
+    auto* amount = Caption(T(plate), "Amount", ui::Frame::Fill({.left = 170, .right = 30}), "0", 120, Color::white());
+    auto* hint = Caption(root, "Hint", ui::Frame::At(ui::anchors::Center, {900, 80}, {0, -120}), "", 44, p.text);
+
+    // The amount of the line being shown, over the middle of its run.
+    auto* lineAmount = ui::Label(effects, "LineAmount", ui::Frame::At(ui::anchors::Center, {360, 100}), "",
+                                 {.size = 64, .color = gold, .bold = true, .minSize = 30, .shadow = Color(0, 0, 0, 0.9f)});
+    lineAmount->gameObject()->SetActive(false);
+
+    auto* celebration = root->gameObject()->AddComponentWith<RCWinCelebration>([&](RCWinCelebration& c) {
+        c.banner = banner->gameObject();
+        c.bannerAmount = bannerAmount;
+        c.screen = group;
+        c.title = title;
+        c.amount = amount;
+        c.hint = hint;
+        c.coinShower = art::CoinShower();
+    });
+    OnClick(tap, celebration, [](RCWinCelebration& c) { c.OnTap(); });
+    presenter->lineAmount = lineAmount;
+    return celebration;
 }
 
 RCCardList2D CardFaces(const art::MachineArt& look)

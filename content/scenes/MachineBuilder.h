@@ -15,6 +15,7 @@
 #include "content/scenes/Lobby.h"
 #include "content/scenes/MachineKeys.h"
 #include "content/scenes/MachineScene.h"
+#include "content/sounds/GameMusic.h"
 #include "uikit/Kit.h"
 
 #include "Bonus/RCCard.h"
@@ -24,6 +25,7 @@
 #include "Bonus/RCZLGambleAlert.h"
 #include "Bonus/RCZLGambleContent.h"
 #include "Game/RCGameStore.h"
+#include "Game/RCSoundManager.h"
 #include "SlotUI/RCAlert.h"
 #include "SlotUI/RCBankCoinPanel.h"
 #include "SlotUI/RCBottomPanel.h"
@@ -33,7 +35,9 @@
 #include "SlotUI/RCInfoReturn.h"
 #include "SlotUI/RCLevelUpAlert.h"
 #include "SlotUI/RCSettingsPanel.h"
+#include "SlotUI/RCSoundButton.h"
 #include "SlotUI/RCTopPanel.h"
+#include "SlotUI/RCWinCelebration.h"
 #include "Slots/RCExpandWild.h"
 #include "Slots/RCFindMatchManager.h"
 #include "Slots/RCFreeGamePanel.h"
@@ -205,8 +209,9 @@ template <typename TopPanel> struct TopBar {
     RCBankCoinPanel* bank = nullptr;
     RCExperiencePanel* xp = nullptr;
     engine::Button* lobby = nullptr;
-    // The paytable's button, or the settings' on a machine with a settings panel.
+    // The paytable's button, and the settings' on a machine with a settings panel.
     engine::Button* info = nullptr;
+    engine::Button* settings = nullptr;
 };
 
 template <typename TopPanel> TopBar<TopPanel> BuildTopBar(engine::Transform* canvas, const MachineTheme& theme)
@@ -221,8 +226,13 @@ template <typename TopPanel> TopBar<TopPanel> BuildTopBar(engine::Transform* can
     bar.lobby = ui::Button(t, "Lobby", ui::Frame::At(ui::anchors::Left, {110, 110}, {25, 0}), "", nullptr, p.Button());
     ui::Image(T(bar.lobby), "Icon", ui::Frame::Fill(ui::Insets::All(22)), art::Icon("\U0001F3E0", 96));
 
+    // A bar with a settings button as well as the paytable's narrows the balance and the
+    // experience to make room.
+    constexpr bool settings = std::derived_from<TopPanel, RCZLTopPanel>;
+    const float coinsWidth = settings ? 300 : 330, xpWidth = settings ? 210 : 310;
+
     // The coin balance.
-    auto* coins = ui::Panel(t, "Coins", ui::Frame::At(ui::anchors::Left, {330, 96}, {150, 0}), p.Plate());
+    auto* coins = ui::Panel(t, "Coins", ui::Frame::At(ui::anchors::Left, {coinsWidth, 96}, {150, 0}), p.Plate());
     auto* coinIcon = ui::Image(T(coins), "CoinIcon", ui::Frame::At(ui::anchors::Left, {84, 84}, {8, 0}), art::Coin(96));
     auto* coinText = Caption(T(coins), "Text", ui::Frame::Fill({.left = 96, .right = 16}), "", 48, p.text);
     bar.bank = coins->gameObject()->AddComponentWith<RCBankCoinPanel>([&](RCBankCoinPanel& bank) {
@@ -233,7 +243,7 @@ template <typename TopPanel> TopBar<TopPanel> BuildTopBar(engine::Transform* can
     });
 
     // Experience: the level on a star, the bar and its percentage.
-    auto* xp = ui::Box("Experience", t, ui::Frame::At(ui::anchors::Left, {310, 96}, {495, 0}));
+    auto* xp = ui::Box("Experience", t, ui::Frame::At(ui::anchors::Left, {xpWidth, 96}, {165 + coinsWidth, 0}));
     auto* track = ui::Panel(xp, "Progress", ui::Frame::Fill({.left = 56, .top = 22, .bottom = 22}),
                             {.fill = Color(0, 0, 0, 0.55f), .radius = 26, .outlineWidth = 3,
                              .outlineColor = Color(p.rim.r, p.rim.g, p.rim.b, 0.7f)});
@@ -256,13 +266,14 @@ template <typename TopPanel> TopBar<TopPanel> BuildTopBar(engine::Transform* can
         panel.increasePercent = 6;
     });
 
-    auto* store = ui::Button(t, "Store", ui::Frame::At(ui::anchors::Right, {110, 110}, {-155, 0}), "+", nullptr,
-                             GreenButton);
-    constexpr bool settings = std::derived_from<TopPanel, RCZLTopPanel>;
+    auto* store = ui::Button(t, "Store", ui::Frame::At(ui::anchors::Right, {110, 110}, {settings ? -285.0f : -155.0f, 0}),
+                             "+", nullptr, GreenButton);
     const ui::Frame corner = ui::Frame::At(ui::anchors::Right, {110, 110}, {-25, 0});
     if constexpr (settings) {
-        bar.info = ui::Button(t, "Settings", corner, "", nullptr, GoldButton);
-        ui::Image(T(bar.info), "Icon", ui::Frame::Fill(ui::Insets::All(24)), art::Icon("\u2699\uFE0F", 96));
+        bar.settings = ui::Button(t, "Settings", corner, "", nullptr, GoldButton);
+        ui::Image(T(bar.settings), "Icon", ui::Frame::Fill(ui::Insets::All(24)), art::Icon("\u2699\uFE0F", 96));
+        bar.info = ui::Button(t, "Info", ui::Frame::At(ui::anchors::Right, {110, 110}, {-155, 0}), "i", nullptr, GoldButton);
+        Tap(bar.settings);
     } else {
         bar.info = ui::Button(t, "Info", corner, "i", nullptr, GoldButton);
     }
@@ -276,9 +287,8 @@ template <typename TopPanel> TopBar<TopPanel> BuildTopBar(engine::Transform* can
     OnClick(bar.lobby, bar.panel, [scene = std::string(theme.loadingScene)](TopPanel& panel) { panel.OnLobby(scene); });
     OnClick(store, bar.panel, [](TopPanel& panel) { panel.OnBuyCoins(); });
     if constexpr (settings)
-        OnClick(bar.info, bar.panel, [](TopPanel& panel) { panel.OnSettings(); });
-    else
-        OnClick(bar.info, bar.panel, [](TopPanel& panel) { panel.OnInfo(); });
+        OnClick(bar.settings, bar.panel, [](TopPanel& panel) { panel.OnSettings(); });
+    OnClick(bar.info, bar.panel, [](TopPanel& panel) { panel.OnInfo(); });
     return bar;
 }
 
@@ -434,6 +444,11 @@ template <typename A> void WireButtons(A* alert, const AlertParts& parts)
 RCAlertRewardAnim* RewardAlert(engine::Transform* canvas, RCBankCoinPanel* bank, const Palette& p);
 
 RCLevelUpAlert* LevelUpAlert(engine::Transform* canvas, RCBankCoinPanel* bank, const Palette& p);
+
+// How a spin's win is greeted: the banner, the full-screen moment over the alerts, and the
+// presenter's amount of each line, drawn on the effect layer.
+RCWinCelebration* BuildWinCelebration(engine::Transform* canvas, engine::Transform* effects, RCReelsAnimation* presenter,
+                                      const Palette& p);
 
 // ---- The card gamble -------------------------------------------------------------------------
 
@@ -671,7 +686,7 @@ template <typename Machine> void BuildMachine(const RCMachineTable& table, const
         a.holdDuration = settings.value("holdDuration", 1.1f);
     });
     reelsRect->gameObject()->AddComponent<RCExpandWild>();
-    reelsRect->gameObject()->AddComponent<RCReelsAnimation>();
+    auto* presenter = reelsRect->gameObject()->AddComponent<RCReelsAnimation>();
     Machine::Decorate(f, title, reels);
 
     bottom.panel->reels = reels;
@@ -683,17 +698,35 @@ template <typename Machine> void BuildMachine(const RCMachineTable& table, const
     }
     if constexpr (std::same_as<Info, RCSettingsPanel>) {
         top.panel->settings = BuildSettingsPanel(canvas);
-        // No paytable here: the settings board carries the machine's return, under its title.
+        // The settings board carries the machine's return too, under its title.
         ReturnLine(top.panel->settings->board->transform(),
                    ui::Frame::Stretch(ui::anchors::TopStretch, {.left = 60, .right = 60, .top = 146}, 40), table, theme,
                    bottom.panel, p.rim);
+        top.panel->info = BuildInfo<RCLFInfo>(canvas, table, theme, bottom.panel);
     } else
         top.panel->info = BuildInfo<Info>(canvas, table, theme, bottom.panel);
     Machine::BuildBonus(canvas, bonus, top.bank, reels);
     reels->rewardAlert = RewardAlert(canvas, top.bank, p);
     top.xp->alert = LevelUpAlert(canvas, top.bank, p);
+    reels->celebration = BuildWinCelebration(canvas, effects, presenter, p);
     // The coin store over everything; the purchase sheet has its own canvas above it.
     top.panel->store = BuildCoinStore(canvas, top.bank);
+
+    // The sound button beside the title; the scene's own music.
+    auto* soundButton = ui::Button(canvas, "Sound", ui::Frame::At(ui::anchors::TopRight, {100, 100}, {-24, -222}), "",
+                                   nullptr, p.Button());
+    Tap(soundButton);
+    auto* soundOn = ui::Image(T(soundButton), "On", ui::Frame::Fill(ui::Insets::All(20)), art::Icon("\U0001F50A", 96));
+    auto* soundOff = ui::Image(T(soundButton), "Off", ui::Frame::Fill(ui::Insets::All(20)), art::Icon("\U0001F507", 96));
+    auto* soundSwitch = soundButton->gameObject()->AddComponentWith<RCSoundButton>([&](RCSoundButton& b) {
+        b.onIcon = soundOn->gameObject();
+        b.offIcon = soundOff->gameObject();
+    });
+    OnClick(soundButton, soundSwitch, [](RCSoundButton& b) { b.OnClick(); });
+    // Drawn under the overlays made above it.
+    soundButton->transform()->SetSiblingIndex(T(slot)->GetSiblingIndex());
+    if (RCSoundManager* sounds = RCSoundManager::instance.get())
+        sounds->SceneMusic(MusicFor(theme.scene));
 
     engine::Button* spin = bottom.spin;
     engine::Ref<RCReels> machineRef(reels);

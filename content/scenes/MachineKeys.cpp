@@ -2,6 +2,8 @@
 
 #include "Console/DConsole.h"
 #include "Game/Config.h"
+#include "SlotUI/RCBottomPanel.h"
+#include "SlotUI/RCWinCelebration.h"
 #include "Slots/RCReelAutoSpin.h"
 #include "Slots/RCReels.h"
 
@@ -63,6 +65,13 @@ void MachineKeys::Update()
             // The release is the click, as on the button: only while it can still be pressed.
             if (RCReels* machine = reels.get(); machine && SpinButtonReachable())
                 machine->Spin();
+        } else if (Config::isDebug && e.IsKey(KeyCode::W, true) && !_down && SpinButtonReachable()) {
+            if (RCReels* machine = reels.get(); machine && machine->enable())
+                if (RCWinCelebration* moment = machine->celebration.get()) {
+                    const float bet = static_cast<float>(machine->basePanel->totalBet());
+                    DConsole::Log("[MachineKeys] A win of 12 bets is greeted (and paid nothing)");
+                    moment->Celebrate(12 * bet, bet, nullptr);
+                }
         } else if (Config::isDebug && e.IsKey(KeyCode::B, true) && !_down && SpinButtonReachable()) {
             if (RCReels* machine = reels.get(); machine && machine->enable()) {
                 DConsole::Log("[MachineKeys] The bonus opens as for three scatters");

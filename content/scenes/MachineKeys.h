@@ -8,7 +8,8 @@
 //
 // In debug mode (--debug) B opens the machine's bonus as three scatters would, once the reels
 // are idle and the button uncovered: for QA and the window tests, which cannot wait for the
-// scatters to land.
+// scatters to land. W greets a win of 12 times the bet as a spin's Big win would, paying
+// nothing.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

@@ -89,6 +89,42 @@ Synth LevelUp()
     return s;
 }
 
+// The fanfares of the big wins: a rising brass call, longer and higher with each tier, over a
+// shimmer of coins.
+Synth WinFanfare(int tier)
+{
+    Synth s(Rate, 31 + static_cast<std::uint32_t>(tier));
+    const Envelope brass{0.01f, 0.06f, 0.75f, 0.06f};
+    const Envelope held{0.01f, 0.12f, 0.7f, 0.35f};
+    const char* calls[3][4] = {{"G4", "C5", "E5", "G5"}, {"A4", "D5", "F#5", "A5"}, {"C5", "E5", "G5", "C6"}};
+    const float step = 0.11f;
+    std::vector<Note> rising;
+    for (const char* note : calls[tier])
+        rising.push_back(Tone(NoteFrequency(note), step, Waveform::Square, 0.3f, brass));
+    s.Sequence(rising, 0, 0.01f);
+    float at = 4 * (step + 0.01f);
+    if (tier >= 1) {
+        // A second, higher call.
+        std::vector<Note> again;
+        for (const char* note : calls[tier])
+            again.push_back(Tone(NoteFrequency(note) * 2, step * 0.8f, Waveform::Square, 0.22f, brass));
+        s.Sequence(again, at, 0.01f);
+        at += 4 * (step * 0.8f + 0.01f);
+    }
+    const float chord = 0.5f + 0.15f * static_cast<float>(tier);
+    for (const char* note : {calls[tier][0], calls[tier][2], calls[tier][3]})
+        s.Add(Tone(NoteFrequency(note), chord, Waveform::Triangle, 0.45f, held), at);
+    s.Add(Tone(NoteFrequency(calls[tier][3]) * 2, chord, Waveform::Square, 0.18f, held), at);
+    s.Mix(Synth::CoinJingle(4, tier > 0 ? 3 : 2, 1318.5f, Rate), at, 0.5f);
+    if (tier == 2)
+        s.Add(Noise(0.5f, 3500, 9000, 0.12f, {0.005f, 0.1f, 0.3f, 0.3f}), at);
+    return s;
+}
+
+Synth BigWin() { return WinFanfare(0); }
+Synth MegaWin() { return WinFanfare(1); }
+Synth EpicWin() { return WinFanfare(2); }
+
 // The ratchet of a turning wheel: evenly spaced clicks, so the loop has no seam.
 Synth WheelClicks()
 {
@@ -131,6 +167,8 @@ const std::vector<Recipe>& Recipes()
         {"slot_coins", false, 0.7f, BankCoins}, {"levelup", false, 0.9f, LevelUp},
         {"bicycle_wheel", true, 0.6f, WheelClicks}, {"card_place", false, 0.8f, CardSwish},
         {"move", false, 0.5f, Tap},
+        {"big_win", false, 0.9f, BigWin},         {"mega_win", false, 0.9f, MegaWin},
+        {"epic_win", false, 0.9f, EpicWin},
     };
     return recipes;
 }

@@ -278,6 +278,18 @@ Synth& Synth::Pad(float seconds)
     return *this;
 }
 
+Synth& Synth::Loop(float seconds)
+{
+    const std::size_t length = SampleCount(seconds, _sampleRate);
+    if (length == 0)
+        throw std::invalid_argument("a loop must last longer than nothing");
+    EnsureLength(length);
+    for (std::size_t i = length; i < _mix.size(); ++i)
+        _mix[i % length] += _mix[i];
+    _mix.resize(length);
+    return *this;
+}
+
 std::shared_ptr<engine::AudioClip> Synth::ToClip(std::string name, float peak, int channels) const
 {
     if (_mix.empty())

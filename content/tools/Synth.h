@@ -79,6 +79,9 @@ public:
     Synth& Mix(const Synth& other, float at = 0, float gain = 1);
     // Silence up to `seconds`, when the sound should be longer than its notes.
     Synth& Pad(float seconds);
+    // Ends the sound at `seconds` and folds everything past it back onto the start, so that it
+    // loops without a seam: a note ringing over the end rings on at the beginning.
+    Synth& Loop(float seconds);
 
     // Normalised so the loudest sample is `peak` (at most 1); a silent mix stays silent.
     // Mono, or the same signal on every channel. Throws when nothing was added.

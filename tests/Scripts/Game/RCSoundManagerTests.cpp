@@ -35,6 +35,21 @@ protected:
         return out;
     }
 
+    static void StepFor(double seconds)
+    {
+        for (double t = 0; t < seconds; t += 1.0 / 60)
+            Step();
+    }
+    static void PressM()
+    {
+        engine::Input::BeginFrame();
+        engine::Input::OnKeyEvent(engine::KeyCode::M, true);
+        Step();
+        engine::Input::BeginFrame();
+        engine::Input::OnKeyEvent(engine::KeyCode::M, false);
+        Step();
+    }
+
     RCGameSettings* settings = nullptr;
     RCSoundManager* sounds = nullptr;
 };
@@ -92,8 +107,9 @@ TEST_F(RCSoundManagerTest, PlayMusicStartsANameOnce)
     sounds->PlayMusic("theme");
     EXPECT_EQ(Played(), std::vector<std::string>{"theme"});
     sounds->StopMusic();
-    EXPECT_FALSE(sounds->Find("theme")->isPlaying());
     EXPECT_EQ(sounds->playingMusic(), "");
+    StepFor(RCSoundManager::MusicFade + 0.1);
+    EXPECT_FALSE(sounds->Find("theme")->isPlaying()) << "stopped once faded out";
     sounds->PlayMusic("theme");
     EXPECT_EQ(Played().size(), 2u);
 
@@ -106,6 +122,54 @@ TEST_F(RCSoundManagerTest, PlayMusicStartsANameOnce)
     sounds->sound(false);
     sounds->PlayMusic("theme");
     EXPECT_EQ(Played().size(), 2u);
+}
+
+// A scene's music fades in, crossfades into the next scene's, follows the switches (off: it
+// fades out; on again: it comes back) and M switches the sound, and so the music, off and on.
+TEST_F(RCSoundManagerTest, SceneMusicCrossfadesAndFollowsTheSwitchesAndTheMuteKey)
+{
+    // One manager per game: this one holds two tunes.
+    engine::Object::Destroy(sounds->gameObject());
+    Step();
+    sounds = Spawn<RCSoundManager>("Music", [](RCSoundManager& m) {
+        m.sounds = {{Clip("theme", 4), true, {}, 0.4f}, {Clip("other", 4), true, {}, 0.8f}};
+    });
+    Step();
+    ASSERT_EQ(RCSoundManager::instance.get(), sounds);
+    auto volume = [&](const char* name) { return sounds->Find(name)->source->volume(); };
+
+    sounds->SceneMusic("theme");
+    EXPECT_TRUE(sounds->Find("theme")->isPlaying());
+    EXPECT_FLOAT_EQ(volume("theme"), 0) << "fades in";
+    StepFor(RCSoundManager::MusicFade + 0.1);
+    EXPECT_FLOAT_EQ(volume("theme"), 0.4f);
+
+    sounds->SceneMusic("other");
+    StepFor(RCSoundManager::MusicFade / 2);
+    EXPECT_TRUE(sounds->Find("theme")->isPlaying()) << "both play while they cross";
+    EXPECT_GT(volume("theme"), 0.05f);
+    EXPECT_LT(volume("theme"), 0.35f);
+    EXPECT_GT(volume("other"), 0.1f);
+    StepFor(RCSoundManager::MusicFade);
+    EXPECT_FALSE(sounds->Find("theme")->isPlaying());
+    EXPECT_FLOAT_EQ(volume("other"), 0.8f);
+
+    sounds->music(false);
+    StepFor(RCSoundManager::MusicFade + 0.2);
+    EXPECT_FALSE(sounds->Find("other")->isPlaying()) << "the music switch silences it";
+    sounds->music(true);
+    StepFor(RCSoundManager::MusicFade + 0.2);
+    EXPECT_TRUE(sounds->Find("other")->isPlaying()) << "and brings it back";
+    EXPECT_FLOAT_EQ(volume("other"), 0.8f);
+
+    PressM();
+    EXPECT_FALSE(settings->sound()) << "M switches the sound off";
+    StepFor(RCSoundManager::MusicFade + 0.2);
+    EXPECT_FALSE(sounds->Find("other")->isPlaying());
+    PressM();
+    StepFor(0.1);
+    EXPECT_TRUE(settings->sound());
+    EXPECT_TRUE(sounds->Find("other")->isPlaying());
 }
 
 TEST_F(RCSoundManagerTest, VolumeIsStoredButAppliedByTheCaller)

@@ -2,6 +2,8 @@
 
 #include "content/scenes/Bootstrap.h"
 #include "content/scenes/CrownSlots.h"
+#include "content/sounds/GameMusic.h"
+#include "content/sounds/GameSounds.h"
 
 #include "Console/DConsole.h"
 #include "Game/GameMainThread.h"
@@ -43,7 +45,8 @@ TEST_F(BootstrapTest, TheManagersOutliveTheFirstSceneAndTheTitleShowsTheBalance)
     EXPECT_TRUE(RCTimerManager::instance);
     ASSERT_TRUE(RCSoundManager::instance);
     EXPECT_TRUE(GameMainThread::wkr) << "kept with the game manager";
-    EXPECT_EQ(RCSoundManager::instance->sounds.size(), 11u);
+    EXPECT_EQ(RCSoundManager::instance->sounds.size(), content::GameSoundNames().size() + content::GameMusicNames().size())
+        << "every effect and every tune";
     EXPECT_TRUE(std::filesystem::exists(dataDir / RCGameSettings::FileName));
     EXPECT_EQ(Config::appName, "Slots Test");
     EXPECT_EQ(engine::GameObject::Find("DConsole"), nullptr) << "no console in a release run";

@@ -7,6 +7,7 @@
 #include "content/ContentFolder.h"
 #include "content/scenes/Bootstrap.h"
 #include "content/scenes/Lobby.h"
+#include "content/scenes/MachineKeys.h"
 #include "content/scenes/MachineScene.h"
 #include "content/shaders/GameShaders.h"
 
@@ -16,12 +17,14 @@
 #include "Bonus/RCZLBGStartAlert.h"
 #include "Bonus/RCZLGamble.h"
 #include "Game/RCGameSettings.h"
+#include "Game/RCUtilities.h"
 #include "SlotUI/RCBankCoinPanel.h"
 #include "SlotUI/RCBottomPanel.h"
 #include "SlotUI/RCInfo.h"
 #include "SlotUI/RCLevelUpAlert.h"
 #include "SlotUI/RCSettingsPanel.h"
 #include "SlotUI/RCTopPanel.h"
+#include "SlotUI/RCWinCelebration.h"
 #include "Slots/RCFreeGamePanel.h"
 #include "Slots/RCGlowAnimation.h"
 #include "Slots/RCLFReels.h"
@@ -274,12 +277,25 @@ TEST_F(MachineSceneTest, ZombielandGambleOpensFromItsBottomPanelWithTheWin)
 TEST_F(MachineSceneTest, TheTopBarOpensTheThemesPanel)
 {
     Boot(content::ZombielandScene);
-    EXPECT_EQ(engine::GameObject::Find("Canvas/TopPanel/Info"), nullptr) << "Zombieland has settings, not a paytable";
     Click("Canvas/TopPanel/Settings");
     PlayFor(0.5);
     auto* settings = engine::Object::FindObjectOfType<RCSettingsPanel>();
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->active());
+    settings->OnClose();
+    PlayFor(0.8);
+    // Beside the settings, the paytable, with the machine's exact return.
+    Click("Canvas/TopPanel/Info");
+    PlayFor(0.5);
+    auto* paytable = engine::Object::FindObjectOfType<RCLFInfo>();
+    ASSERT_NE(paytable, nullptr);
+    EXPECT_TRUE(paytable->active()) << "Zombieland's info button opens its paytable";
+    auto* line = engine::GameObject::Find("Canvas/Info/Board/Return");
+    ASSERT_NE(line, nullptr);
+    EXPECT_NE(line->GetComponent<engine::Text>()->text().find('%'), std::string::npos)
+        << line->GetComponent<engine::Text>()->text();
+    paytable->OnClose();
+    PlayFor(0.8);
 
     Boot(content::LuckyFarmScene);
     Click("Canvas/TopPanel/Info");
@@ -384,4 +400,103 @@ TEST_F(MachineSceneTest, TheLevelUpAlertFansItsStarsOutAndAlertTitlesShineWhileO
         EXPECT_FALSE(glow->enabled()) << "the closed alert's shine is off";
         EXPECT_FLOAT_EQ(shine(), 0);
     }
+}
+
+// ---- Win celebrations ---------------------------------------------------------------------------
+
+TEST(WinTiers, BigMegaAndEpicStartAtTenTwentyFiveAndFiftyTotalBets)
+{
+    using Tier = RCWinCelebration::Tier;
+    const struct {
+        float win, bet;
+        Tier tier;
+    } cases[] = {{0, 60, Tier::None},        {-5, 60, Tier::None},      {1, 60, Tier::Ordinary},
+                 {599, 60, Tier::Ordinary},  {600, 60, Tier::Big},      {1499, 60, Tier::Big},
+                 {1500, 60, Tier::Mega},     {2999, 60, Tier::Mega},    {3000, 60, Tier::Epic},
+                 {1e7f, 60, Tier::Epic},     {500, 0, Tier::Ordinary}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RCWinCelebration::TierFor(c.win, c.bet), c.tier) << c.win << " on " << c.bet;
+}
+
+// A spin that pays 12 times its bet is a Big win: the amount counts up, a tap skips to the total,
+// the next tap closes it, and the win stays pending on the panel as for any spin.
+TEST_F(MachineSceneTest, ABigWinCountsUpATapSkipsToTheTotalAndNothingIsPaidBesideThePendingWin)
+{
+    Boot(content::LuckyFarmScene);
+    RCWinCelebration* moment = reels->celebration.get();
+    ASSERT_NE(moment, nullptr);
+    const float bank = Coins();
+    const float bet = static_cast<float>(reels->basePanel->totalBet());
+    const float lineBet = bet / static_cast<float>(reels->lines.size());
+    auto line = std::make_shared<RCPayline>(&reels->lines[0]);
+    line->type = RCSymbolType::SymbolWild;
+    for (int column = 0; column < 3; ++column)
+        line->symbols.push_back({column, reels->lines[0][column].row});
+    line->win = 12 * bet / lineBet;
+    reels->CalculateResult({line});
+    Play(1);
+
+    ASSERT_TRUE(moment->showing());
+    EXPECT_EQ(moment->tier(), RCWinCelebration::Tier::Big);
+    EXPECT_EQ(engine::GameObject::Find("Canvas/WinCelebration/Title")->GetComponent<engine::Text>()->text(), "BIG WIN!");
+    auto* lineAmount = engine::GameObject::Find("Canvas/Effects/LineAmount");
+    ASSERT_NE(lineAmount, nullptr);
+    EXPECT_TRUE(lineAmount->activeSelf()) << "the line shown says what it pays";
+    EXPECT_EQ(lineAmount->GetComponent<engine::Text>()->text(), RCUtilities::LabelText(12 * bet, false, false));
+
+    auto* amount = engine::GameObject::Find("Canvas/WinCelebration/AmountPlate/Amount")->GetComponent<engine::Text>();
+    PlayFor(1);
+    EXPECT_TRUE(moment->counting());
+    EXPECT_NE(amount->text(), RCUtilities::LabelText(12 * bet, false, false)) << "still counting up";
+    Click("Canvas/WinCelebration");
+    Play(1);
+    EXPECT_FALSE(moment->counting());
+    EXPECT_TRUE(moment->showing());
+    EXPECT_EQ(amount->text(), RCUtilities::LabelText(12 * bet, false, false)) << "the tap skips to the total";
+    Click("Canvas/WinCelebration");
+    Play(1);
+    EXPECT_FALSE(moment->showing());
+    EXPECT_FLOAT_EQ(Coins(), bank) << "the moment pays nothing";
+    EXPECT_FLOAT_EQ(reels->basePanel->win(), 12 * bet) << "the win is pending as for any spin";
+    PlayFor(1);
+    EXPECT_TRUE(engine::Object::FindObjectOfType<MachineKeys>()->SpinButtonReachable())
+        << "the spin button takes the pointer again";
+}
+
+// What a spin does next waits for a full-screen moment and runs once it closes, once; a
+// banner lets it go at once, and a moment left alone closes by itself.
+TEST_F(MachineSceneTest, WhatFollowsAWinWaitsForItsMomentAndABannerHoldsNothing)
+{
+    Boot(content::LuckyFarmScene);
+    RCWinCelebration* moment = reels->celebration.get();
+    ASSERT_NE(moment, nullptr);
+    int ran = 0;
+    auto next = moment->Celebrate(30 * 60, 60, [&] { ++ran; });
+    ASSERT_TRUE(next);
+    EXPECT_EQ(moment->tier(), RCWinCelebration::Tier::Mega);
+    next();
+    EXPECT_EQ(ran, 0) << "waits for the moment";
+    moment->OnTap();
+    EXPECT_EQ(ran, 0) << "the first tap only skips the count";
+    moment->OnTap();
+    EXPECT_EQ(ran, 1);
+    moment->OnTap();
+    EXPECT_EQ(ran, 1);
+
+    auto left = moment->Celebrate(60 * 60, 60, [&] { ++ran; });
+    left();
+    PlayFor(moment->countSeconds[2] + moment->holdSeconds + 0.5);
+    EXPECT_FALSE(moment->showing()) << "counted up, held and closed by itself";
+    EXPECT_EQ(ran, 2);
+
+    auto banner = moment->Celebrate(100, 60, [&] { ++ran; });
+    EXPECT_FALSE(moment->showing());
+    banner();
+    EXPECT_EQ(ran, 3) << "a banner holds nothing";
+    auto* shown = engine::GameObject::Find("Canvas/WinBanner");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->activeSelf());
+    EXPECT_EQ(shown->transform()->Find("Amount")->gameObject()->GetComponent<engine::Text>()->text(), "WIN  100");
+    PlayFor(moment->bannerSeconds + 0.5);
+    EXPECT_FALSE(shown->activeSelf());
 }
