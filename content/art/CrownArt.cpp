@@ -40,7 +40,7 @@ template <typename T, typename Make> const T& Cached(const std::string& key, Mak
 // Art made in an earlier run is read back from the cache folder instead of drawn again, as PNG
 // files. They are only a cache: one that is missing, damaged or not a file is drawn anew, and
 // one that cannot be written is simply not kept. Raise the version when the drawing changes.
-constexpr std::uint32_t ArtVersion = 2;
+constexpr std::uint32_t ArtVersion = 3;
 
 std::filesystem::path CacheFile(const std::string& key)
 {
@@ -174,7 +174,59 @@ std::string Keyed(const MachineArt& art, const std::string& key)
 
 // One frame of a symbol: `pulse` 0..1 grows the emoji and lights the glow, `glint` -1..2 is
 // where the light band crosses the tile (outside 0..1: no band).
-Image SymbolFrame(const RCMachineSymbol& symbol, int size, float pulse, float glint, const MachineArt& art)
+// Relative luminance of a straight colour (sRGB), as contrast ratios are worked out.
+float Luminance(Color c)
+{
+    const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float Contrast(float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f); }
+
+// The emoji's own luminance: its pixels' mean, weighted by their cover.
+float EmojiLuminance(const Image& emoji)
+{
+    double sum = 0, weight = 0;
+    for (int y = 0; y < emoji.height(); ++y)
+        for (int x = 0; x < emoji.width(); ++x) {
+            const Color& p = emoji.at(x, y); // premultiplied
+            if (p.a < 0.05f)
+                continue;
+            sum += Luminance(Color(p.r / p.a, p.g / p.a, p.b / p.a, 1)) * p.a;
+            weight += p.a;
+        }
+    return weight > 0 ? static_cast<float>(sum / weight) : 0.0f;
+}
+
+// The mean luminance of the ground within `radius` of (cx, cy); with the emoji placed in
+// `box`, only where it leaves the ground showing.
+float GroundLuminance(const Image& image, float cx, float cy, float radius, const Image* emoji = nullptr,
+                      engine::Rect box = {})
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = std::max(0, static_cast<int>(cy - radius)); y < std::min(image.height(), static_cast<int>(cy + radius) + 1); ++y)
+        for (int x = std::max(0, static_cast<int>(cx - radius)); x < std::min(image.width(), static_cast<int>(cx + radius) + 1); ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+            if (dx * dx + dy * dy > radius * radius)
+                continue;
+            if (emoji) {
+                const int ex = static_cast<int>((static_cast<float>(x) + 0.5f - box.x) * static_cast<float>(emoji->width()) / box.width);
+                const int ey = static_cast<int>((static_cast<float>(y) + 0.5f - box.y) * static_cast<float>(emoji->height()) / box.height);
+                if (ex >= 0 && ey >= 0 && ex < emoji->width() && ey < emoji->height() && emoji->at(ex, ey).a > 0.02f)
+                    continue;
+            }
+            const Color& p = image.at(x, y);
+            if (p.a < 0.5f)
+                continue;
+            sum += Luminance(Color(p.r / p.a, p.g / p.a, p.b / p.a, 1));
+            ++count;
+        }
+    return count > 0 ? static_cast<float>(sum / count) : 0.0f;
+}
+
+Image SymbolFrame(const RCMachineSymbol& symbol, int size, float pulse, float glint, const MachineArt& art,
+                  float* contrast = nullptr)
 {
     const TileLook look = LookFor(symbol.type, art);
     const float s = static_cast<float>(size);
@@ -194,7 +246,22 @@ Image SymbolFrame(const RCMachineSymbol& symbol, int size, float pulse, float gl
     const float emojiSize = s * (captioned ? 0.56f : 0.66f) * (1 + 0.08f * pulse);
     const float emojiCentre = captioned ? s * 0.42f : s * 0.5f;
     const Image emoji = EmojiImage(symbol.emoji, std::max(8, static_cast<int>(emojiSize)));
-    paint::Place(image, emoji, {s / 2 - emojiSize / 2, emojiCentre - emojiSize / 2, emojiSize, emojiSize});
+    const engine::Rect box{s / 2 - emojiSize / 2, emojiCentre - emojiSize / 2, emojiSize, emojiSize};
+    // Every symbol reads on its tile: where the emoji stands within 3:1 of the ground right
+    // around it, a disc of light (or of shade, for a light emoji) goes between them.
+    const float inner = emojiSize * 0.56f;
+    const float mark = EmojiLuminance(emoji);
+    const float ground = GroundLuminance(image, s / 2, emojiCentre, inner);
+    if (Contrast(mark, ground) < MinSymbolContrast + 0.2f) {
+        const Color light = Color::FromBytes(255, 248, 228), shade = Color::FromBytes(26, 18, 34);
+        const bool lit = Contrast(mark, Luminance(light)) >= Contrast(mark, Luminance(shade));
+        const Color disc = lit ? light : shade;
+        paint::FillShape(image, paint::Circle(s / 2, emojiCentre, inner + s * 0.03f), Color(disc.r, disc.g, disc.b, 0.35f));
+        paint::FillShape(image, paint::Circle(s / 2, emojiCentre, inner), disc);
+    }
+    paint::Place(image, emoji, box);
+    if (contrast)
+        *contrast = Contrast(mark, GroundLuminance(image, s / 2, emojiCentre, inner, &emoji, box));
     if (captioned) {
         const Image caption = TextImage(look.caption, std::max(8, static_cast<int>(s * 0.15f)), Color::white());
         PlaceText(image, caption, s / 2, s * 0.79f, std::max(1.5f, s * 0.012f));
@@ -402,6 +469,13 @@ std::shared_ptr<engine::Sprite> SymbolSprite(const RCMachineSymbol& symbol, int 
     const std::string key = Keyed(look, Key("symbol:" + symbol.emoji, size, static_cast<int>(symbol.type)));
     return CachedSprite(key, std::string(SymbolTypeName(symbol.type)),
                         [&] { return SymbolFrame(symbol, size, 0, -1, look); });
+}
+
+float SymbolContrast(const RCMachineSymbol& symbol, int size, const MachineArt& look)
+{
+    float contrast = 0;
+    SymbolFrame(symbol, size, 0, -1, look, &contrast);
+    return contrast;
 }
 
 RCAnimationData SymbolWinAnimation(const RCMachineSymbol& symbol, int size, const MachineArt& look)
