@@ -24,6 +24,7 @@
 #include "SlotUI/RCBankCoinPanel.h"
 #include "SlotUI/RCBottomPanel.h"
 #include "SlotUI/RCLevelUpAlert.h"
+#include "SlotUI/RCWinCelebration.h"
 #include "Slots/RCFreeGamePanel.h"
 #include "Slots/RCReels.h"
 #include "Slots/RCSymbol.h"
@@ -642,6 +643,15 @@ bool Bot::HandleScreen(bool& busy)
         busy = true;
         if (engine::Button* decline = ButtonNamed(form, "Decline"); decline && Reachable(decline)) {
             Click(decline);
+            _lastProgress = _now;
+        }
+        return true;
+    }
+    // A big win's full-screen moment: tapped through, as a player does (it pays nothing).
+    if (RCReels* machine = _reels.get(); machine && machine->celebration && machine->celebration->showing()) {
+        busy = true;
+        if (engine::Button* tap = machine->celebration->GetComponent<engine::Button>(); tap && Reachable(tap)) {
+            Click(tap);
             _lastProgress = _now;
         }
         return true;

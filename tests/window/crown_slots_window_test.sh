@@ -47,6 +47,12 @@ expected="$(awk -v b="$before" -v bet="$bet" 'BEGIN { print b - bet }')"
 echo "a click on spin took the bet: $before -> $after"
 
 # Hold Space past the hold time (1.1 s), then let go: auto-spin keeps spinning.
+# A first spin that won big is greeted full-screen: two taps close it (on the reels they do nothing).
+for _ in 1 2; do
+    xdotool mousemove --window "$window" $((WIDTH * 540 / 1080)) $((HEIGHT * 700 / 1920)) click 1
+    sleep 0.4
+done
+sleep 0.5
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xset r off 2>/dev/null || true
 xdotool keydown space
