@@ -79,6 +79,12 @@ public:
     explicit StoppableBackend(engine::Backend& backend) : _backend(backend) {}
     bool PollEvents() override { return stopSignal == 0 && _backend.PollEvents(); }
     void Present() override { _backend.Present(); }
+    bool showedChange() const override { return _backend.showedChange(); }
+    void WaitForEvents(double seconds) override
+    {
+        if (stopSignal == 0)
+            _backend.WaitForEvents(seconds);
+    }
 
 private:
     engine::Backend& _backend;

@@ -27,6 +27,12 @@ Event<>& AfterReset()
     return event;
 }
 
+std::vector<std::pair<EventToken, std::function<double()>>>& Activities()
+{
+    static std::vector<std::pair<EventToken, std::function<double()>>> activities;
+    return activities;
+}
+
 std::vector<std::function<void()>>& StartHooks()
 {
     static std::vector<std::function<void()>> hooks;
@@ -81,6 +87,35 @@ void Engine::RemoveSystem(FramePhase phase, EventToken token)
     World::Get().systems[static_cast<int>(phase)].Unsubscribe(token);
 }
 
+EventToken Engine::AddActivity(std::function<double()> secondsToNextChange)
+{
+    static EventToken next = 0;
+    Activities().emplace_back(++next, std::move(secondsToNextChange));
+    return next;
+}
+
+void Engine::RemoveActivity(EventToken token)
+{
+    std::erase_if(Activities(), [token](const auto& a) { return a.first == token; });
+}
+
+double Engine::SecondsToNextChange()
+{
+    double soonest = World::Get().SecondsToNextChange();
+    for (const auto& [token, activity] : Activities()) {
+        if (soonest <= 0)
+            break;
+        soonest = std::min(soonest, activity());
+    }
+    return std::max(soonest, 0.0);
+}
+
+void Backend::WaitForEvents(double seconds)
+{
+    if (seconds > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
 void Engine::RequestQuit() { World::Get().quitRequested = true; }
 
 bool Engine::quitRequested() { return World::Get().quitRequested; }
@@ -128,14 +163,27 @@ int RunMainLoop(Backend& backend, const MainLoopOptions& options)
         ++frames;
         if (Engine::quitRequested())
             break;
-        if (options.realClock && Time::targetFrameRate() > 0) {
+        if (!options.realClock)
+            continue;
+        const auto now = Clock::now();
+        if (Time::targetFrameRate() > 0) {
             nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / Time::targetFrameRate()));
-            const auto now = Clock::now();
-            if (nextFrame > now)
-                std::this_thread::sleep_until(nextFrame);
-            else
+            if (nextFrame < now)
                 nextFrame = now; // running late: do not try to catch up
+        } else {
+            nextFrame = now;
         }
+        if (!backend.showedChange()) {
+            const double idle = std::min(Engine::SecondsToNextChange(), options.idleWait);
+            const auto wake = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(idle));
+            if (wake > nextFrame) {
+                backend.WaitForEvents(std::chrono::duration<double>(wake - now).count());
+                nextFrame = std::max(nextFrame, Clock::now());
+                continue;
+            }
+        }
+        if (nextFrame > now)
+            std::this_thread::sleep_until(nextFrame);
     }
     return frames;
 }

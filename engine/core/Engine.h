@@ -48,6 +48,17 @@ public:
     // have not run yet are forgotten at a reset.
     static void AddStartHook(std::function<void()> hook);
 
+    // How long what is shown may stay as it is, as far as the engine's services can tell:
+    // seconds of real time until the next scheduled change (a routine's wait ends, a delayed
+    // call falls due), 0 when something changes every frame (a tween or particles moving, a
+    // scene loading, a routine waiting on a condition, a service's own say), infinity when
+    // nothing is scheduled. Behaviours may change anything in any Update, which no service
+    // can foresee; RunMainLoop allows for that.
+    static double SecondsToNextChange();
+    // A service that changes what is shown on its own adds how long until it next does.
+    static EventToken AddActivity(std::function<double()> secondsToNextChange);
+    static void RemoveActivity(EventToken token);
+
     // Asks the main loop to stop after the current frame.
     static void RequestQuit();
     static bool quitRequested();
@@ -75,15 +86,27 @@ public:
     virtual bool PollEvents() = 0;
     // Shows the frame just run.
     virtual void Present() = 0;
+    // Whether the last frame presented changed what is shown; one that can not tell says yes.
+    virtual bool showedChange() const { return true; }
+    // Waits this many seconds, or less once an event (input, the window) arrives.
+    virtual void WaitForEvents(double seconds);
 };
 
 struct MainLoopOptions {
     int frames = -1;        // frames to run; -1 runs until quit
     bool realClock = false; // real time paced to Time::targetFrameRate, else fixed steps
     double fixedDelta = 1.0 / 60.0;
+    // On the real clock, once a frame showed no change: the longest the loop waits for events
+    // before it runs a frame anyway (a behaviour's Update may change something at any time).
+    double idleWait = 0.1;
 };
 
 // Runs frames until quit, the frame count or the backend ends it; returns the frames run.
+//
+// On the real clock frames are paced to Time::targetFrameRate. Once a frame showed nothing
+// new (Backend::showedChange) and nothing moves (Engine::SecondsToNextChange), the loop waits
+// for events until the next scheduled change, at most `idleWait`: an idle game sleeps, and
+// input wakes it at once. A fixed clock never waits, so tests and tools play out the same.
 int RunMainLoop(Backend& backend, const MainLoopOptions& options);
 
 } // namespace engine

@@ -15,23 +15,47 @@ std::uint64_t hierarchyChanges = 0;
 void Transform::HierarchyChanged(Transform* changed)
 {
     ++hierarchyChanges;
+    Moved();
     if (changed)
         changed->OnHierarchyChanged();
 }
 
 std::uint64_t Transform::hierarchyVersion() { return hierarchyChanges; }
 
-void Transform::localPosition(Vector3 value) { _localPosition = value; }
-void Transform::localEulerAngles(Vector3 value) { _localEulerAngles = value; }
-void Transform::localScale(Vector3 value) { _localScale = value; }
+void Transform::localPosition(Vector3 value)
+{
+    _localPosition = value;
+    Moved();
+}
+
+void Transform::localEulerAngles(Vector3 value)
+{
+    _localEulerAngles = value;
+    Moved();
+}
+
+void Transform::localScale(Vector3 value)
+{
+    _localScale = value;
+    Moved();
+}
 
 Matrix4x4 Transform::LocalMatrix() const { return Matrix4x4::TRS(_localPosition, _localEulerAngles, _localScale); }
 
+const Matrix4x4& Transform::CachedLocalMatrix() const
+{
+    if (_localMatrixAt != _moves) {
+        _localMatrix = LocalMatrix();
+        _localMatrixAt = _moves;
+    }
+    return _localMatrix;
+}
+
 Matrix4x4 Transform::localToWorldMatrix() const
 {
-    Matrix4x4 m = LocalMatrix();
+    Matrix4x4 m = CachedLocalMatrix();
     for (const Transform* p = parent(); p; p = p->parent())
-        m = p->LocalMatrix() * m;
+        m = p->CachedLocalMatrix() * m;
     return m;
 }
 
@@ -149,6 +173,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
         }
     }
 
+    Moved();
     if (newParentObject) {
         go->_parent = newParentObject;
         go->_scene = nullptr;
@@ -174,6 +199,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
         } else {
             _localScale = worldScale;
         }
+        Moved();
     }
     if (oldParentObject)
         HierarchyChanged(oldParentObject->transform());
@@ -217,6 +243,7 @@ void Transform::CopyFrom(const Transform& other)
     _localPosition = other._localPosition;
     _localEulerAngles = other._localEulerAngles;
     _localScale = other._localScale;
+    Moved();
 }
 
 } // namespace engine

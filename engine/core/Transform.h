@@ -13,7 +13,8 @@ namespace engine {
 
 class Transform : public Component {
 public:
-    Transform() = default;
+    Transform() { Moved(); }
+    ~Transform() override { Moved(); }
 
     Vector3 localPosition() const { return _localPosition; }
     void localPosition(Vector3 value);
@@ -64,6 +65,14 @@ protected:
 
     // The local matrix; RectTransform derives its position from anchors here.
     virtual Matrix4x4 LocalMatrix() const;
+    // LocalMatrix, computed once until some transform changes.
+    const Matrix4x4& CachedLocalMatrix() const;
+
+    // Some transform changed (place, rotation, scale, rectangle, parent, a transform made or
+    // freed): whatever was derived from transforms before is stale. One count for all is
+    // enough: the UI derives everything after the frame's changes, once per frame.
+    static void Moved() { ++_moves; }
+    static std::uint64_t moves() { return _moves; }
 
     // Copies position, rotation and scale when one kind of transform replaces another.
     virtual void CopyFrom(const Transform& other);
@@ -74,6 +83,9 @@ private:
     Vector3 _localPosition;
     Vector3 _localEulerAngles;
     Vector3 _localScale = Vector3::one();
+    mutable Matrix4x4 _localMatrix;
+    mutable std::uint64_t _localMatrixAt = 0; // the count of moves it was computed at
+    static inline std::uint64_t _moves = 1;
 };
 
 } // namespace engine

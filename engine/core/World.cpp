@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -430,6 +431,39 @@ bool World::TickRoutine(Routine::Handle h, bool endOfFrame)
     }
     h.resume();
     return h.done();
+}
+
+namespace {
+// Real seconds until this routine (or the nested one it awaits) may go on.
+double SecondsToWake(Routine::Handle h)
+{
+    const auto& p = h.promise();
+    if (p.child)
+        return SecondsToWake(p.child);
+    switch (p.wait.kind) {
+    case RoutineWait::Kind::Seconds: {
+        const double scale = Time::timeScale();
+        const double left = p.wait.until - Time::timeAsDouble();
+        return left <= 0 ? 0 : scale > 0 ? left / scale : INFINITY;
+    }
+    case RoutineWait::Kind::RealtimeSeconds: return std::max(0.0, p.wait.until - Time::realtimeSinceStartup());
+    default: return 0;
+    }
+}
+} // namespace
+
+double World::SecondsToNextChange() const
+{
+    if (!pendingLoads.empty() || !_pendingStarts.empty() || !_destroyQueue.empty())
+        return 0;
+    double soonest = INFINITY;
+    for (const auto& r : _routines) {
+        if (!r->stopped)
+            soonest = std::min(soonest, SecondsToWake(r->handle));
+        if (soonest <= 0)
+            break;
+    }
+    return soonest;
 }
 
 void World::RunRoutines(bool endOfFrame)

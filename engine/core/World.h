@@ -107,6 +107,9 @@ public:
     void RunStarts();
     void RunUpdates(bool late);
     void RunRoutines(bool endOfFrame);
+    // Real seconds until a routine's wait may end or a scene load, Start or destruction is
+    // due (0: the next frame); infinity when nothing waits.
+    double SecondsToNextChange() const;
     void RunSystems(FramePhase phase);
     void RunDestruction();
     void ResetAll();

@@ -1,5 +1,6 @@
 #include "engine/media/ParticleSystem.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
@@ -237,6 +238,14 @@ std::vector<Ref<ParticleSystem>>& Registry()
     static std::vector<Ref<ParticleSystem>> systems;
     return systems;
 }
+
+// Particles on show or on their way move every frame.
+[[maybe_unused]] const EventToken activity = Engine::AddActivity([] {
+    for (const auto& ref : Registry())
+        if (const ParticleSystem* ps = ref.get(); ps && ps->isActiveAndEnabled() && (ps->isPlaying() || ps->particleCount() > 0))
+            return 0.0;
+    return static_cast<double>(INFINITY);
+});
 } // namespace
 
 std::vector<ParticleSystem*> ParticleSystem::ActiveSystems()

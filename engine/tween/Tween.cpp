@@ -168,6 +168,29 @@ public:
         _startedWhileStepping.clear();
     }
 
+    // Real seconds until a tween next changes anything: at once for one under way, when its
+    // delay ends for one waiting, at its end for a delayed call.
+    double SecondsToNextChange() const
+    {
+        if (!_startedWhileStepping.empty())
+            return 0;
+        double soonest = INFINITY;
+        for (const auto& r : _tweens) {
+            if (r->dead || r->paused)
+                continue;
+            const double scale = r->ignoreTimeScale ? 1.0 : Time::timeScale();
+            if (scale <= 0)
+                continue; // frozen until the time scale changes, which something else does
+            double left = r->delay;
+            if (!r->track)
+                left += std::max(0.0, r->duration - r->elapsed);
+            if (left <= 0)
+                return 0;
+            soonest = std::min(soonest, left / scale);
+        }
+        return soonest;
+    }
+
     void Clear()
     {
         _byId.clear();
@@ -187,6 +210,7 @@ private:
     TweenSystem()
     {
         Engine::AddSystem(FramePhase::Tweens, [] { Get().Step(); });
+        Engine::AddActivity([] { return Get().SecondsToNextChange(); });
         Engine::JoinReset([] { Get().Clear(); });
     }
 

@@ -36,6 +36,7 @@ void RectTransform::Change(Vector2& field, Vector2 value)
     if (field == value)
         return;
     field = value;
+    Moved();
     LayoutRebuilder::MarkLayoutForRebuild(this);
 }
 
@@ -81,9 +82,15 @@ Rect RectTransform::parentRect() const
 
 Rect RectTransform::rect() const
 {
+    // Each rectangle depends on its parent's: worked out afresh, a deep tree would cost the
+    // square of its depth.
+    if (_rectAt == moves())
+        return _rect;
     const Rect p = parentRect();
     const Vector2 size = _sizeDelta + Vector2::Scale(_anchorMax - _anchorMin, p.size());
-    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    _rect = {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    _rectAt = moves();
+    return _rect;
 }
 
 Matrix4x4 RectTransform::LocalMatrix() const

@@ -96,6 +96,8 @@ private:
     std::vector<ContentSizeFitter*> _fitters;
     std::vector<LayoutGroup*> _groups;
     bool _layoutQueued = false;
+    mutable Rect _rect;
+    mutable std::uint64_t _rectAt = 0; // the count of moves `_rect` was worked out at
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
     Vector2 _pivot{0.5f, 0.5f};

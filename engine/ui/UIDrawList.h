@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,5 +40,12 @@ inline constexpr float InvisibleAlpha = 0.5f / 255;
 // systems showing no particles, mesh parts whose every vertex is below InvisibleAlpha (once
 // tint and group alpha are applied) and graphics that lie wholly outside their clip.
 std::vector<UIDrawItem> BuildUIDrawList();
+
+// A fingerprint of what an item draws: items with equal fingerprints draw the same pixels
+// (the same mesh, texts, texture versions, clip, material and particles).
+std::uint64_t Fingerprint(const UIDrawItem& item);
+
+// The screen rectangle an item can touch (pixels, y up), clip applied; empty when none.
+Rect Bounds(const UIDrawItem& item);
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The game itself in a real window on a fresh Xvfb display: it opens its window with the
 # product name as title, runs a few frames, saves the last one as a PNG and exits cleanly.
+# Xvfb has no direct rendering, so OpenGL could only rasterise on the CPU: the window must be
+# drawn and presented without it (no Mesa loaded, none of its threads).
 set -euo pipefail
 slots="$1"
 source "$(dirname "$0")/xvfb.sh"
@@ -12,7 +14,13 @@ cleanup_pids="$slots_pid $cleanup_pids"
 title=""
 for _ in $(seq 200); do
     window="$(xdotool search --onlyvisible --pid "$slots_pid" 2>/dev/null | head -n1 || true)"
-    [ -n "$window" ] && { title="$(xdotool getwindowname "$window")"; break; }
+    if [ -n "$window" ]; then
+        title="$(xdotool getwindowname "$window")"
+        sleep 0.3 # a few frames presented
+        gl_threads="$(cat /proc/"$slots_pid"/task/*/comm 2>/dev/null | grep -c llvmpipe || true)"
+        gl_libraries="$(grep -cE 'libGLX|_dri\.so|libLLVM' /proc/"$slots_pid"/maps 2>/dev/null || true)"
+        break
+    fi
     kill -0 "$slots_pid" 2>/dev/null || break
     sleep 0.02
 done
@@ -23,4 +31,6 @@ cat "$work/out"
 [ "$title" = "Slots" ] || { echo "FAIL: no window titled Slots (found '$title')"; exit 1; }
 [ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] \
     || { echo "FAIL: the screenshot is not a PNG file"; exit 1; }
+[ "${gl_threads:-0}" -eq 0 ] && [ "${gl_libraries:-0}" -eq 0 ] \
+    || { echo "FAIL: the window drew through OpenGL ($gl_threads llvmpipe threads, $gl_libraries Mesa mappings)"; exit 1; }
 echo "slots ran in a window titled $title and saved its last frame"

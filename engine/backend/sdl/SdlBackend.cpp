@@ -2,6 +2,7 @@
 
 #include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/WindowSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/device/Application.h"
@@ -195,6 +196,9 @@ SdlBackend::SdlBackend(SdlBackendOptions options)
                                 return copy;
                             }});
 
+    // What is held down is read every frame (a held button, auto-spin on a held key).
+    _heldInput = Engine::AddActivity([] { return Input::anyKey() ? 0.0 : INFINITY; });
+
     if (_options.audio) {
         // Opened after the first frame; until then it takes the sounds asked for.
         _audio = std::make_shared<SdlAudioDevice>(SdlAudioDevice::Deferred);
@@ -213,21 +217,41 @@ bool SdlBackend::IsSoftwareGl(std::string_view glRenderer)
 void SdlBackend::CreateWindowRenderer()
 {
     using Choice = SdlBackendOptions::Renderer;
+    const char* byHand = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    bool software = _options.renderer == Choice::Software || (byHand && std::string_view(byHand) == "software");
+    if (!software && _options.renderer == Choice::Auto && !(byHand && *byHand) && !OffersDirectRendering(_window))
+        software = true;
     // No vsync: the main loop paces frames to the target frame rate itself.
-    if (_options.renderer != Choice::Software) {
+    if (!software) {
         _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_TARGETTEXTURE);
         SDL_RendererInfo info{};
         // SDL_RENDER_DRIVER names the driver by hand: then it is kept whatever runs it.
-        if (_sdlRenderer && _options.renderer == Choice::Auto && !Set(SDL_HINT_RENDER_DRIVER)
-            && SDL_GetRendererInfo(_sdlRenderer, &info) == 0 && info.name && std::string_view(info.name).starts_with("opengl")) {
-            if (IsSoftwareGl(GlRendererString())) {
-                SDL_DestroyRenderer(_sdlRenderer);
-                _sdlRenderer = nullptr;
-            }
+        if (_sdlRenderer && _options.renderer == Choice::Auto && !(byHand && *byHand)
+            && SDL_GetRendererInfo(_sdlRenderer, &info) == 0 && info.name && std::string_view(info.name).starts_with("opengl")
+            && IsSoftwareGl(GlRendererString())) {
+            // The OpenGL renderer made the window an OpenGL one; only a new window lets Mesa go.
+            SDL_DestroyRenderer(_sdlRenderer);
+            _sdlRenderer = nullptr;
+            int x = 0, y = 0, w = 0, h = 0;
+            SDL_GetWindowPosition(_window, &x, &y);
+            SDL_GetWindowSize(_window, &w, &h);
+            const std::string title = SDL_GetWindowTitle(_window);
+            const Uint32 flags = SDL_GetWindowFlags(_window) & (SDL_WINDOW_RESIZABLE | SDL_WINDOW_FULLSCREEN_DESKTOP);
+            SDL_DestroyWindow(_window);
+            _window = SDL_CreateWindow(title.c_str(), x, y, w, h, flags | SDL_WINDOW_SHOWN);
+            if (!_window)
+                throw std::runtime_error(std::string("can not open the window: ") + SDL_GetError());
+            software = true;
         }
     }
-    if (!_sdlRenderer)
+    if (software) {
+        // SDL's software renderer draws into the window surface. Left to itself SDL backs that
+        // surface with a texture of an accelerated renderer, so OpenGL would present every
+        // frame after all; the window system's own buffer (shared memory on X11) is cheaper.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        _windowSurface = _sdlRenderer != nullptr;
+    }
     if (!_sdlRenderer)
         throw std::runtime_error(std::string("can not start a renderer: ") + SDL_GetError());
 }
@@ -243,6 +267,7 @@ SdlBackend::~SdlBackend()
     if (_audio && AudioDevice::current() == _audio)
         AudioDevice::current(nullptr);
     _audio.reset();
+    Engine::RemoveActivity(_heldInput);
     ScreenCapture::SetProvider(nullptr);
     Clipboard::SetHook({});
     _renderer.reset();
@@ -286,6 +311,7 @@ void SdlBackend::Resized()
     }
     Screen::width(_viewport.w);
     Screen::height(_viewport.h);
+    _mustShow = true;
 }
 
 Vector2 SdlBackend::ToScreen(int windowX, int windowY) const
@@ -313,6 +339,8 @@ bool SdlBackend::HandleEvent(const SDL_Event& e)
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
             Resized();
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+            _mustShow = true;
         // Focus is the desktop's foreground and background.
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             Application::Focus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -366,17 +394,35 @@ void SdlBackend::Present()
             return;
         SDL_SetRenderTarget(_sdlRenderer, _frame);
     }
-    _renderer->Draw(_viewport.w, _viewport.h, _options.background);
+    // A window keeps showing the last picture, so of a frame only what changed is drawn and
+    // shown, unless the window lost what it showed (resized, uncovered).
+    const SdlRenderer::Area drawn = _renderer->Draw(_viewport.w, _viewport.h, _options.background, _window && !_mustShow);
     if (_window) {
         SDL_SetRenderTarget(_sdlRenderer, nullptr);
-        SDL_SetRenderDrawColor(_sdlRenderer, 0, 0, 0, 255);
-        SDL_RenderClear(_sdlRenderer);
-        const SDL_Rect at{_viewport.x, _viewport.y, _viewport.w, _viewport.h};
-        SDL_RenderCopy(_sdlRenderer, _frame, nullptr, &at);
-        SDL_RenderPresent(_sdlRenderer);
-        PaceWindow();
+        const bool whole = _mustShow || drawn == SdlRenderer::Area{0, 0, _viewport.w, _viewport.h};
+        _showedChange = whole || !drawn.empty();
+        if (whole || (!drawn.empty() && !_windowSurface)) {
+            SDL_SetRenderDrawColor(_sdlRenderer, 0, 0, 0, 255);
+            SDL_RenderClear(_sdlRenderer);
+            const SDL_Rect at{_viewport.x, _viewport.y, _viewport.w, _viewport.h};
+            SDL_RenderCopy(_sdlRenderer, _frame, nullptr, &at);
+            SDL_RenderPresent(_sdlRenderer);
+            _mustShow = false;
+            ++_framesShown;
+            PaceWindow();
+        } else if (!drawn.empty()) {
+            // The software renderer draws into the window surface: copy and show the part.
+            const SDL_Rect from{drawn.x, drawn.y, drawn.w, drawn.h};
+            const SDL_Rect to{_viewport.x + drawn.x, _viewport.y + drawn.y, drawn.w, drawn.h};
+            SDL_RenderCopy(_sdlRenderer, _frame, &from, &to);
+            SDL_RenderFlush(_sdlRenderer);
+            SDL_UpdateWindowSurfaceRects(_window, &to, 1);
+            ++_framesShown;
+            PaceWindow();
+        }
     } else {
         SDL_RenderFlush(_sdlRenderer);
+        ++_framesShown;
     }
     ++_framesPresented;
     if (_audio && _audio->pending())
@@ -385,13 +431,26 @@ void SdlBackend::Present()
 
 void SdlBackend::PaceWindow()
 {
+    // Never faster than the display shows frames, whatever the target frame rate.
+    const double next = _lastPresent + 1.0 / _refreshRate;
     const double now = Seconds();
-    if (Time::targetFrameRate() <= 0) {
-        const double next = _lastPresent + 1.0 / _refreshRate;
-        if (next > now)
-            std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
-    }
+    if (next > now)
+        std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
     _lastPresent = Seconds();
+}
+
+void SdlBackend::WaitForEvents(double seconds)
+{
+    if (!_window) {
+        Backend::WaitForEvents(seconds);
+        return;
+    }
+    const double until = Seconds() + seconds;
+    for (double left = seconds; left > 0; left = until - Seconds()) {
+        // Leaves the event in the queue for PollEvents.
+        if (SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(left * 1000)))))
+            return;
+    }
 }
 
 std::shared_ptr<Texture> SdlBackend::CaptureFrame() const

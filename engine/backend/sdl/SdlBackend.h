@@ -77,10 +77,14 @@ public:
 
     // Starts the frame's input, then feeds every pending window event to Input.
     bool PollEvents() override;
-    // Draws the UI of the loaded scenes and shows it; without a target frame rate a window is
-    // held to the display's refresh rate so it never spins a core. After the first frame the
-    // sound device opens.
+    // Draws the UI of the loaded scenes and shows it; a window skips both when the picture is
+    // the one it shows already. A window is held to the display's refresh rate so it never
+    // spins a core. After the first frame the sound device opens.
     void Present() override;
+    // False when the last frame drew nothing new in a window.
+    bool showedChange() const override { return _showedChange; }
+    // Returns early when a window or input event arrives.
+    void WaitForEvents(double seconds) override;
 
     // The last presented frame as an RGBA texture (top row first); null before the first one.
     std::shared_ptr<Texture> CaptureFrame() const;
@@ -99,6 +103,9 @@ public:
     const std::shared_ptr<SdlAudioDevice>& audio() const { return _audio; }
     // Frames presented so far.
     std::int64_t framesPresented() const { return _framesPresented; }
+    // Of those, the frames drawn and shown: a window shows a frame only when its picture
+    // changed (or the window lost what it showed).
+    std::int64_t framesShown() const { return _framesShown; }
 
     // Why a window can not open here ("" when it can): no display and no SDL video driver set.
     static std::string DisplayProblem();
@@ -124,6 +131,12 @@ private:
     std::unique_ptr<SdlRenderer> _renderer;
     std::shared_ptr<SdlAudioDevice> _audio;
     std::int64_t _framesPresented = 0;
+    std::int64_t _framesShown = 0;
+    bool _mustShow = true;
+    bool _showedChange = true;
+    EventToken _heldInput = 0; // activity: a key or button held down
+    // The software renderer draws straight into the window surface, so a part of it can be shown.
+    bool _windowSurface = false;
     double _lastPresent = 0;
     int _refreshRate = 60;
 };

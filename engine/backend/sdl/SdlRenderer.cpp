@@ -30,19 +30,64 @@ constexpr float ShinePeak = 0.65f;
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); }
 
-bool SetClip(SDL_Renderer* renderer, const std::optional<Rect>& clip, int height)
+using Area = SdlRenderer::Area;
+
+Area Intersect(const Area& a, const Area& b)
 {
-    if (!clip) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return x1 > x0 && y1 > y0 ? Area{x0, y0, x1 - x0, y1 - y0} : Area{};
+}
+
+Area Union(const Area& a, const Area& b)
+{
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The pixels a screen rectangle (y up) touches in a target of this height, with a margin for
+// edges that round outwards.
+Area PixelBox(const Rect& r, int width, int height)
+{
+    if (r.width <= 0 || r.height <= 0)
+        return {};
+    constexpr int Margin = 2;
+    const int x0 = static_cast<int>(std::floor(r.xMin())) - Margin;
+    const int x1 = static_cast<int>(std::ceil(r.xMax())) + Margin;
+    const int top = static_cast<int>(std::floor(height - r.yMax())) - Margin;
+    const int bottom = static_cast<int>(std::ceil(height - r.yMin())) + Margin;
+    return Intersect({x0, top, x1 - x0, bottom - top}, {0, 0, width, height});
+}
+
+// Clips to the item's masks and, when only part of the frame is drawn, to that part.
+bool SetClip(SDL_Renderer* renderer, const std::optional<Rect>& clip, int height, const Area* damage)
+{
+    Area area;
+    if (clip) {
+        if (clip->width <= 0 || clip->height <= 0)
+            return false;
+        const int x0 = static_cast<int>(std::floor(clip->xMin()));
+        const int x1 = static_cast<int>(std::ceil(clip->xMax()));
+        const int top = static_cast<int>(std::floor(height - clip->yMax()));
+        const int bottom = static_cast<int>(std::ceil(height - clip->yMin()));
+        area = {x0, top, x1 - x0, bottom - top};
+        if (damage) {
+            area = Intersect(area, *damage);
+            if (area.empty())
+                return false;
+        }
+    } else if (damage) {
+        area = *damage;
+    } else {
         SDL_RenderSetClipRect(renderer, nullptr);
         return true;
     }
-    if (clip->width <= 0 || clip->height <= 0)
-        return false;
-    const int x0 = static_cast<int>(std::floor(clip->xMin()));
-    const int x1 = static_cast<int>(std::ceil(clip->xMax()));
-    const int top = static_cast<int>(std::floor(height - clip->yMax()));
-    const int bottom = static_cast<int>(std::ceil(height - clip->yMin()));
-    const SDL_Rect r{x0, top, x1 - x0, bottom - top};
+    const SDL_Rect r{area.x, area.y, area.w, area.h};
     SDL_RenderSetClipRect(renderer, &r);
     return true;
 }
@@ -308,18 +353,8 @@ void SdlRenderer::Evict(std::int64_t olderThan)
     sweep(_baked);
 }
 
-void SdlRenderer::Draw(int width, int height, Color background)
+SdlRenderer::Area SdlRenderer::Draw(int width, int height, Color background, bool onlyIfChanged)
 {
-    ++_frame;
-    _height = height;
-    _drawCalls = 0;
-    _bakes = 0;
-    (void)width;
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(_renderer, Byte(background.r), Byte(background.g), Byte(background.b), 255);
-    SDL_RenderClear(_renderer);
-
     std::vector<UIDrawItem> items;
     try {
         items = BuildUIDrawList();
@@ -330,22 +365,71 @@ void SdlRenderer::Draw(int width, int height, Color background)
         _toldDrawListFailure = true;
     }
 
-    // The draw list holds particle systems in their place among the graphics.
+    std::vector<Shown> shown;
+    shown.reserve(items.size());
     for (const UIDrawItem& item : items) {
-        if (item.particles)
-            DrawParticles(item);
-        else
-            DrawItem(item);
+        const ObjectId id = item.particles ? item.particles->id() : item.graphic->id();
+        shown.push_back({static_cast<std::uint64_t>(id.slot) << 32 | id.generation, Fingerprint(item),
+                         PixelBox(Bounds(item), width, height)});
     }
+    const Area whole{0, 0, width, height};
+    bool full = !onlyIfChanged || width != _shownWidth || height != _shownHeight || !(background == _shownBackground)
+        || shown.size() != _shown.size();
+    Area damage;
+    for (std::size_t i = 0; i < shown.size() && !full; ++i) {
+        if (shown[i].object != _shown[i].object)
+            full = true;
+        else if (shown[i].fingerprint != _shown[i].fingerprint)
+            damage = Union(damage, Union(shown[i].box, _shown[i].box));
+    }
+    _shown = std::move(shown);
+    _shownWidth = width, _shownHeight = height, _shownBackground = background;
+    // Past half the frame, drawing it all costs about the same and is simpler for the target.
+    if (!full && static_cast<std::int64_t>(damage.w) * damage.h * 2 > static_cast<std::int64_t>(width) * height)
+        full = true;
+    if (full)
+        damage = whole;
+    else if (damage.empty())
+        return {};
+
+    ++_frame;
+    _height = height;
+    _drawCalls = 0;
+    _bakes = 0;
+    _damage = full ? nullptr : &damage;
+    SDL_SetRenderDrawColor(_renderer, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+    if (full) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        SDL_RenderClear(_renderer);
+    } else {
+        const SDL_Rect r{damage.x, damage.y, damage.w, damage.h};
+        SDL_RenderSetClipRect(_renderer, &r);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(_renderer, &r);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    }
+
+    // The draw list holds particle systems in their place among the graphics.
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!full && Intersect(_shown[i].box, damage).empty())
+            continue;
+        if (items[i].particles)
+            DrawParticles(items[i]);
+        else
+            DrawItem(items[i]);
+    }
+    _damage = nullptr;
     SDL_RenderSetClipRect(_renderer, nullptr);
 
     if (_frame % 30 == 0)
         Evict(_frame - EvictAfterFrames);
+    return damage;
 }
 
 void SdlRenderer::DrawItem(const UIDrawItem& item)
 {
-    if (!SetClip(_renderer, item.clip, _height))
+    if (!SetClip(_renderer, item.clip, _height, _damage))
         return;
     if (DrawBaked(item))
         return;
@@ -700,7 +784,7 @@ void SdlRenderer::Submit(SDL_Texture* texture, const std::vector<Vertex>& vertic
 
 void SdlRenderer::DrawParticles(const UIDrawItem& item)
 {
-    if (!SetClip(_renderer, item.clip, _height))
+    if (!SetClip(_renderer, item.clip, _height, _damage))
         return;
     const ParticleSystem& system = *item.particles;
     const float groupAlpha = item.alpha;

@@ -51,8 +51,21 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Clears the current render target (width x height pixels) and draws the frame into it.
-    void Draw(int width, int height, Color background);
+    // A rectangle of the target in pixels, rows downwards.
+    struct Area {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool empty() const { return w <= 0 || h <= 0; }
+        bool operator==(const Area&) const = default;
+    };
+
+    // Clears the current render target (width x height pixels) and draws the frame into it;
+    // returns the whole target.
+    //
+    // With `onlyIfChanged` the target must still hold the last frame drawn: then only what
+    // changed since is drawn again, and the area returned covers it (empty when the picture is
+    // the same). Items compare by their fingerprint (UIDrawList.h); where the list itself
+    // changed (items came, went or changed places) the whole frame is drawn.
+    Area Draw(int width, int height, Color background, bool onlyIfChanged = false);
 
     struct Stats {
         int textures = 0; // uploaded textures, blurred and shine copies included
@@ -131,6 +144,17 @@ private:
     int _bakes = 0;
     EventToken _purgeToken = 0;
     bool _toldDrawListFailure = false;
+    // What the last frame drawn showed, item by item in draw order.
+    struct Shown {
+        std::uint64_t object = 0; // the graphic's or particle system's id
+        std::uint64_t fingerprint = 0;
+        Area box; // what it may touch, in target pixels
+    };
+    std::vector<Shown> _shown;
+    int _shownWidth = 0, _shownHeight = 0;
+    Color _shownBackground;
+    // The part of the target drawn this frame; null when the whole of it is.
+    const Area* _damage = nullptr;
 };
 
 } // namespace engine

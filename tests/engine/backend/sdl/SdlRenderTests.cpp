@@ -16,6 +16,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace sdl_test {
 namespace {
@@ -425,6 +427,66 @@ TEST_F(SdlRenderTest, BakedGraphicsLookAsDrawnAndBakeOnlyWhenTheirMeshChanges)
     Render();
     EXPECT_EQ(backend->renderer().stats().bakes, 1);
     EXPECT_EQ(backend->renderer().stats().baked, 2);
+}
+
+// What a window does: only what changed since the last frame is drawn again, into a target
+// that still holds that frame; the picture is the one a full frame draws.
+TEST_F(SdlRenderTest, AFrameDrawsOnlyWhatChangedAndLooksAsIfDrawnWhole)
+{
+    Background(Color::white());
+    auto* panel = PlaceImage("Panel", {100, 100, 300, 200}, Color::white());
+    auto* gradient = panel->gameObject()->AddComponent<content::ui::VerticalGradient>();
+    gradient->top = Color::red();
+    gradient->bottom = Color::blue();
+    auto ring = Texture::Create(12, 12, "ring");
+    ring->Fill({255, 200, 0, 255});
+    auto* sliced = PlaceImage("Ring", {120, 400, 220, 90}, Color::white());
+    sliced->sprite(Sprite::Create(ring, SpriteBorder{4, 4, 4, 4}));
+    sliced->type(Image::Type::Sliced);
+    auto* stretched = PlaceImage("Stretched", {300, 600, 170, 130}, Color::white());
+    stretched->sprite(SolidSprite(3, 5, {20, 160, 90, 200}));
+    auto* label = Place("Label", {60, 800, 400, 60})->gameObject()->AddComponent<Text>();
+    label->text("1000");
+    label->fontSize(40);
+    label->color(Color::black());
+    auto* mover = PlaceImage("Mover", {150, 150, 40, 40}, Color::FromBytes(250, 250, 20, 180));
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(surface);
+    SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(target);
+    {
+        SdlRenderer window(target);
+        Step();
+        EXPECT_EQ(window.Draw(540, 960, Color::black(), true), (SdlRenderer::Area{0, 0, 540, 960}));
+        EXPECT_TRUE(window.Draw(540, 960, Color::black(), true).empty()) << "nothing changed";
+
+        for (int i = 1; i <= 3; ++i) {
+            // A fractional move across the baked panel, a new number, a new tint over the stretch.
+            mover->rectTransform()->anchoredPosition(mover->rectTransform()->anchoredPosition() + Vector2(7.5f, 3.25f));
+            label->text(std::to_string(1000 + 250 * i));
+            stretched->color(Color(1, 1, 1, 1 - 0.2f * static_cast<float>(i)));
+            Step();
+            const SdlRenderer::Area area = window.Draw(540, 960, Color::black(), true);
+            EXPECT_FALSE(area.empty());
+            EXPECT_LT(area.w * area.h, 540 * 960 / 2) << "step " << i;
+
+            backend->Present();
+            const auto whole = backend->CaptureFrame();
+            ASSERT_TRUE(whole);
+            std::vector<Color32> drawn(540 * 960);
+            ASSERT_EQ(SDL_ConvertPixels(540, 960, surface->format->format, surface->pixels, surface->pitch,
+                                        SDL_PIXELFORMAT_RGBA32, drawn.data(), 540 * 4),
+                      0);
+            const auto expected = whole->pixels();
+            int differ = 0;
+            for (std::size_t p = 0; p < drawn.size(); ++p)
+                differ += !(drawn[p] == expected[p]);
+            EXPECT_EQ(differ, 0) << "step " << i;
+        }
+    }
+    SDL_DestroyRenderer(target);
+    SDL_FreeSurface(surface);
 }
 
 TEST_F(SdlRenderTest, ScreenshotsArePngFilesOfTheLastFrame)
