@@ -396,10 +396,11 @@ void SdlBackend::Present()
     }
     // A window keeps showing the last picture, so of a frame only what changed is drawn and
     // shown, unless the window lost what it showed (resized, uncovered).
-    const SdlRenderer::Area drawn = _renderer->Draw(_viewport.w, _viewport.h, _options.background, _window && !_mustShow);
+    const std::vector<SdlRenderer::Area> drawn =
+        _renderer->Draw(_viewport.w, _viewport.h, _options.background, _window && !_mustShow);
     if (_window) {
         SDL_SetRenderTarget(_sdlRenderer, nullptr);
-        const bool whole = _mustShow || drawn == SdlRenderer::Area{0, 0, _viewport.w, _viewport.h};
+        const bool whole = _mustShow || (drawn.size() == 1 && drawn[0] == SdlRenderer::Area{0, 0, _viewport.w, _viewport.h});
         _showedChange = whole || !drawn.empty();
         if (whole || (!drawn.empty() && !_windowSurface)) {
             SDL_SetRenderDrawColor(_sdlRenderer, 0, 0, 0, 255);
@@ -411,12 +412,15 @@ void SdlBackend::Present()
             ++_framesShown;
             PaceWindow();
         } else if (!drawn.empty()) {
-            // The software renderer draws into the window surface: copy and show the part.
-            const SDL_Rect from{drawn.x, drawn.y, drawn.w, drawn.h};
-            const SDL_Rect to{_viewport.x + drawn.x, _viewport.y + drawn.y, drawn.w, drawn.h};
-            SDL_RenderCopy(_sdlRenderer, _frame, &from, &to);
+            // The software renderer draws into the window surface: copy and show the parts.
+            std::vector<SDL_Rect> shown;
+            for (const SdlRenderer::Area& a : drawn) {
+                const SDL_Rect from{a.x, a.y, a.w, a.h};
+                const SDL_Rect& to = shown.emplace_back(SDL_Rect{_viewport.x + a.x, _viewport.y + a.y, a.w, a.h});
+                SDL_RenderCopy(_sdlRenderer, _frame, &from, &to);
+            }
             SDL_RenderFlush(_sdlRenderer);
-            SDL_UpdateWindowSurfaceRects(_window, &to, 1);
+            SDL_UpdateWindowSurfaceRects(_window, shown.data(), static_cast<int>(shown.size()));
             ++_framesShown;
             PaceWindow();
         }

@@ -353,7 +353,7 @@ void SdlRenderer::Evict(std::int64_t olderThan)
     sweep(_baked);
 }
 
-SdlRenderer::Area SdlRenderer::Draw(int width, int height, Color background, bool onlyIfChanged)
+std::vector<SdlRenderer::Area> SdlRenderer::Draw(int width, int height, Color background, bool onlyIfChanged)
 {
     std::vector<UIDrawItem> items;
     try {
@@ -372,23 +372,48 @@ SdlRenderer::Area SdlRenderer::Draw(int width, int height, Color background, boo
         shown.push_back({static_cast<std::uint64_t>(id.slot) << 32 | id.generation, Fingerprint(item),
                          PixelBox(Bounds(item), width, height)});
     }
-    const Area whole{0, 0, width, height};
+    // Every EvictAfterFrames / 4 frames all is drawn, so that what stays on screen keeps its
+    // cached textures however long it goes unchanged.
     bool full = !onlyIfChanged || width != _shownWidth || height != _shownHeight || !(background == _shownBackground)
-        || shown.size() != _shown.size();
-    Area damage;
+        || shown.size() != _shown.size() || (_frame + 1) % 30 == 0;
+    // The parts that changed: rectangles that overlap are merged, a few at most.
+    std::vector<Area> damage;
+    const auto add = [&](Area a) {
+        if (a.empty())
+            return;
+        for (std::size_t i = 0; i < damage.size();) {
+            if (!Intersect(damage[i], {a.x - 1, a.y - 1, a.w + 2, a.h + 2}).empty()) {
+                a = Union(a, damage[i]);
+                damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(i));
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        damage.push_back(a);
+    };
     for (std::size_t i = 0; i < shown.size() && !full; ++i) {
         if (shown[i].object != _shown[i].object)
             full = true;
         else if (shown[i].fingerprint != _shown[i].fingerprint)
-            damage = Union(damage, Union(shown[i].box, _shown[i].box));
+            add(shown[i].box), add(_shown[i].box);
     }
     _shown = std::move(shown);
     _shownWidth = width, _shownHeight = height, _shownBackground = background;
-    // Past half the frame, drawing it all costs about the same and is simpler for the target.
-    if (!full && static_cast<std::int64_t>(damage.w) * damage.h * 2 > static_cast<std::int64_t>(width) * height)
+    if (damage.size() > 8) {
+        Area all;
+        for (const Area& a : damage)
+            all = Union(all, a);
+        damage = {all};
+    }
+    // Past half the frame, drawing it all costs about the same.
+    std::int64_t pixels = 0;
+    for (const Area& a : damage)
+        pixels += static_cast<std::int64_t>(a.w) * a.h;
+    if (full || pixels * 2 > static_cast<std::int64_t>(width) * height)
         full = true;
     if (full)
-        damage = whole;
+        damage = {Area{0, 0, width, height}};
     else if (damage.empty())
         return {};
 
@@ -396,28 +421,30 @@ SdlRenderer::Area SdlRenderer::Draw(int width, int height, Color background, boo
     _height = height;
     _drawCalls = 0;
     _bakes = 0;
-    _damage = full ? nullptr : &damage;
     SDL_SetRenderDrawColor(_renderer, Byte(background.r), Byte(background.g), Byte(background.b), 255);
     if (full) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
         SDL_RenderClear(_renderer);
-    } else {
-        const SDL_Rect r{damage.x, damage.y, damage.w, damage.h};
-        SDL_RenderSetClipRect(_renderer, &r);
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(_renderer, &r);
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     }
-
-    // The draw list holds particle systems in their place among the graphics.
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!full && Intersect(_shown[i].box, damage).empty())
-            continue;
-        if (items[i].particles)
-            DrawParticles(items[i]);
-        else
-            DrawItem(items[i]);
+    for (const Area& part : damage) {
+        _damage = full ? nullptr : &part;
+        if (!full) {
+            const SDL_Rect r{part.x, part.y, part.w, part.h};
+            SDL_RenderSetClipRect(_renderer, &r);
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(_renderer, &r);
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        }
+        // The draw list holds particle systems in their place among the graphics.
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!full && Intersect(_shown[i].box, part).empty())
+                continue;
+            if (items[i].particles)
+                DrawParticles(items[i]);
+            else
+                DrawItem(items[i]);
+        }
     }
     _damage = nullptr;
     SDL_RenderSetClipRect(_renderer, nullptr);

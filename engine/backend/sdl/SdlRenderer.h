@@ -61,11 +61,11 @@ public:
     // Clears the current render target (width x height pixels) and draws the frame into it;
     // returns the whole target.
     //
-    // With `onlyIfChanged` the target must still hold the last frame drawn: then only what
-    // changed since is drawn again, and the area returned covers it (empty when the picture is
-    // the same). Items compare by their fingerprint (UIDrawList.h); where the list itself
-    // changed (items came, went or changed places) the whole frame is drawn.
-    Area Draw(int width, int height, Color background, bool onlyIfChanged = false);
+    // With `onlyIfChanged` the target must still hold the last frame drawn: then only the
+    // parts that changed since are drawn again, and returned (none when the picture is the
+    // same). Items compare by their fingerprint (UIDrawList.h); where the list itself changed
+    // (items came, went or changed places) the whole frame is drawn.
+    std::vector<Area> Draw(int width, int height, Color background, bool onlyIfChanged = false);
 
     struct Stats {
         int textures = 0; // uploaded textures, blurred and shine copies included

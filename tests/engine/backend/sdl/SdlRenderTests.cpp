@@ -435,7 +435,7 @@ TEST_F(SdlRenderTest, AFrameDrawsOnlyWhatChangedAndLooksAsIfDrawnWhole)
 {
     Background(Color::white());
     auto* panel = PlaceImage("Panel", {100, 100, 300, 200}, Color::white());
-    auto* gradient = panel->gameObject()->AddComponent<content::ui::VerticalGradient>();
+    auto* gradient = panel->gameObject()->AddComponent<uikit::VerticalGradient>();
     gradient->top = Color::red();
     gradient->bottom = Color::blue();
     auto ring = Texture::Create(12, 12, "ring");
@@ -458,7 +458,9 @@ TEST_F(SdlRenderTest, AFrameDrawsOnlyWhatChangedAndLooksAsIfDrawnWhole)
     {
         SdlRenderer window(target);
         Step();
-        EXPECT_EQ(window.Draw(540, 960, Color::black(), true), (SdlRenderer::Area{0, 0, 540, 960}));
+        // The backend's renderer sees the same frames, drawing each whole.
+        backend->Present();
+        EXPECT_EQ(window.Draw(540, 960, Color::black(), true), (std::vector<SdlRenderer::Area>{{0, 0, 540, 960}}));
         EXPECT_TRUE(window.Draw(540, 960, Color::black(), true).empty()) << "nothing changed";
 
         for (int i = 1; i <= 3; ++i) {
@@ -467,9 +469,13 @@ TEST_F(SdlRenderTest, AFrameDrawsOnlyWhatChangedAndLooksAsIfDrawnWhole)
             label->text(std::to_string(1000 + 250 * i));
             stretched->color(Color(1, 1, 1, 1 - 0.2f * static_cast<float>(i)));
             Step();
-            const SdlRenderer::Area area = window.Draw(540, 960, Color::black(), true);
-            EXPECT_FALSE(area.empty());
-            EXPECT_LT(area.w * area.h, 540 * 960 / 2) << "step " << i;
+            const std::vector<SdlRenderer::Area> parts = window.Draw(540, 960, Color::black(), true);
+            // The three changes, each drawn on its own.
+            EXPECT_EQ(parts.size(), 3u) << "step " << i;
+            int pixels = 0;
+            for (const SdlRenderer::Area& a : parts)
+                pixels += a.w * a.h;
+            EXPECT_LT(pixels, 540 * 960 / 8) << "step " << i;
 
             backend->Present();
             const auto whole = backend->CaptureFrame();
