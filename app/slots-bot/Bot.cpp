@@ -1,4 +1,5 @@
 #include "Bot.h"
+#include "Reach.h"
 
 #include "content/ContentFolder.h"
 #include "content/scenes/Bootstrap.h"
@@ -58,28 +59,8 @@ constexpr double StuckSeconds = 90;
 // A reward label counts up for 1 s once the ribbon has grown (0.5 s): it is read after this.
 constexpr double AlertSettleSeconds = 1.8;
 
-engine::Vector2 Centre(engine::GameObject* object)
-{
-    const auto corners = engine::RectTransform::Of(object)->GetWorldCorners();
-    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-}
-
-// A player can press it: shown, interactable, and the topmost thing under its centre.
-bool Reachable(engine::Selectable* button)
-{
-    if (!button || !button->isActiveAndEnabled() || !button->IsInteractable())
-        return false;
-    engine::EventSystem* events = engine::EventSystem::current();
-    if (!events || !engine::RectTransform::Of(button->gameObject()))
-        return false;
-    const auto hits = events->RaycastAll(Centre(button->gameObject()));
-    if (hits.empty())
-        return false;
-    for (engine::Transform* t = hits.front().gameObject->transform(); t; t = t->parent())
-        if (t->gameObject() == button->gameObject())
-            return true;
-    return false;
-}
+using bot::Centre;
+using bot::Reachable;
 
 void Click(engine::Selectable* button) { engine::EventSystem::current()->SimulateClick(Centre(button->gameObject())); }
 
@@ -124,12 +105,7 @@ double GeneralNumber(const engine::Text* label)
 
 bool SameAmount(double shown, Coins value) { return shown == static_cast<double>(value); }
 
-std::string Amount(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    return text;
-}
+using bot::Amount;
 
 // A button among the descendants of `root` by its object's name.
 engine::Button* ButtonNamed(engine::GameObject* root, std::string_view name)

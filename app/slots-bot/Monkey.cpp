@@ -1,4 +1,5 @@
 #include "Monkey.h"
+#include "Reach.h"
 
 #include "content/scenes/Bootstrap.h"
 #include "content/shaders/GameShaders.h"
@@ -32,35 +33,10 @@ namespace {
 // Frame lengths a player's machine might have; outcomes must not depend on them.
 constexpr std::array<double, 5> FrameLengths = {1.0 / 120, 1.0 / 60, 1.0 / 60, 1.0 / 30, 0.1};
 
-engine::Vector2 Centre(engine::GameObject* object)
-{
-    const auto corners = engine::RectTransform::Of(object)->GetWorldCorners();
-    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-}
+using bot::Centre;
+using bot::Reachable;
 
-// A player can press it: shown, interactable, and the topmost thing under its centre.
-bool Reachable(engine::Selectable* button)
-{
-    if (!button || !button->isActiveAndEnabled() || !button->IsInteractable())
-        return false;
-    engine::EventSystem* events = engine::EventSystem::current();
-    if (!events || !engine::RectTransform::Of(button->gameObject()))
-        return false;
-    const auto hits = events->RaycastAll(Centre(button->gameObject()));
-    if (hits.empty())
-        return false;
-    for (engine::Transform* t = hits.front().gameObject->transform(); t; t = t->parent())
-        if (t->gameObject() == button->gameObject())
-            return true;
-    return false;
-}
-
-std::string Amount(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    return text;
-}
+using bot::Amount;
 
 std::string PathOf(const engine::GameObject* object)
 {
