@@ -40,16 +40,34 @@ enum class KeyCode {
     Count
 };
 
-// One press or release of a key or mouse button, as it happened.
+// A game controller's buttons by their place on the common layout: A is the lowest of the four
+// face buttons, B the right one. The left stick also presses the d-pad's directions (see
+// OnGamepadAxis), so code that reads the d-pad follows the stick too.
+enum class GamepadButton {
+    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+    DPadUp, DPadDown, DPadLeft, DPadRight,
+    Count
+};
+
+// A controller's axes; values run from -1 to 1, x growing rightwards and y downwards as
+// controllers report them, triggers from 0 (released) to 1.
+enum class GamepadAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
+
+// One press or release of a key, mouse button or controller button, as it happened.
 struct InputEvent {
-    enum class Kind { Key, MouseButton };
+    enum class Kind { Key, MouseButton, GamepadButton };
     Kind kind = Kind::Key;
-    KeyCode key = KeyCode::None; // Kind::Key
-    int button = -1;             // Kind::MouseButton: 0 left, 1 right, 2 middle
+    KeyCode key = KeyCode::None;                  // Kind::Key
+    int button = -1;                              // Kind::MouseButton: 0 left, 1 right, 2 middle
+    GamepadButton pad = GamepadButton::Count;     // Kind::GamepadButton
     bool down = false;
-    Vector2 position;            // the pointer's place when it happened
+    Vector2 position;                             // the pointer's place when it happened
 
     bool IsKey(KeyCode k, bool pressed) const { return kind == Kind::Key && key == k && down == pressed; }
+    bool IsPad(GamepadButton b, bool pressed) const
+    {
+        return kind == Kind::GamepadButton && pad == b && down == pressed;
+    }
 };
 
 class Input final {
@@ -61,7 +79,7 @@ public:
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
-    // Mouse buttons count as keys here.
+    // Mouse and controller buttons count as keys here.
     static bool anyKey();
     static bool anyKeyDown();
 
@@ -76,6 +94,14 @@ public:
     // This frame's presses and releases in the order they happened (key repeats left out).
     static const std::vector<InputEvent>& events();
 
+    // Controllers: several may be plugged in at once and act as one, so a button is held while
+    // any controller holds it. One that goes away releases what it held.
+    static bool GetGamepadButton(GamepadButton button);
+    static bool GetGamepadButtonDown(GamepadButton button);
+    static bool GetGamepadButtonUp(GamepadButton button);
+    static float GetGamepadAxis(GamepadAxis axis); // of the controller that moved it last
+    static int gamepadCount();
+
     // Feeding, for backends and tests. Unknown keys and buttons are ignored.
     static void BeginFrame();
     static void OnKeyEvent(KeyCode key, bool down);
@@ -83,6 +109,13 @@ public:
     static void OnPointerButton(int button, bool down);
     static void OnScroll(float x, float y);
     static void OnTextInput(std::string_view text);
+    // `id` tells the plugged-in controllers apart; it is never reused while the game runs.
+    static void OnGamepadAdded(int id);
+    static void OnGamepadRemoved(int id);
+    static void OnGamepadButton(int id, GamepadButton button, bool down);
+    // The left stick past half way presses the d-pad's direction; it is released once the
+    // stick comes back under a third, so a stick resting near the line does not flicker.
+    static void OnGamepadAxis(int id, GamepadAxis axis, float value);
 
     // Nothing held, nothing pressed, pointer at the origin.
     static void Reset();

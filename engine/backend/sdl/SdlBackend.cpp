@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
 #include "engine/backend/sdl/SdlAudioDevice.h"
+#include "engine/backend/sdl/SdlGamepads.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/WindowSystem.h"
 #include "engine/core/Log.h"
@@ -196,6 +197,8 @@ SdlBackend::SdlBackend(SdlBackendOptions options)
                                 return copy;
                             }});
 
+    _gamepads = std::make_unique<SdlGamepads>(!_options.offscreen);
+
     // What is held down is read every frame (a held button, auto-spin on a held key).
     _heldInput = Engine::AddActivity([] { return Input::anyKey() ? 0.0 : INFINITY; });
 
@@ -270,6 +273,7 @@ SdlBackend::~SdlBackend()
     Engine::RemoveActivity(_heldInput);
     ScreenCapture::SetProvider(nullptr);
     Clipboard::SetHook({});
+    _gamepads.reset();
     _renderer.reset();
     if (_frame)
         SDL_DestroyTexture(_frame);
@@ -370,6 +374,7 @@ bool SdlBackend::HandleEvent(const SDL_Event& e)
         Input::OnTextInput(e.text.text);
         break;
     default:
+        _gamepads->Handle(e);
         break;
     }
     return true;

@@ -1,6 +1,6 @@
 #pragma once
 // The SDL2 platform: a resizable window (or, offscreen, a software renderer on a plain surface),
-// its mouse and key events fed to Input, the UI drawn by SdlRenderer, sound through SDL_mixer
+// its mouse, key and game-controller events fed to Input, the UI drawn by SdlRenderer, sound through SDL_mixer
 // and PNG screenshots of the last frame.
 //
 // The picture keeps the aspect of the canvas reference resolution (portrait 9:16) and sits
@@ -35,6 +35,7 @@ union SDL_Event;
 namespace engine {
 
 class SdlAudioDevice;
+class SdlGamepads;
 class SdlRenderer;
 class Texture;
 
@@ -130,6 +131,7 @@ private:
     PixelRect _viewport;
     std::unique_ptr<SdlRenderer> _renderer;
     std::shared_ptr<SdlAudioDevice> _audio;
+    std::unique_ptr<SdlGamepads> _gamepads;
     std::int64_t _framesPresented = 0;
     std::int64_t _framesShown = 0;
     bool _mustShow = true;

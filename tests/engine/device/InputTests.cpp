@@ -128,3 +128,71 @@ TEST_F(InputTest, MouseButtonsPositionScrollAndTextFollowTheFrame)
     EXPECT_FALSE(Input::GetMouseButton(2));
     EXPECT_EQ(Input::mousePosition(), Vector2(0, 0));
 }
+
+TEST_F(InputTest, ControllersActAsOneAndOneThatGoesAwayReleasesWhatItHeld)
+{
+    const auto pad = [](GamepadButton b) {
+        return Seen{Input::GetGamepadButtonDown(b), Input::GetGamepadButton(b), Input::GetGamepadButtonUp(b)};
+    };
+    Input::BeginFrame();
+    Input::OnGamepadAdded(3);
+    Input::OnGamepadAdded(7);
+    EXPECT_EQ(Input::gamepadCount(), 2);
+    Input::OnGamepadButton(3, GamepadButton::A, true);
+    Input::OnGamepadButton(7, GamepadButton::A, true); // the second controller: no new press
+    EXPECT_EQ(pad(GamepadButton::A), (Seen{true, true, false}));
+    EXPECT_TRUE(Input::anyKey()) << "a held controller button keeps frames coming as a key does";
+    ASSERT_EQ(Input::events().size(), 1u);
+    EXPECT_TRUE(Input::events()[0].IsPad(GamepadButton::A, true));
+
+    Input::BeginFrame();
+    Input::OnGamepadButton(3, GamepadButton::A, false);
+    EXPECT_EQ(pad(GamepadButton::A), (Seen{false, true, false})) << "still held on the other";
+    Input::OnGamepadRemoved(7); // unplugged while holding A
+    EXPECT_EQ(pad(GamepadButton::A), (Seen{false, false, true}));
+    EXPECT_EQ(Input::gamepadCount(), 1);
+
+    Input::BeginFrame();
+    Input::OnGamepadButton(3, GamepadButton::Count, true); // unknown: ignored
+    Input::OnGamepadRemoved(42);                           // never seen
+    EXPECT_TRUE(Input::events().empty());
+    EXPECT_FALSE(Input::anyKey());
+}
+
+TEST_F(InputTest, TheLeftStickPressesTheDPadPastHalfWayAndLetsGoUnderAThird)
+{
+    struct Step {
+        GamepadAxis axis;
+        float value;
+        bool left, right, up, down;
+    };
+    const Step steps[] = {
+        {GamepadAxis::LeftX, 0.4f, false, false, false, false},  // resting near the middle
+        {GamepadAxis::LeftX, 0.6f, false, true, false, false},   // past half way
+        {GamepadAxis::LeftX, 0.4f, false, true, false, false},   // still held above a third
+        {GamepadAxis::LeftX, 0.3f, false, false, false, false},  // let go
+        {GamepadAxis::LeftX, -0.9f, true, false, false, false},
+        {GamepadAxis::LeftX, 0.9f, false, true, false, false},   // straight across
+        {GamepadAxis::LeftY, -0.8f, false, true, true, false},   // up (y grows downwards)
+        {GamepadAxis::LeftY, 5.0f, false, true, false, true},    // out of range: clamped
+        {GamepadAxis::RightX, 1.0f, false, true, false, true},   // the right stick moves no focus
+    };
+    Input::OnGamepadAdded(1);
+    for (const Step& s : steps) {
+        Input::BeginFrame();
+        Input::OnGamepadAxis(1, s.axis, s.value);
+        EXPECT_EQ(Input::GetGamepadButton(GamepadButton::DPadLeft), s.left) << s.value;
+        EXPECT_EQ(Input::GetGamepadButton(GamepadButton::DPadRight), s.right) << s.value;
+        EXPECT_EQ(Input::GetGamepadButton(GamepadButton::DPadUp), s.up) << s.value;
+        EXPECT_EQ(Input::GetGamepadButton(GamepadButton::DPadDown), s.down) << s.value;
+    }
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftY), 1.0f);
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(GamepadAxis::RightX), 1.0f);
+
+    // The d-pad and the stick pressing the same way are one press.
+    Input::BeginFrame();
+    Input::OnGamepadButton(1, GamepadButton::DPadRight, true);
+    EXPECT_FALSE(Input::GetGamepadButtonDown(GamepadButton::DPadRight));
+    Input::OnGamepadAxis(1, GamepadAxis::LeftX, 0.0f);
+    EXPECT_TRUE(Input::GetGamepadButton(GamepadButton::DPadRight)) << "the d-pad still holds it";
+}

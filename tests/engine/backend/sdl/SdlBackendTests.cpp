@@ -124,7 +124,7 @@ TEST_F(SdlWindowTest, ClicksInTheWindowReachTheButtonUnderThem)
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(SdlWindowTest, KeysTextAndWheelReachInputAndQuitEndsTheLoop)
+TEST_F(SdlWindowTest, KeysTextWheelAndControllersReachInputAndQuitEndsTheLoop)
 {
     Key(SDL_KEYDOWN, SDLK_SPACE);
     Key(SDL_KEYDOWN, SDLK_a);
@@ -149,6 +149,31 @@ TEST_F(SdlWindowTest, KeysTextAndWheelReachInputAndQuitEndsTheLoop)
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
     EXPECT_FALSE(Input::GetKey(KeyCode::Space));
     EXPECT_TRUE(Input::GetKey(KeyCode::A));
+
+    // A controller: plugged in, A pressed and released, the stick pushed, unplugged.
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    pad.cbutton.which = 5;
+    pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    Push(pad);
+    SDL_Event stick{};
+    stick.type = SDL_CONTROLLERAXISMOTION;
+    stick.caxis.which = 5;
+    stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    stick.caxis.value = -32768;
+    Push(stick);
+    Frame();
+    EXPECT_TRUE(Input::GetGamepadButtonDown(GamepadButton::A));
+    EXPECT_TRUE(Input::GetGamepadButton(GamepadButton::DPadLeft));
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftX), -1.0f);
+    SDL_Event gone{};
+    gone.type = SDL_CONTROLLERDEVICEREMOVED;
+    gone.cdevice.which = 5;
+    Push(gone);
+    Frame();
+    EXPECT_TRUE(Input::GetGamepadButtonUp(GamepadButton::A));
+    EXPECT_FALSE(Input::GetGamepadButton(GamepadButton::DPadLeft));
+    EXPECT_EQ(Input::gamepadCount(), 0);
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
