@@ -20,6 +20,7 @@ struct Entry {
 struct State {
     std::vector<Entry> panels; // oldest first
     Entry scene;
+    Entry menu;
 };
 
 State& Get()
@@ -43,7 +44,7 @@ void BackStack::Opened(const engine::Object* panel, Action back)
 {
     if (!panel)
         return;
-    ListenToEscape();
+    ListenToKeys();
     Closed(panel);
     Get().panels.push_back({panel->id(), std::move(back)});
 }
@@ -58,8 +59,26 @@ void BackStack::Closed(const engine::Object* panel)
 
 void BackStack::SetSceneBack(const engine::Object* owner, Action back)
 {
-    ListenToEscape();
+    ListenToKeys();
     Get().scene = owner ? Entry{owner->id(), std::move(back)} : Entry{};
+}
+
+void BackStack::SetSceneMenu(const engine::Object* owner, Action open)
+{
+    ListenToKeys();
+    Get().menu = owner ? Entry{owner->id(), std::move(open)} : Entry{};
+}
+
+bool BackStack::Menu()
+{
+    if (anyOpen())
+        return Back();
+    const State& s = Get();
+    if (!Alive(s.menu.owner) || !s.menu.back)
+        return false;
+    const Action open = s.menu.back; // a copy: opening may set another menu
+    open();
+    return true;
 }
 
 bool BackStack::Back()
@@ -91,12 +110,15 @@ bool BackStack::IsTop(const engine::Object* panel)
     return panel && !Get().panels.empty() && Get().panels.back().owner == panel->id();
 }
 
-void BackStack::ListenToEscape()
+void BackStack::ListenToKeys()
 {
     [[maybe_unused]] static const engine::EventToken system = engine::Engine::AddSystem(engine::FramePhase::Early, [] {
+        using engine::GamepadButton;
         for (const engine::InputEvent& e : engine::Input::events())
-            if (e.IsKey(engine::KeyCode::Escape, true))
+            if (e.IsKey(engine::KeyCode::Escape, true) || e.IsPad(GamepadButton::B, true))
                 Back();
+            else if (e.IsPad(GamepadButton::Start, true))
+                Menu();
     });
 }
 

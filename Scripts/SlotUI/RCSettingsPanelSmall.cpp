@@ -5,6 +5,8 @@
 #include "Game/RCGameManager.h"
 #include "Game/RCGameSettings.h"
 
+#include "uikit/BackStack.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/device/Application.h"
 #include "engine/ui/EventSystem.h"
@@ -131,6 +133,16 @@ void RCMenuToggle::OnMiniSettings(bool value)
 {
     if (RCSettingsPanelSmall* menu = miniSettings.get())
         menu->show(value);
+    // Open, the drop-down is the panel on top: Escape, B or Start close it.
+    if (value) {
+        const engine::Ref<engine::Toggle> toggle = _toggle;
+        uikit::BackStack::Opened(this, [toggle] {
+            if (engine::Toggle* t = toggle.get())
+                t->isOn(false);
+        });
+    } else {
+        uikit::BackStack::Closed(this);
+    }
 }
 
 bool RCMenuToggle::IsPointerOverGameObject(engine::Vector2 point) const
@@ -140,6 +152,12 @@ bool RCMenuToggle::IsPointerOverGameObject(engine::Vector2 point) const
 
 void RCMenuToggle::OnEnable()
 {
+    // A controller's Start opens the drop-down as a tap on the button does.
+    const engine::Ref<engine::Toggle> toggle = _toggle;
+    uikit::BackStack::SetSceneMenu(this, [toggle] {
+        if (engine::Toggle* t = toggle.get(); t && t->isActiveAndEnabled() && t->IsInteractable())
+            t->isOn(true);
+    });
     // Heard at the press, before the press reaches what is under it: a tap on the toggle itself
     // (press and release in one frame or not) is judged by the toggle alone.
     engine::EventSystem::pressed().Subscribe(this, [this](const engine::PointerEventData& press) {
@@ -149,4 +167,8 @@ void RCMenuToggle::OnEnable()
     });
 }
 
-void RCMenuToggle::OnDisable() { engine::EventSystem::pressed().UnsubscribeAll(this); }
+void RCMenuToggle::OnDisable()
+{
+    engine::EventSystem::pressed().UnsubscribeAll(this);
+    uikit::BackStack::Closed(this);
+}

@@ -747,6 +747,7 @@ template <typename Machine> void BuildMachine(const RCMachineTable& table, const
     canvasObject->gameObject()->AddComponentWith<MachineKeys>([&](MachineKeys& keys) {
         keys.spinButton = spin;
         keys.lobbyButton = top.lobby;
+        keys.menuButton = top.settings ? top.settings : top.info;
         keys.autoSpin = autoSpin;
         keys.reels = reels;
     });

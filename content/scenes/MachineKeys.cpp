@@ -26,6 +26,10 @@ void MachineKeys::OnEnable()
         if (MachineKeys* keys = self.get(); keys && Reachable(keys->lobbyButton.get()))
             keys->lobbyButton->onClick.Raise();
     });
+    uikit::BackStack::SetSceneMenu(this, [self] {
+        if (MachineKeys* keys = self.get(); keys && Reachable(keys->menuButton.get()))
+            keys->menuButton->onClick.Raise();
+    });
 }
 
 bool MachineKeys::Reachable(engine::Button* button)
@@ -54,11 +58,12 @@ void MachineKeys::Update()
     using engine::KeyCode;
     // Each press and release in turn: a tap of Space inside one frame is a spin, two are two.
     for (const engine::InputEvent& e : Input::events()) {
-        if (e.IsKey(KeyCode::Space, true) && !_down && SpinButtonReachable()) {
+        const auto spinKey = [&e](bool down) { return e.IsKey(KeyCode::Space, down) || e.IsPad(engine::GamepadButton::A, down); };
+        if (spinKey(true) && !_down && SpinButtonReachable()) {
             _down = true;
             if (RCReelAutoSpin* handler = autoSpin.get())
                 handler->OnSpinDown();
-        } else if (e.IsKey(KeyCode::Space, false) && _down) {
+        } else if (spinKey(false) && _down) {
             _down = false;
             if (RCReelAutoSpin* handler = autoSpin.get())
                 handler->OnSpinUp();

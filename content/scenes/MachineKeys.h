@@ -3,8 +3,9 @@
 // the button's do (the auto-spin handler's OnSpinDown and OnSpinUp, then Spin as the click), so
 // holding it starts auto-spin exactly as holding the button does. The key only acts when the
 // button could be pressed with the pointer: interactable and not covered by an open panel or
-// alert. Escape closes the panel on top (the back stack); with none open it presses the lobby
-// button, under the same rule.
+// alert. Escape (or a controller's B) closes the panel on top (the back stack); with none open
+// it presses the lobby button, under the same rule. A controller's A is Space, and its Start
+// presses the menu button (the settings, else the paytable) when no panel is open.
 //
 // In debug mode (--debug) B opens the machine's bonus as three scatters would, once the reels
 // are idle and the button uncovered: for QA and the window tests, which cannot wait for the
@@ -25,6 +26,7 @@ public:
     // Scene data.
     engine::Ref<engine::Button> spinButton;
     engine::Ref<engine::Button> lobbyButton;
+    engine::Ref<engine::Button> menuButton;
     engine::Ref<RCReelAutoSpin> autoSpin;
     engine::Ref<RCReels> reels;
 

@@ -1,4 +1,4 @@
-// Escape goes back one step at a time: the newest open panel first, a panel that must be
+// Escape (or B) goes back one step at a time: the newest open panel first, a panel that must be
 // answered stops it, and with nothing open the scene's own way back runs.
 
 #include "support/EngineFixture.h"
@@ -94,3 +94,31 @@ TEST_F(BackStackTest, AModalPanelWithoutABackActionMustBeAnsweredAndHoldsEscapeT
 }
 
 } // namespace
+
+TEST_F(BackStackTest, AControllersBGoesBackAndStartOpensTheMenuOrClosesTheTopPanel)
+{
+    const auto pad = [](engine::GamepadButton b) {
+        engine::Input::BeginFrame();
+        engine::Input::OnGamepadButton(0, b, true);
+        Step();
+        engine::Input::BeginFrame();
+        engine::Input::OnGamepadButton(0, b, false);
+        Step();
+    };
+    auto* scene = engine::GameObject::Create("Lobby");
+    uikit::BackStack::SetSceneBack(scene, [this] { seen.push_back("scene"); });
+    uikit::BackStack::SetSceneMenu(scene, [this] { Panel("menu"); });
+
+    pad(engine::GamepadButton::Start);
+    EXPECT_TRUE(uikit::BackStack::anyOpen()) << "Start opened the menu";
+    pad(engine::GamepadButton::Start);
+    EXPECT_EQ(seen, (std::vector<std::string>{"menu"})) << "and closed it again";
+    Panel("store");
+    pad(engine::GamepadButton::B);
+    pad(engine::GamepadButton::B);
+    EXPECT_EQ(seen, (std::vector<std::string>{"menu", "store", "scene"}));
+
+    engine::Object::Destroy(scene);
+    Step();
+    EXPECT_FALSE(uikit::BackStack::Menu()) << "the menu's owner is gone";
+}

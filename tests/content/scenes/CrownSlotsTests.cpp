@@ -187,6 +187,50 @@ TEST_F(CrownSlotsTest, SpaceDoesNothingWhileThePaytableCoversTheButton)
     EXPECT_EQ(Coins(), before);
 }
 
+TEST_F(CrownSlotsTest, AControllerSpinsOpensThePaytableWithStartAndGoesBackWithB)
+{
+    Boot();
+    RCRCReels* reels = Machine();
+    ASSERT_NE(reels, nullptr);
+    auto* keys = engine::Object::FindObjectOfType<MachineKeys>();
+    ASSERT_NE(keys, nullptr);
+    const auto press = [this](engine::GamepadButton b) {
+        engine::Input::BeginFrame();
+        engine::Input::OnGamepadButton(0, b, true);
+        Step(1.0 / 60);
+        engine::Input::BeginFrame();
+        engine::Input::OnGamepadButton(0, b, false);
+        Step(1.0 / 60);
+    };
+    const float before = Coins();
+    press(engine::GamepadButton::A);
+    EXPECT_FALSE(reels->enable()) << "A spins";
+    PlayFor(3.5);
+    ASSERT_TRUE(reels->enable());
+    EXPECT_LT(Coins(), before);
+    for (int i = 0; i < 5 && !keys->SpinButtonReachable(); ++i) {
+        if (auto* alert = engine::Object::FindObjectOfType<RCLevelUpAlert>(); alert && alert->active())
+            alert->OnCollect();
+        PlayFor(0.6);
+    }
+
+    press(engine::GamepadButton::Start);
+    PlayFor(0.5);
+    EXPECT_FALSE(keys->SpinButtonReachable()) << "Start opened the paytable over the spin button";
+    const float covered = Coins();
+    press(engine::GamepadButton::A);
+    EXPECT_TRUE(reels->enable()) << "A does not spin under the paytable";
+    EXPECT_EQ(Coins(), covered);
+    press(engine::GamepadButton::B);
+    PlayFor(0.5);
+    EXPECT_TRUE(keys->SpinButtonReachable()) << "B closed it";
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), content::CrownSlotsScene);
+
+    press(engine::GamepadButton::B);
+    PlayFor(6);
+    EXPECT_NE(engine::SceneManager::GetActiveScene().name(), content::CrownSlotsScene) << "B with nothing open leaves";
+}
+
 TEST_F(CrownSlotsTest, ARefusedTableShowsItsMessageInsteadOfTheMachine)
 {
     const auto table = dataDir / "CrownSlots.json";

@@ -614,4 +614,31 @@ TEST_F(LobbyTest, TheBalanceOpensTheCoinStoreAndEscapeClosesIt)
     EXPECT_EQ(ActiveScene(), content::GameLobbyScene) << "Escape in the lobby with nothing open stays";
 }
 
+// A controller's Start opens the drop-down menu; Start again, B or Escape close it.
+TEST_F(LobbyTest, StartOpensTheMenuAndStartBOrEscapeCloseIt)
+{
+    Boot();
+    auto* menu = Get<RCSettingsPanelSmall>("Canvas/MiniSettings");
+    const auto press = [this](auto feed) {
+        engine::Input::BeginFrame();
+        feed(true);
+        Frames(1);
+        engine::Input::BeginFrame();
+        feed(false);
+        Frames(1);
+    };
+    const auto pad = [](engine::GamepadButton b) { return [b](bool down) { engine::Input::OnGamepadButton(0, b, down); }; };
+    const auto escape = [](bool down) { engine::Input::OnKeyEvent(engine::KeyCode::Escape, down); };
+    const std::function<void(bool)> closers[] = {pad(engine::GamepadButton::Start), pad(engine::GamepadButton::B), escape};
+    for (const auto& close : closers) {
+        press(pad(engine::GamepadButton::Start));
+        EXPECT_TRUE(menu->show());
+        EXPECT_TRUE(uikit::BackStack::IsTop(engine::Object::FindObjectOfType<RCMenuToggle>()));
+        press(close);
+        EXPECT_FALSE(menu->show());
+        EXPECT_FALSE(uikit::BackStack::anyOpen());
+    }
+    EXPECT_EQ(ActiveScene(), content::GameLobbyScene);
+}
+
 } // namespace
