@@ -175,7 +175,7 @@ void Monkey::TapSomewhere()
 void Monkey::Key()
 {
     ++_report.keys;
-    const int roll = Uniform(0, 9);
+    const int roll = Uniform(0, 11);
     if (roll < 4) {
         // Space pressed and let go.
         engine::Input::OnKeyEvent(engine::KeyCode::Space, true);
@@ -190,6 +190,20 @@ void Monkey::Key()
         engine::Input::OnKeyEvent(engine::KeyCode::Escape, true);
         if (Frames(Uniform(0, 2)))
             engine::Input::OnKeyEvent(engine::KeyCode::Escape, false);
+    } else if (roll == 10) {
+        // A controller's button, pressed and let go (the controller may come and go with it).
+        const auto button = static_cast<engine::GamepadButton>(Uniform(0, static_cast<int>(engine::GamepadButton::Count) - 1));
+        engine::Input::OnGamepadButton(0, button, true);
+        if (Frames(Uniform(0, 3)))
+            engine::Input::OnGamepadButton(0, button, false);
+        if (Uniform(0, 9) == 0)
+            engine::Input::OnGamepadRemoved(0);
+    } else if (roll == 11) {
+        // The left stick pushed some way and back.
+        const auto axis = Uniform(0, 1) == 0 ? engine::GamepadAxis::LeftX : engine::GamepadAxis::LeftY;
+        engine::Input::OnGamepadAxis(0, axis, std::uniform_real_distribution<float>(-1, 1)(_random));
+        if (Frames(Uniform(0, 3)))
+            engine::Input::OnGamepadAxis(0, axis, 0);
     } else {
         // Any other key.
         const auto key = static_cast<engine::KeyCode>(Uniform(1, static_cast<int>(engine::KeyCode::Count) - 1));
