@@ -50,8 +50,8 @@ SdlGamepads::SdlGamepads(bool scan)
 {
     if (!scan)
         return;
-    // A controller's buttons matter only while our window has the focus (SDL's default too).
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
+    // SDL hands on a controller's buttons only while our window has the keyboard focus
+    // (SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS), as a player expects of a game in the background.
     _started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!_started)
         Log::Warning(std::string("No game controllers: ") + SDL_GetError());

@@ -124,6 +124,30 @@ TEST_F(SdlWindowTest, ClicksInTheWindowReachTheButtonUnderThem)
     EXPECT_EQ(clicks, 1);
 }
 
+// Through SDL's own controller layer: a virtual controller plugged in while the game runs is
+// found, its buttons reach Input, and unplugging it releases what it held.
+TEST_F(SdlWindowTest, AControllerPluggedInWhileTheGameRunsIsFoundAndItsUnpluggingReleasesItsButtons)
+{
+    // The dummy driver's window never has the focus, without which SDL holds a controller's buttons back.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    Frame();
+    ASSERT_EQ(Input::gamepadCount(), 1) << "hot-plugged";
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(joystick, nullptr);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED), 0) << SDL_GetError();
+    SDL_JoystickUpdate();
+    Frame();
+    EXPECT_TRUE(Input::GetGamepadButtonDown(GamepadButton::A));
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+    Frame();
+    EXPECT_EQ(Input::gamepadCount(), 0);
+    EXPECT_FALSE(Input::GetGamepadButton(GamepadButton::A));
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
+
 TEST_F(SdlWindowTest, KeysTextWheelAndControllersReachInputAndQuitEndsTheLoop)
 {
     Key(SDL_KEYDOWN, SDLK_SPACE);
