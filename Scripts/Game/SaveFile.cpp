@@ -2,6 +2,7 @@
 
 #include "engine/core/FaultPoint.h"
 #include "engine/core/Log.h"
+#include "engine/device/FileKind.h"
 #include "engine/device/UniqueFile.h"
 
 #include <algorithm>
@@ -291,19 +292,6 @@ void SyncFolder(const fs::path& folder)
     ::close(fd);
 }
 
-const char* TypeName(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    return "not a regular file";
-}
-
 enum class FileRead { Ok, Missing, Unreadable, TooLarge };
 
 // Reads a whole regular file. What is not one (a folder, a FIFO, a device) is refused before it
@@ -319,7 +307,7 @@ FileRead ReadRegularFile(const fs::path& path, std::vector<uint8_t>& bytes, std:
         return FileRead::Unreadable;
     }
     if (!S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) {
-        problem = std::string("it is ") + TypeName(entry.st_mode) + ", not a file";
+        problem = std::string("it is ") + engine::FileKind(entry.st_mode) + ", not a file";
         return FileRead::Unreadable;
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -338,7 +326,7 @@ FileRead ReadRegularFile(const fs::path& path, std::vector<uint8_t>& bytes, std:
         problem = ErrnoText(errno);
         outcome = FileRead::Unreadable;
     } else if (!S_ISREG(info.st_mode)) {
-        problem = std::string("it links to ") + TypeName(info.st_mode) + ", not a file";
+        problem = std::string("it links to ") + engine::FileKind(info.st_mode) + ", not a file";
         outcome = FileRead::Unreadable;
     } else if (static_cast<uint64_t>(info.st_size) > SaveStore::MaxFileSize) {
         problem = std::to_string(info.st_size) + " bytes, larger than any save file";

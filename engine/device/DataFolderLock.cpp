@@ -1,5 +1,7 @@
 #include "engine/device/DataFolderLock.h"
 
+#include "engine/device/FileKind.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -35,21 +37,6 @@ bool WriteHolder(int fd)
            ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
 }
 
-const char* KindOf(mode_t mode)
-{
-    if (S_ISLNK(mode))
-        return "a link";
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    return "not a file";
-}
-
 } // namespace
 
 DataFolderLock DataFolderLock::Acquire(const std::filesystem::path& folder)
@@ -65,7 +52,7 @@ DataFolderLock DataFolderLock::Acquire(const std::filesystem::path& folder)
     // Whatever else sits at the name is left alone and named, so the player can remove it.
     struct stat before {};
     if (::lstat(file.c_str(), &before) == 0 && !S_ISREG(before.st_mode))
-        return fail(file.filename().string() + " is " + KindOf(before.st_mode) + ", not a lock file; remove it");
+        return fail(file.filename().string() + " is " + FileKind(before.st_mode) + ", not a lock file; remove it");
 
     // Never through a link, never blocking on something that is not a file; a lock file we may
     // not write (another user's) can still be locked when it is read-only to us.
@@ -83,7 +70,7 @@ DataFolderLock DataFolderLock::Acquire(const std::filesystem::path& folder)
     if (::fstat(fd, &info) != 0)
         return fail(std::strerror(errno));
     if (!S_ISREG(info.st_mode))
-        return fail(file.filename().string() + " is " + KindOf(info.st_mode) + ", not a lock file; remove it");
+        return fail(file.filename().string() + " is " + FileKind(info.st_mode) + ", not a lock file; remove it");
 
     int result;
     do {

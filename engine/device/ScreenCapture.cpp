@@ -1,5 +1,6 @@
 #include "engine/device/ScreenCapture.h"
 
+#include "engine/device/FileKind.h"
 #include "engine/device/UniqueFile.h"
 #include "engine/media/Texture.h"
 
@@ -93,13 +94,7 @@ std::string ScreenCapture::PngTargetProblem(const std::string& path)
         return errno == ENOENT ? std::string() : "cannot look at " + path + ": " + std::strerror(errno);
     if (S_ISREG(info.st_mode))
         return {};
-    const char* what = S_ISLNK(info.st_mode)               ? "a link"
-                       : S_ISDIR(info.st_mode)             ? "a folder"
-                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
-                       : S_ISFIFO(info.st_mode)            ? "a FIFO"
-                       : S_ISSOCK(info.st_mode)            ? "a socket"
-                                                           : "something other than a file";
-    return path + " is " + what + ", not a regular file; a picture is written only to a regular file or a new one";
+    return path + " is " + FileKind(info.st_mode) + ", not a regular file; a picture is written only to a regular file or a new one";
 }
 
 void ScreenCapture::SetProvider(Provider provider) { CurrentProvider() = std::move(provider); }
