@@ -18,3 +18,10 @@ set_tests_properties(slots_save.round_trip PROPERTIES PASS_REGULAR_EXPRESSION "i
 
 add_test(NAME slots_save.write_refuses COMMAND sh -c "mkdir -p ${save_work} && echo '{\"sound\": true}' | ${slots_save} write ${save_work}/bad.dat; echo exit=$?; test ! -e ${save_work}/bad.dat && echo untouched")
 set_tests_properties(slots_save.write_refuses PROPERTIES PASS_REGULAR_EXPRESSION "music: missing member.*exit=1.*untouched")
+
+# The meters of a folder the bot played in balance and belong to its save; a bank edited by
+# hand is caught.
+set(slots_bot $<TARGET_FILE:slots-bot>)
+set(meters_dir ${save_work}/meters)
+add_test(NAME slots_save.meters COMMAND sh -c "rm -rf ${meters_dir} && ${slots_bot} --machine CrownSlots --spins 20 --seed 3 --data-dir ${meters_dir} >/dev/null && ${slots_save} meters ${meters_dir}; echo exit=$?; sed -E -i 's/\"bank\": [0-9]+/\"bank\": 1/' ${meters_dir}/meters.json && ${slots_save} meters ${meters_dir}; echo exit=$?")
+set_tests_properties(slots_save.meters PROPERTIES PASS_REGULAR_EXPRESSION "spinsPlayed +20 +20\n.*: balances\n.*belongs to it\nexit=0\n.*DOES NOT BALANCE.*exit=1")

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -227,27 +228,33 @@ std::string MetersReport(const RCMeters& meters)
         columns.emplace_back(name.empty() ? "Outside" : name, m);
     columns.emplace_back("Total", meters.Total());
 
-    constexpr std::size_t LabelWidth = 14;
+    // Each row's label and its value in a machine's column; the labels' column fits the longest.
+    using Value = std::function<long long(const RCMachineMeters&)>;
+    std::vector<std::pair<std::string, Value>> rows;
+    rows.emplace_back("staked", [](const RCMachineMeters& m) { return static_cast<long long>(m.staked); });
+    for (int i = 0; i < CoinSourceCount; ++i)
+        rows.emplace_back(std::string("paid ") + SourceNames[static_cast<std::size_t>(i)], [i](const RCMachineMeters& m) {
+            return static_cast<long long>(m.paid[static_cast<std::size_t>(i)]);
+        });
+    rows.emplace_back("paid in all", [](const RCMachineMeters& m) { return static_cast<long long>(m.totalPaid()); });
+    rows.emplace_back("gamble lost", [](const RCMachineMeters& m) { return static_cast<long long>(m.gambleLost); });
+    for (const Counter& c : Counters)
+        rows.emplace_back(c.name, [&c](const RCMachineMeters& m) { return static_cast<long long>(m.*c.field); });
+
+    std::size_t labelWidth = 0;
+    for (const auto& [label, value] : rows)
+        labelWidth = std::max(labelWidth, label.size() + 2);
     constexpr std::size_t Width = 14;
-    std::string out;
-    auto row = [&](const std::string& label, auto value) {
-        out += label + std::string(LabelWidth > label.size() ? LabelWidth - label.size() : 1, ' ');
-        for (const auto& [name, m] : columns)
-            out += Padded(std::to_string(value(m)), Width);
-        out += "\n";
-    };
-    out += std::string(LabelWidth, ' ');
+    std::string out(labelWidth, ' ');
     for (const auto& [name, m] : columns)
         out += Padded(name, Width);
     out += "\n";
-    row("staked", [](const RCMachineMeters& m) { return m.staked; });
-    for (int i = 0; i < CoinSourceCount; ++i)
-        row(std::string("paid ") + SourceNames[static_cast<std::size_t>(i)],
-            [i](const RCMachineMeters& m) { return m.paid[static_cast<std::size_t>(i)]; });
-    row("paid in all", [](const RCMachineMeters& m) { return m.totalPaid(); });
-    row("gamble lost", [](const RCMachineMeters& m) { return m.gambleLost; });
-    for (const Counter& c : Counters)
-        row(c.name, [&c](const RCMachineMeters& m) { return m.*c.field; });
+    for (const auto& [label, value] : rows) {
+        out += label + std::string(labelWidth - label.size(), ' ');
+        for (const auto& [name, m] : columns)
+            out += Padded(std::to_string(value(m)), Width);
+        out += "\n";
+    }
     out += "bank " + CoinsText(meters.bank) + " = start " + CoinsText(meters.start) + " + paid " +
            CoinsText(meters.Total().totalPaid()) + " - staked " + CoinsText(meters.Total().staked) + ": ";
     const auto violation = meters.FirstViolation();
