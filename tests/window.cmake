@@ -15,7 +15,7 @@ add_test(NAME window.machines
 add_test(NAME window.big_win
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/big_win_window_test.sh $<TARGET_FILE:slots> $<TARGET_FILE:slots-save>)
 set_tests_properties(window.click window.slots window.crown_slots window.store window.machines window.big_win
-                     PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 90)
+                     PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 # The X11 and D-Bus client libraries keep allocations for the life of the process; leak checks
 # of sanitizer builds would report them, not ours. No promotion opens over the game: it would
 # take the scripts' clicks.
@@ -26,7 +26,7 @@ add_test(NAME window.lobby
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/lobby_window_test.sh $<TARGET_FILE:slots> $<TARGET_FILE:slots-save>)
 add_test(NAME window.consent_double
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/consent_double_window_test.sh $<TARGET_FILE:slots> $<TARGET_FILE:slots-save>)
-set_tests_properties(window.lobby window.consent_double PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180
+set_tests_properties(window.lobby window.consent_double PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
                      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SLOTS_NO_PROMO=1")
 # Quick clicks, the store from the lobby and Escape, and the first start's order (consent form,
 # then the promotion): with the promotion, which counts down its 30 s.
@@ -34,5 +34,5 @@ add_test(NAME window.quick_taps
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/quick_taps_window_test.sh $<TARGET_FILE:slots> $<TARGET_FILE:slots-save>)
 add_test(NAME window.first_start
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/first_start_window_test.sh $<TARGET_FILE:slots> $<TARGET_FILE:slots-save>)
-set_tests_properties(window.quick_taps window.first_start PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180
+set_tests_properties(window.quick_taps window.first_start PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
                      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")

@@ -3,6 +3,7 @@
 #include "uikit/BackStack.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -60,6 +61,8 @@ void ModalPanel::Animate(bool open)
         if (!open)
             if (auto* g = panel->group.get())
                 g->blocksRaycasts(false);
+        // Scripts that drive a window wait for these lines rather than for the animation's time.
+        engine::Log::Info("[ModalPanel] " + panel->gameObject()->name() + (open ? " is open" : " is closed"));
         (open ? panel->onOpened : panel->onClosed).Raise();
     };
     auto* g = group.get();

@@ -158,9 +158,13 @@ int RCGameStore::Scale(engine::Ease ease)
         return 0;
     const bool opening = ease == engine::Ease::OutBack;
     b->transform()->localScale(opening ? engine::Vector3::zero() : engine::Vector3::one());
+    // Scripts that drive a window wait for these lines rather than for the animation's time.
     _scaleId = engine::Tween::Scale(b, opening ? engine::Vector3::one() : engine::Vector3::zero(), duration)
                    .SetEase(ease)
                    .SetIgnoreTimeScale()
+                   .SetOnComplete([opening] {
+                       engine::Log::Info(opening ? "[RCGameStore] The store stands open" : "[RCGameStore] The store is closed");
+                   })
                    .id();
     return _scaleId;
 }

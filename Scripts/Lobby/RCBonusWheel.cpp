@@ -9,6 +9,7 @@
 #include "Slots/RCGlowAnimation.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
@@ -92,9 +93,11 @@ void RCBonusWheelAnimation::Appear()
     engine::Tween::Cancel(_scaleId);
     if (engine::GameObject* board = content.get()) {
         board->transform()->localScale(engine::Vector3::zero());
+        // Scripts that drive a window wait for this line rather than for the animation's time.
         _scaleId = engine::Tween::Scale(board, engine::Vector3::one(), duration)
                        .SetEase(engine::Ease::OutBack)
                        .SetIgnoreTimeScale()
+                       .SetOnComplete([] { engine::Log::Info("[RCBonusWheel] The wheel stands open"); })
                        .id();
     }
 }
@@ -264,6 +267,7 @@ void RCBonusWheel::OnSpin()
     }
     const float angle = wheel ? wheel->localEulerAngles().z : 0.0f;
     Rotate(TurnAmount(rotate, index, angle), duration);
+    engine::Log::Info("[RCBonusWheel] The wheel turns");
 }
 
 void RCBonusWheel::Rotate(float amount, float seconds)

@@ -490,6 +490,7 @@ Routine PromoOverlay::CountdownRoutine()
         if (auto* image = button->GetComponent<Image>())
             image->color({0.4f, 0.4f, 0.4f, 0.8f});
     }
+    Log::Info("[Promo] The countdown is over; Skip and No thanks close it");
 }
 
 Routine PromoOverlay::FadeIn()
@@ -573,6 +574,7 @@ Routine PromoOverlay::DismissRoutine()
     _screenshot.reset();
     _blurMat.reset();
     Object::Destroy(gameObject());
+    Log::Info("[Promo] The promotion has gone");
 }
 
 } // namespace Tessaly::Promo

@@ -16,6 +16,7 @@
 #endif
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/device/ScreenCapture.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
@@ -109,8 +110,13 @@ void RCAlert::ScaleActionCompleted()
 {
     if (engine::GameObject* t = _title.get())
         MoveAction(t, _titleShowPosition, nullptr);
+    // Logged for the window tests, which press the board's buttons once they stand still.
+    engine::Ref<RCAlert> self(this);
     if (engine::GameObject* b = _board.get())
-        MoveAction(b, _boardShowPosition, nullptr);
+        MoveAction(b, _boardShowPosition, [self] {
+            if (RCAlert* alert = self.get())
+                engine::Log::Info("[RCAlert] " + alert->gameObject()->name() + " stands open");
+        });
 }
 
 void RCAlert::Disappear(Action completion)

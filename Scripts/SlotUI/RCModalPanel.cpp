@@ -5,6 +5,7 @@
 #include "uikit/BackStack.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
@@ -142,9 +143,16 @@ void RCModalPanel::Scale(engine::Ease ease)
         return;
     const bool showing = ease == engine::Ease::OutBack;
     b->transform()->localScale(showing ? engine::Vector3::zero() : engine::Vector3::one());
+    // Scripts that drive a window wait for these lines rather than for the animation's time.
+    const engine::Ref<RCModalPanel> self(this);
     _scaleId = engine::Tween::Scale(b, showing ? engine::Vector3::one() : engine::Vector3::zero(), duration)
                    .SetEase(ease)
                    .SetIgnoreTimeScale()
+                   .SetOnComplete([self, showing] {
+                       if (RCModalPanel* panel = self.get())
+                           engine::Log::Info("[RCModalPanel] " + panel->gameObject()->name()
+                                             + (showing ? " stands open" : " is closed"));
+                   })
                    .id();
 }
 

@@ -8,6 +8,7 @@
 #include "uikit/BackStack.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/device/Application.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/tween/Tween.h"
@@ -55,6 +56,9 @@ void RCSettingsPanelSmall::Scale(float to)
     _scaleId = engine::Tween::Scale(gameObject(), engine::Vector3::one() * to, duration)
                    .SetEase(to > 0 ? engine::Ease::OutBack : engine::Ease::InBack)
                    .SetIgnoreTimeScale()
+                   // Scripts that drive a window wait for this line rather than for the animation's time.
+                   .SetOnComplete([to] { engine::Log::Info(to > 0 ? "[RCSettingsPanelSmall] The menu stands open"
+                                                                  : "[RCSettingsPanelSmall] The menu is closed"); })
                    .id();
 }
 

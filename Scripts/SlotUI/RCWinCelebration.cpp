@@ -1,10 +1,10 @@
 #include "SlotUI/RCWinCelebration.h"
 
-#include "Console/DConsole.h"
 #include "Game/RCSoundManager.h"
 #include "Game/RCUtilities.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/device/Input.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/tween/Tween.h"
@@ -156,7 +156,7 @@ void RCWinCelebration::Open(Tier tier, float win)
                 _shower->transform()->SetSiblingIndex(0); // behind the words
     if (RCSoundManager* sounds = RCSoundManager::instance.get())
         sounds->Play(SoundOf(tier));
-    DConsole::Log(std::string("[RCWinCelebration] ") + TitleOf(tier) + " " + RCUtilities::LabelText(win, false, false)
+    engine::Log::Info(std::string("[RCWinCelebration] ") + TitleOf(tier) + " " + RCUtilities::LabelText(win, false, false)
                   + " counts up");
 }
 
@@ -186,7 +186,7 @@ void RCWinCelebration::OnTap()
         return;
     if (!_atTotal) {
         AtTotal();
-        DConsole::Log("[RCWinCelebration] A tap skipped to the total");
+        engine::Log::Info("[RCWinCelebration] A tap skipped to the total");
     } else {
         Close();
     }
@@ -211,7 +211,7 @@ void RCWinCelebration::Close()
         _fadeId = engine::Tween::Alpha(group, 0.0f, 0.3f).id();
     }
     _tier = Tier::None;
-    DConsole::Log("[RCWinCelebration] Closed");
+    engine::Log::Info("[RCWinCelebration] Closed");
     if (auto next = std::move(_next)) {
         _next = nullptr;
         next();

@@ -20,6 +20,7 @@
 #include "Game/RCSoundManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -66,6 +67,7 @@ void RCReels::Start()
         pays.Set(data.type, data.rule);
     _evaluator = RCGridEvaluator(lines, pays);
     enable(true);
+    engine::Log::Info("[RCReels] The reels are ready");
 }
 
 void RCReels::OnDestroy() { CreditUnpaid(); }
@@ -252,8 +254,11 @@ void RCReels::FindPayLines()
     const Paylines result = matcher->GetPayLines(_evaluator, Grid(), _freeGame);
     if (!result.empty()) {
         CalculateResult(result);
+        // After the result is handed on, so a celebration it opens is logged before this line.
+        engine::Log::Info("[RCReels] The spin ended with a win");
         return;
     }
+    engine::Log::Info("[RCReels] The spin ended without a win");
     if (_freeGame)
         FreeGameAutoSpin();
     if (_autoSpin && !_freeGame)

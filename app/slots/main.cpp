@@ -50,6 +50,7 @@ void PrintHelp()
               "  --scene NAME       open the scene NAME after start-up (for example CrownSlots)\n"
               "  --seed N           seed the random draws, to replay a session (tests and tools)\n"
               "  --debug            turn on the debug console and logging\n"
+              "  --log              write the game's log to standard error (as --debug does, without its console)\n"
               "  --no-promo         do not show the promotion at start (also SLOTS_NO_PROMO=1)\n"
               "  --diagnostics LIST place diagnostic checkers (NAME,NAME... or all) for support and QA\n"
               "  --help             show this help and exit\n"
@@ -120,6 +121,7 @@ struct Options {
     int frames = -1;
     bool headless = false;
     bool debug = false;
+    bool log = false;
     bool promo = true;
     std::string screenshot;
     std::string dataDir;
@@ -162,6 +164,8 @@ int Parse(int argc, char** argv, Options& options)
             options.headless = true;
         } else if (arg == "--debug") {
             options.debug = true;
+        } else if (arg == "--log") {
+            options.log = true;
         } else if (arg == "--no-promo") {
             options.promo = false;
         } else if (arg == "--frames" && hasValue) {
@@ -242,7 +246,7 @@ int main(int argc, char** argv)
     engine::Application::productName("Slots");
     engine::Application::version(SLOTS_VERSION);
     Config::isDebug = options.debug;
-    engine::Log::SetEchoInfo(options.debug);
+    engine::Log::SetEchoInfo(options.debug || options.log);
 
     // One copy per data folder, held until the process ends: a second copy would save over the
     // first one's progress, so it does not start.
@@ -285,6 +289,9 @@ int main(int argc, char** argv)
             Tessaly::Promo::PromoOverlayBootstrap::Register();
         CatchStopSignals();
         content::RegisterGameScenes();
+        // Scripts that drive the window wait for this line before they click.
+        engine::SceneManager::sceneLoaded().Subscribe(
+            [](engine::Scene& scene) { engine::Log::Info("[Scenes] " + scene.name() + " is loaded"); });
         DiagnosticsInstaller::Register(options.diagnostics);
         if (!options.scene.empty()) {
             if (!engine::SceneManager::CanStreamedLevelBeLoaded(options.scene)) {

@@ -181,9 +181,11 @@ protected:
         if (auto* text = count.get())
             text->text(remaining > 0 ? "Reward in " + std::to_string(static_cast<int>(remaining + 0.999)) + " s"
                                      : "Reward earned");
-        if (remaining <= 0)
+        if (remaining <= 0) {
             if (auto* caption = closeCaption.get())
                 caption->text("Close");
+            engine::Log::Info("[SandboxAds] The video is over: closing it now earns the reward");
+        }
     }
 };
 

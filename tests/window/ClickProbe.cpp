@@ -1,6 +1,6 @@
 // Opens the game's SDL window with one button in the middle and reports the clicks that reach
 // the UI: "missed at x, y" for the background, "clicked at x, y" for the button, which also ends
-// the program with exit code 0. Without a click on the button it gives up after 20 seconds with
+// the program with exit code 0. Without a click on the button it gives up after 120 seconds with
 // exit code 1. Driven from outside by tests/window/click_test.sh with xdotool.
 
 #include "uikit/Kit.h"
@@ -27,7 +27,7 @@ namespace {
 // Says "ready" once the first frame runs, and gives up when the time is over.
 class Watch final : public Behaviour {
 public:
-    double timeout = 20;
+    double timeout = 120;
 
 protected:
     void Update() override

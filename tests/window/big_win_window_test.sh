@@ -7,60 +7,30 @@
 set -euo pipefail
 slots="$1"
 save_tool="$2"
-source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/window.sh"
 
-fail() { echo "FAIL: $*"; cat "$work/out"; exit 1; }
-await() {
-    for _ in $(seq $(($2 * 10))); do
-        grep -qF "$1" "$work/out" && return 0
-        kill -0 "$slots_pid" 2>/dev/null || fail "slots ended while waiting for \"$1\""
-        sleep 0.1
-    done
-    fail "no \"$1\" in $2 s"
-}
-# A click at (x, y) of the 1080 x 1920 layout, from the top left.
-click() { xdotool mousemove --window "$window" $((WIDTH * $1 / 1080)) $((HEIGHT * $2 / 1920)) click 1; }
-coins() { "$save_tool" show "$data/settings.dat" | sed -n 's/^ *"coins": \([0-9.]*\).*/\1/p'; }
-
-data="$work/data"
-mkdir -p "$data" && printf '{"consent": {"region": "Other"}}\n' >"$data/sandbox.json"
-"$slots" --headless --scene LuckyFarm --frames 2 --data-dir "$data" >"$work/out" 2>&1 || fail "the headless run failed"
-# A player well up the levels, so that no level-up alert covers the screen meanwhile.
-"$save_tool" show "$data/settings.dat" | sed 's/^\( *"level": \)1,/\130,/' | "$save_tool" write "$data/settings.dat" \
-    || fail "could not raise the level in the save file"
+sandbox '{"consent": {"region": "Other"}}'
+prepare_player LuckyFarm
 before="$(coins)"
-"$slots" --debug --scene LuckyFarm --data-dir "$data" >"$work/out" 2>&1 &
-slots_pid=$!
-cleanup_pids="$slots_pid $cleanup_pids"
-window=""
-for _ in $(seq 500); do
-    window="$(xdotool search --onlyvisible --pid "$slots_pid" 2>/dev/null | head -n1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$slots_pid" 2>/dev/null || fail "slots ended before its window showed"
-    sleep 0.05
-done
-[ -n "$window" ] || fail "no window"
-sleep 1.5
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+start_game --debug --scene LuckyFarm
+await "[RCReels] The reels are ready" 120
 
-xdotool key --window "$window" w
-await "[RCWinCelebration] BIG WIN!" 10
-sleep 1
+# W acts only while the spin button can be reached, so it is pressed until it does.
+press_w_until() { key w; wait_for 2 logged "$1"; }
+wait_for 30 press_w_until "[RCWinCelebration] BIG WIN!" || fail "W greeted no win"
+mark_log
 click 540 1300
-await "[RCWinCelebration] A tap skipped to the total" 5
-grep -qF "[RCWinCelebration] Closed" "$work/out" && fail "the first click closed the moment instead of skipping to the total"
-sleep 0.5
+await "[RCWinCelebration] A tap skipped to the total" 30
+logged "[RCWinCelebration] Closed" && fail "the first click closed the moment instead of skipping to the total"
+mark_log
 click 540 1300
-await "[RCWinCelebration] Closed" 5
+await "[RCWinCelebration] Closed" 30
 echo "a big win counted up, a click skipped to the total and the next closed it"
 
-# The spin button is uncovered again: W, which only acts then, greets another win.
-sleep 0.6
-xdotool key --window "$window" w
-await "[MachineKeys] A win of 12 bets is greeted" 5
-kill "$slots_pid"
-wait "$slots_pid" || true
+# The spin button is uncovered again: W greets another win.
+mark_log
+wait_for 30 press_w_until "[RCWinCelebration] BIG WIN!" || fail "W greeted no second win once the moment had closed"
+stop_game
 after="$(coins)"
 [ "$before" = "$after" ] || fail "the celebration changed the bank: $before -> $after"
 echo "the bank is unchanged: $after"

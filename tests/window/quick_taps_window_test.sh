@@ -7,92 +7,57 @@
 set -euo pipefail
 slots="$1"
 save_tool="$2"
-source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/window.sh"
 
-data="$work/data"
-save() { "$save_tool" show "$data/settings.dat" 2>/dev/null; }
-field() { save | sed -n "s/^ *\"$1\": \(.*\)$/\1/p" | sed 's/,$//'; }
-coins() { field coins; }
-fail() { echo "FAIL: $*"; cat "$work/out"; exit 1; }
-alive() { kill -0 "$slots_pid" 2>/dev/null || fail "slots ended"; }
-wait_for() {
-    local tries=$(($1 * 4))
-    shift
-    for _ in $(seq "$tries"); do
-        "$@" && return 0
-        alive
-        sleep 0.25
-    done
-    return 1
-}
-is() { [ "$(field "$1")" = "$2" ]; }
-grep_out() { grep -q "$1" "$work/out"; }
-click() { xdotool mousemove --window "$window" $((WIDTH * $1 / 1080)) $((HEIGHT * $2 / 1920)) click 1; }
-escape() { xdotool key --window "$window" Escape; }
+escape() { key Escape; }
 
-mkdir -p "$data"
-cat >"$data/sandbox.json" <<'JSON'
-{"consent": {"region": "Other"},
- "ads": {"directNet": {"interstitialFailure": "NoFill"}, "mediationNet": {"interstitialFailure": "No fill"}}}
-JSON
+sandbox '{"consent": {"region": "Other"},
+ "ads": {"directNet": {"interstitialFailure": "NoFill"}, "mediationNet": {"interstitialFailure": "No fill"}}}'
 unset SLOTS_NO_PROMO
 shot=()
 [ -n "${SHOTS_DIR:-}" ] && mkdir -p "$SHOTS_DIR" && shot=(--screenshot "$SHOTS_DIR/lobby_store.png")
-"$slots" --data-dir "$data" "${shot[@]}" >"$work/out" 2>&1 &
-slots_pid=$!
-cleanup_pids="$slots_pid $cleanup_pids"
-window=""
-for _ in $(seq 600); do
-    window="$(xdotool search --onlyvisible --pid "$slots_pid" 2>/dev/null | head -n1 || true)"
-    [ -n "$window" ] && [ -s "$data/settings.dat" ] && break
-    alive
-    sleep 0.05
-done
-[ -n "$window" ] || fail "no window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+start_game "${shot[@]}"
 
-# The promotion shows once the lobby stands and the consent service has said no form is needed
-# (within 2 s of the window here, several on a loaded machine); its countdown is 30 s.
-sleep 42
+# The promotion shows once the lobby stands and the consent service has said no form is needed;
+# its countdown is 30 s. One quick click on Skip then takes it away.
+await "[Promo] The promotion shows" 120
+await "[Promo] The countdown is over" 120
+wait_for 30 coins_not "" || fail "no balance in the save file"
 start="$(coins)"
+mark_log
 click 160 1840
-sleep 1
-click 540 1827
-wait_for 4 is coins "$((start + 1000))" || fail "a quick click on \"Skip\" left the promotion over the lobby (coins $(coins))"
+await "[Promo] The promotion has gone" 30
+click_until 30 540 1827 is coins "$((start + 1000))" || fail "the daily reward did not pay once the promotion had gone (coins $(coins))"
 echo "a quick click on Skip took the promotion away: the daily reward paid $start -> $(coins)"
 
 is sound true || fail "the sound starts off"
+mark_log
 click 945 60
-sleep 0.8
+await "[RCSettingsPanelSmall] The menu stands open" 30
 click 840 250
-wait_for 4 is sound false || fail "a quick click on the menu button's left half did not open the menu (sound $(field sound))"
+wait_for 10 is sound false || fail "a quick click on the menu button's left half did not open the menu (sound $(field sound))"
 echo "a quick click on the menu button opened the menu; its Sound switch turned the sound off"
 
 paid="$(coins)"
+sheet_open() { mark_log; click 540 560; await "[ModalPanel] Sheet is open" 30; }
+mark_log
 click 200 75
-sleep 1.5
-click 540 560
-sleep 1.5
+await "[RCGameStore] The store stands open" 30
+sheet_open
+mark_log
 escape
-sleep 1
-click 540 560
-sleep 1.5
+await "[ModalPanel] Sheet is closed" 30
+sheet_open
 click 750 1255
-wait_for 5 is coins "$((paid + 5000))" || fail "the balance's store did not sell its first pack (coins $(coins), from $paid)"
+wait_for 30 is coins "$((paid + 5000))" || fail "the balance's store did not sell its first pack (coins $(coins), from $paid)"
+await "[ModalPanel] Sheet is closed" 30
 echo "a quick click on the balance opened the store; Escape cancelled the sheet, then Buy paid: $paid -> $(coins)"
-sleep 1.5
+mark_log
 escape
-sleep 1
-# With the store gone the free gift takes a click (while it fades, the clicks land on its board).
+await "[RCGameStore] The store is closed" 30
+# With the store gone the free gift takes a click (while the background fades, the clicks land
+# on its board).
 bought="$(coins)"
-gift_paid() {
-    for _ in $(seq 5); do
-        click 810 346
-        wait_for 2 is coins "$((bought + 2500))" && return 0
-    done
-    return 1
-}
-gift_paid || fail "Escape left the coin store over the lobby (coins $(coins))"
+click_until 30 810 346 is coins "$((bought + 2500))" || fail "Escape left the coin store over the lobby (coins $(coins))"
 echo "Escape closed the store: the free gift paid $bought -> $(coins)"
-kill "$slots_pid"
-wait "$slots_pid" || true
+stop_game

@@ -5,28 +5,28 @@
 # drawn and presented without it (no Mesa loaded, none of its threads).
 set -euo pipefail
 slots="$1"
-source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/window.sh"
 
-# About two seconds of frames in real time.
-"$slots" --frames 120 --data-dir "$work/data" --screenshot "$work/shot.png" >"$work/out" 2>&1 &
+# About two seconds of frames in real time; the process is looked at once the lobby is loaded,
+# which is frames after the window was first presented.
+"$slots" --log --frames 120 --data-dir "$data" --screenshot "$work/shot.png" >"$out" 2>&1 &
 slots_pid=$!
 cleanup_pids="$slots_pid $cleanup_pids"
-title=""
-for _ in $(seq 200); do
-    window="$(xdotool search --onlyvisible --pid "$slots_pid" 2>/dev/null | head -n1 || true)"
-    if [ -n "$window" ]; then
-        title="$(xdotool getwindowname "$window")"
-        sleep 0.3 # a few frames presented
-        gl_threads="$(cat /proc/"$slots_pid"/task/*/comm 2>/dev/null | grep -c llvmpipe || true)"
-        gl_libraries="$(grep -cE 'libGLX|_dri\.so|libLLVM' /proc/"$slots_pid"/maps 2>/dev/null || true)"
-        break
-    fi
-    kill -0 "$slots_pid" 2>/dev/null || break
-    sleep 0.02
-done
+wait_for 120 window_shown || fail "no window within 120 s"
+title="$(xdotool getwindowname "$window")"
+# The lobby comes frames after the first one presented; on a slow machine the run may be over
+# by then, and there is no process left to look at.
+lobby_or_end() { logged "[Scenes] GameLobby is loaded" || ! kill -0 "$slots_pid" 2>/dev/null; }
+pid="$slots_pid"
+slots_pid="" # its end is no failure here
+wait_for 120 lobby_or_end || fail "the lobby did not load within 120 s"
+slots_pid="$pid"
+gl_threads="$(cat /proc/"$slots_pid"/task/*/comm 2>/dev/null | grep -c llvmpipe || true)"
+gl_libraries="$(grep -cE 'libGLX|_dri\.so|libLLVM' /proc/"$slots_pid"/maps 2>/dev/null || true)"
 status=0
 wait "$slots_pid" || status=$?
-cat "$work/out"
+slots_pid=""
+cat "$out"
 [ "$status" -eq 0 ] || { echo "FAIL: slots ended with $status"; exit 1; }
 [ "$title" = "Slots" ] || { echo "FAIL: no window titled Slots (found '$title')"; exit 1; }
 [ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] \
