@@ -1,100 +1,139 @@
-// The Ruby Crown machine while its reels spin: one rendered frame at 540x960 with SDL's
-// software renderer (offscreen, as --headless --screenshot draws), and one headless frame
-// without drawing while auto-spin runs (its inverse is the frames per second the machine can
-// simulate). Each iteration is one frame; a new spin starts whenever the reels stop.
+// Rendered frames of the machines with SDL's software renderer (offscreen, as --headless
+// --screenshot draws), at 540x960 and 1080x1920, against a plain copy of a full-frame texture
+// onto a target of the same size in the same run (what no frame can beat by much):
+//   MachineFrameWhileSpinning  each machine while its reels spin (no consent form asked for);
+//                              the alerts and bonuses a spin opens are played (MachinePlay.h)
+//   ConsentFrame               Ruby Crown with the consent form over its blurred backdrop
+//   LobbyFrame                 the lobby as the game starts (nothing moves but a badge's pulse)
+//   FullFrameTextureCopy       the baseline
+// One iteration is one frame. A headless Ruby Crown frame without drawing is measured too.
+// With SLOTS_BENCH_SHOTS naming a folder, each case saves its picture there at fixed steps
+// (the machine standing, then spinning), so two builds can be compared pixel for pixel.
 
-#include "content/scenes/Bootstrap.h"
-#include "content/scenes/CrownSlots.h"
-
-#include "Game/RCGameSettings.h"
-#include "Slots/RCRCReels.h"
+#include "MachinePlay.h"
 
 #include "engine/backend/sdl/SdlBackend.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/device/Application.h"
-#include "engine/device/Screen.h"
+#include "engine/device/ScreenCapture.h"
+#include "engine/media/Texture.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
-// The game as it starts, on a data folder of its own that keeps the drawn art between runs,
-// on a screen of the given size (the engine's default when none).
-RCRCReels* OpenMachine(int screenWidth = 0, int screenHeight = 0)
+struct Size {
+    int width, height;
+};
+const Size Sizes[] = {{540, 960}, {1080, 1920}};
+
+void SaveShot(const engine::SdlBackend& backend, const std::string& name)
 {
-    engine::Log::SetEcho(false);
-    engine::Engine::Reset();
-    // The reset forgets the size the backend gave the screen.
-    if (screenWidth > 0 && screenHeight > 0) {
-        engine::Screen::width(screenWidth);
-        engine::Screen::height(screenHeight);
-    }
-    const auto folder = std::filesystem::temp_directory_path() / "slots-bench-crown";
-    std::filesystem::create_directories(folder);
-    std::filesystem::remove(folder / "settings.dat");
-    engine::Application::persistentDataPath(folder.string());
-    engine::Random::InitState(7);
-    content::RegisterGameScenes();
-    content::OpenAfterBootstrap(content::CrownSlotsScene); // as --scene CrownSlots does
-    engine::SceneManager::LoadScene(content::BootstrapScene);
-    for (int i = 0; i < 4; ++i)
-        engine::Engine::Frame(1.0 / 60);
-    auto* reels = engine::Object::FindObjectOfType<RCRCReels>();
-    if (RCGameSettings* settings = RCGameSettings::instance.get())
-        settings->SetBankOutsidePlay(1e9f); // never short of coins while measuring
-    return reels;
+    const char* folder = std::getenv("SLOTS_BENCH_SHOTS");
+    if (!folder || !*folder)
+        return;
+    if (const auto frame = backend.CaptureFrame())
+        engine::ScreenCapture::SaveAsPng(*frame, std::string(folder) + "/" + name + ".png");
 }
 
-void KeepSpinning(RCRCReels* reels)
+void DrawFrames(benchmark::State& state, const char* scene, Size size, bool consentForm)
 {
-    if (reels && reels->enable())
-        reels->Spin();
-}
-
-void BM_CrownFrameWhileSpinning(benchmark::State& state)
-{
+    const std::string name = std::string(scene ? scene : "Lobby") + (consentForm ? "-consent-" : "-")
+                           + std::to_string(size.width) + "x" + std::to_string(size.height);
+    state.SetLabel(name);
     engine::SdlBackendOptions options;
     options.offscreen = true;
     options.audio = false;
+    options.width = size.width;
+    options.height = size.height;
     {
         engine::SdlBackend backend(options);
-        RCRCReels* reels = OpenMachine(options.width, options.height);
-        if (!reels) {
+        RCReels* reels = bench::OpenMachine(scene, {consentForm, size.width, size.height});
+        if (scene && !reels) {
             state.SkipWithError("the machine did not open");
             return;
         }
-        KeepSpinning(reels);
-        for (int i = 0; i < 10; ++i) {
-            engine::Engine::Frame(1.0 / 60);
-            backend.Present(); // uploads outside the measurement
-        }
-        for (auto _ : state) {
-            KeepSpinning(reels);
+        const bench::MachinePlayer player{reels};
+        const auto step = [&] {
+            if (reels && !consentForm)
+                player.Play();
             engine::Engine::Frame(1.0 / 60);
             backend.Present();
-        }
+        };
+        engine::Engine::Frame(1.0 / 60);
+        backend.Present();
+        SaveShot(backend, name + "-standing");
+        for (int i = 0; i < 10; ++i)
+            step(); // uploads and first bakes outside the measurement
+        SaveShot(backend, name + "-spinning");
+        for (auto _ : state)
+            step();
         engine::Engine::Reset();
     }
     engine::Log::SetEcho(true);
 }
-BENCHMARK(BM_CrownFrameWhileSpinning)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_MachineFrameWhileSpinning(benchmark::State& state)
+{
+    DrawFrames(state, bench::Machines[state.range(0)], Sizes[state.range(1)], false);
+}
+BENCHMARK(BM_MachineFrameWhileSpinning)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ConsentFrame(benchmark::State& state)
+{
+    DrawFrames(state, content::CrownSlotsScene, Sizes[state.range(0)], true);
+}
+BENCHMARK(BM_ConsentFrame)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_LobbyFrame(benchmark::State& state) { DrawFrames(state, nullptr, Sizes[state.range(0)], false); }
+BENCHMARK(BM_LobbyFrame)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// A frame-sized texture copied 1:1 without blending onto a surface of the frame's format.
+void BM_FullFrameTextureCopy(benchmark::State& state)
+{
+    const Size size = Sizes[state.range(0)];
+    state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                                        size.width, size.height)
+                                    : nullptr;
+    if (!texture) {
+        state.SkipWithError(SDL_GetError());
+    } else {
+        std::vector<Uint32> pixels(static_cast<std::size_t>(size.width) * size.height);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = 0xFF000000u | static_cast<Uint32>(i * 2654435761u >> 8);
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), size.width * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        for (auto _ : state) {
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+            SDL_RenderFlush(renderer);
+        }
+    }
+    if (texture)
+        SDL_DestroyTexture(texture);
+    if (renderer)
+        SDL_DestroyRenderer(renderer);
+    if (surface)
+        SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_FullFrameTextureCopy)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_CrownHeadlessAutoSpinFrame(benchmark::State& state)
 {
-    RCRCReels* reels = OpenMachine();
+    RCReels* reels = bench::OpenMachine(content::CrownSlotsScene);
     if (!reels) {
         state.SkipWithError("the machine did not open");
         return;
     }
+    const bench::MachinePlayer player{reels};
     reels->SetAutoSpin(true);
     for (auto _ : state) {
-        KeepSpinning(reels);
+        player.Play();
         engine::Engine::Frame(1.0 / 60);
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
