@@ -120,8 +120,8 @@ void Decorate(engine::Image* image, const PanelStyle& style)
     } else {
         image->color(Color::white());
         auto* gradient = image->gameObject()->AddComponent<VerticalGradient>();
-        gradient->top = style.fill.top;
-        gradient->bottom = style.fill.bottom;
+        gradient->top(style.fill.top);
+        gradient->bottom(style.fill.bottom);
     }
     // After the gradient, so the shadow keeps its own colour.
     if (style.shadowColor.a > 0) {
@@ -252,7 +252,7 @@ void VerticalGradient::ModifyMesh(engine::UIMesh& mesh)
     for (engine::UIMeshPart& part : mesh.parts)
         for (engine::UIVertex& v : part.vertices) {
             const float t = r.height > 0 ? engine::math::Clamp01((r.yMax() - v.position.y) / r.height) : 0;
-            v.color = v.color * Color::Lerp(top, bottom, t);
+            v.color = v.color * Color::Lerp(_top, _bottom, t);
         }
 }
 

@@ -163,10 +163,16 @@ engine::Slider* Slider(engine::Transform* parent, std::string name, const Frame&
 // colour between their vertices.
 class VerticalGradient final : public engine::BaseMeshEffect {
 public:
-    engine::Color top = engine::Color::white();
-    engine::Color bottom = engine::Color::white();
+    engine::Color top() const { return _top; }
+    void top(engine::Color value) { Change(_top, value); }
+    engine::Color bottom() const { return _bottom; }
+    void bottom(engine::Color value) { Change(_bottom, value); }
 
     void ModifyMesh(engine::UIMesh& mesh) override;
+
+private:
+    engine::Color _top = engine::Color::white();
+    engine::Color _bottom = engine::Color::white();
 };
 
 } // namespace uikit

@@ -296,8 +296,8 @@ void PromoOverlay::CreateCTAButton()
     auto* image = object->AddComponent<Image>();
     image->color(Color::white());
     auto* gradient = object->AddComponent<UIGradient>();
-    gradient->topColor = {0.2f, 0.8f, 0.2f, 1};
-    gradient->bottomColor = {0.1f, 0.6f, 0.1f, 1};
+    gradient->topColor({0.2f, 0.8f, 0.2f, 1});
+    gradient->bottomColor({0.1f, 0.6f, 0.1f, 1});
     ctaButton = object->AddComponent<Button>();
     ctaButton->targetGraphic(image);
     ctaButton->onClick.Subscribe([this] { OnCTAClicked(); });

@@ -33,10 +33,10 @@ void UIGradient::ModifyVertices(std::vector<engine::UIVertex*>& vertices) const
     const float span = highest - lowest;
     for (engine::UIVertex* v : vertices) {
         const float t = engine::math::Clamp01((v->position.y - lowest) / span);
-        const engine::Color tint{bottomColor.r + (topColor.r - bottomColor.r) * t,
-                                 bottomColor.g + (topColor.g - bottomColor.g) * t,
-                                 bottomColor.b + (topColor.b - bottomColor.b) * t,
-                                 bottomColor.a + (topColor.a - bottomColor.a) * t};
+        const engine::Color tint{_bottomColor.r + (_topColor.r - _bottomColor.r) * t,
+                                 _bottomColor.g + (_topColor.g - _bottomColor.g) * t,
+                                 _bottomColor.b + (_topColor.b - _bottomColor.b) * t,
+                                 _bottomColor.a + (_topColor.a - _bottomColor.a) * t};
         v->color = v->color * tint;
     }
 }

@@ -5,6 +5,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 namespace engine {
 
 void UIMeshPart::AddQuad(Rect r, Color color, Rect uv)
@@ -89,6 +93,82 @@ UIMesh Graphic::BuildMesh() const
         if (effect->isActiveAndEnabled())
             effect->ModifyMesh(mesh);
     return mesh;
+}
+
+namespace {
+// Versions come from one counter, so that no two meshes share one.
+std::uint64_t NextMeshVersion()
+{
+    static std::uint64_t last = 0;
+    return ++last;
+}
+} // namespace
+
+const UIMesh& Graphic::mesh() const
+{
+    const Rect rect = rectTransform()->rect();
+    const std::uint64_t dependencies = MeshDependencies();
+    if (!_meshDirty && _meshVersion != 0 && rect == _meshRect && dependencies == _meshDependencies)
+        return _mesh;
+    UIMesh built = BuildMesh(); // a throw leaves it dirty, to be tried again
+    _meshDirty = false;
+    _meshRect = rect;
+    _meshDependencies = dependencies;
+    // A property set back and forth, or a rectangle that moved and came back, shows the same.
+    if (_meshVersion == 0 || !(built == _mesh)) {
+        _mesh = std::move(built);
+        _meshVersion = NextMeshVersion();
+    }
+    return _mesh;
+}
+
+std::uint64_t Graphic::meshVersion() const
+{
+    mesh();
+    return _meshVersion;
+}
+
+const std::shared_ptr<const UIScreenMesh>& Graphic::ScreenMesh(const Matrix4x4& toWorld, Color tint, float alpha) const
+{
+    const std::uint64_t version = meshVersion();
+    const ScreenKey key{version, toWorld, tint, alpha};
+    if (_screenMesh && key.meshVersion == _screenKey.meshVersion && key.tint == _screenKey.tint
+        && key.alpha == _screenKey.alpha && std::equal(std::begin(key.toWorld.m), std::end(key.toWorld.m), std::begin(_screenKey.toWorld.m)))
+        return _screenMesh;
+    auto screen = std::make_shared<UIScreenMesh>();
+    screen->mesh = _mesh;
+    screen->meshVersion = version;
+    screen->version = NextMeshVersion();
+    for (UIMeshPart& part : screen->mesh.parts)
+        for (UIVertex& v : part.vertices) {
+            v.position = toWorld.MultiplyPoint(v.position);
+            v.color = v.color * tint;
+            v.color.a *= alpha;
+        }
+    // Parts no 8-bit target would show cost the renderer a full pass over their pixels.
+    std::erase_if(screen->mesh.parts, [](const UIMeshPart& part) {
+        return std::all_of(part.vertices.begin(), part.vertices.end(),
+                           [](const UIVertex& v) { return v.color.a < InvisibleAlpha; });
+    });
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const UIMeshPart& part : screen->mesh.parts)
+        for (const UIVertex& v : part.vertices) {
+            x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+        }
+    if (x1 >= x0 && y1 >= y0)
+        screen->bounds = {x0, y0, x1 - x0, y1 - y0};
+    _screenKey = key;
+    _screenMesh = std::move(screen);
+    return _screenMesh;
+}
+
+// --- Mesh effects --------------------------------------------------------------------------
+
+void BaseMeshEffect::MarkGraphic() const
+{
+    if (Graphic* g = graphic())
+        g->SetVerticesDirty();
 }
 
 // --- Shadow and Outline --------------------------------------------------------------------

@@ -4,6 +4,11 @@
 // font, or plain colour. Mesh effects on the same object (shadow, outline, gradients) rewrite
 // that mesh; the draw list (UIDrawList.h) takes it to screen space and applies the tint and the
 // canvas groups' alpha.
+//
+// The mesh is kept between frames: every property that shapes it (of the graphic, its subclass
+// or a mesh effect) marks it dirty, and so does a change of the rectangle, so a frame in which
+// nothing changed builds no mesh. `meshVersion` names what the mesh shows; renderers key their
+// caches by it instead of looking at the vertices.
 
 #include "engine/core/Math.h"
 #include "engine/ui/UIBehaviour.h"
@@ -24,6 +29,8 @@ struct UIVertex {
     Vector3 position;
     Color color;
     Vector2 uv; // texture coordinates, (0, 0) at the top-left corner
+
+    bool operator==(const UIVertex&) const = default;
 };
 
 // A run of text drawn as one quad; uv (0, 0)-(1, 1) covers the rasterised string.
@@ -33,6 +40,8 @@ struct UIGlyphRun {
     float fontSize = 14;
     bool bold = false;
     bool italic = false;
+
+    bool operator==(const UIGlyphRun&) const = default;
 };
 
 struct UIMeshPart {
@@ -48,18 +57,37 @@ struct UIMeshPart {
     void AddQuad(Rect r, Color color, Rect uv = {0, 0, 1, 1});
     // A triangle fan around vertices[first]: first, i, i + 1 for each later vertex.
     void AddFan(std::uint32_t first);
+
+    bool operator==(const UIMeshPart&) const = default;
 };
 
 struct UIMesh {
     std::vector<UIMeshPart> parts;
 
     std::size_t vertexCount() const;
+    bool operator==(const UIMesh&) const = default;
+};
+
+// Below this alpha a vertex rounds to 0 in an 8-bit target.
+inline constexpr float InvisibleAlpha = 0.5f / 255;
+
+// A graphic's mesh in screen space (pixels, origin lower-left, y up), tint and group alpha in
+// its vertex colours, parts no 8-bit target would show left out.
+struct UIScreenMesh {
+    UIMesh mesh;
+    Rect bounds;                  // of the vertices; empty when there are none
+    std::uint64_t meshVersion = 0; // of the local mesh it was made from
+    std::uint64_t version = 0;     // changes whenever any of it does
 };
 
 class Graphic : public UIBehaviour {
 public:
     Color color() const { return _color; }
-    void color(Color value) { _color = value; }
+    void color(Color value)
+    {
+        if (!(value == _color))
+            _color = value, SetVerticesDirty();
+    }
     // Whether the event system hits this graphic.
     bool raycastTarget() const { return _raycastTarget; }
     void raycastTarget(bool value) { _raycastTarget = value; }
@@ -80,13 +108,35 @@ public:
     // Whether a screen point hits this graphic (inside its rectangle).
     virtual bool Raycast(Vector2 screenPoint) const;
 
-    // The local-space mesh with the enabled mesh effects of this object applied in order.
+    // The local-space mesh with the enabled mesh effects of this object applied in order,
+    // built afresh.
     UIMesh BuildMesh() const;
+    // The same mesh, built again only when it was marked dirty or the rectangle changed.
+    const UIMesh& mesh() const;
+    // Names what `mesh` shows: it changes when the mesh does (a rebuild giving the same mesh
+    // keeps it), and no two meshes of any graphics share one.
+    std::uint64_t meshVersion() const;
+    // Makes the next `mesh` build again. Every property that shapes the mesh calls it.
+    void SetVerticesDirty() { _meshDirty = true; }
+
+    // The mesh taken to screen space by `toWorld`, its colours times `tint` and its alpha times
+    // `alpha`; kept while none of these nor the mesh change.
+    const std::shared_ptr<const UIScreenMesh>& ScreenMesh(const Matrix4x4& toWorld, Color tint, float alpha) const;
 
 protected:
     Graphic() = default;
+    void OnEnable() override { SetVerticesDirty(); }
     // Default: a plain quad over the rectangle in `color`.
     virtual void PopulateMesh(UIMesh& mesh) const;
+    // Sets a property that shapes the mesh (only SetVerticesDirty when it changes).
+    template <typename T> void SetShaping(T& field, const T& value)
+    {
+        if (!(field == value))
+            field = value, SetVerticesDirty();
+    }
+    // What the mesh depends on beyond the rectangle and the properties that mark it dirty
+    // (for text, the measurer); a change of it rebuilds the mesh.
+    virtual std::uint64_t MeshDependencies() const { return 0; }
 
 private:
     struct Fade {
@@ -101,9 +151,24 @@ private:
     bool _raycastTarget = true;
     std::shared_ptr<Material> _material;
     Fade _fade;
+
+    mutable UIMesh _mesh;
+    mutable bool _meshDirty = true;
+    mutable Rect _meshRect;
+    mutable std::uint64_t _meshDependencies = 0;
+    mutable std::uint64_t _meshVersion = 0;
+    struct ScreenKey {
+        std::uint64_t meshVersion = 0;
+        Matrix4x4 toWorld;
+        Color tint;
+        float alpha = 0;
+    };
+    mutable ScreenKey _screenKey;
+    mutable std::shared_ptr<const UIScreenMesh> _screenMesh;
 };
 
 // A component that rewrites the mesh of the graphic on its object.
+// Its properties mark the graphic's mesh dirty when they change, and so does turning it on or off.
 class BaseMeshEffect : public UIBehaviour {
 public:
     virtual void ModifyMesh(UIMesh& mesh) = 0;
@@ -111,18 +176,27 @@ public:
 
 protected:
     BaseMeshEffect() = default;
+    void OnEnable() override { MarkGraphic(); }
+    void OnDisable() override { MarkGraphic(); }
+    void MarkGraphic() const;
+    // Sets a property that shapes the mesh.
+    template <typename T> void Change(T& field, const T& value)
+    {
+        if (!(field == value))
+            field = value, MarkGraphic();
+    }
 };
 
 // Draws a copy of the mesh behind it, offset by `effectDistance` in `effectColor`.
 class Shadow : public BaseMeshEffect {
 public:
     Color effectColor() const { return _effectColor; }
-    void effectColor(Color value) { _effectColor = value; }
+    void effectColor(Color value) { Change(_effectColor, value); }
     Vector2 effectDistance() const { return _effectDistance; }
-    void effectDistance(Vector2 value) { _effectDistance = value; }
+    void effectDistance(Vector2 value) { Change(_effectDistance, value); }
     // Multiply the effect colour's alpha by each vertex's own alpha.
     bool useGraphicAlpha() const { return _useGraphicAlpha; }
-    void useGraphicAlpha(bool value) { _useGraphicAlpha = value; }
+    void useGraphicAlpha(bool value) { Change(_useGraphicAlpha, value); }
 
     void ModifyMesh(UIMesh& mesh) override;
 

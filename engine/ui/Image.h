@@ -23,26 +23,36 @@ public:
 
     const std::shared_ptr<Sprite>& sprite() const { return _sprite; }
     // The sprite's size is the image's preferred size: a new one marks the layout.
-    void sprite(std::shared_ptr<Sprite> value) { detail::SetLayoutProperty(*this, _sprite, value); }
+    void sprite(std::shared_ptr<Sprite> value)
+    {
+        if (value != _sprite)
+            SetVerticesDirty();
+        detail::SetLayoutProperty(*this, _sprite, value);
+    }
     // Shown in place of `sprite` while set (buttons swap their state sprites here).
     const std::shared_ptr<Sprite>& overrideSprite() const { return _overrideSprite; }
-    void overrideSprite(std::shared_ptr<Sprite> value) { detail::SetLayoutProperty(*this, _overrideSprite, value); }
+    void overrideSprite(std::shared_ptr<Sprite> value)
+    {
+        if (value != _overrideSprite)
+            SetVerticesDirty();
+        detail::SetLayoutProperty(*this, _overrideSprite, value);
+    }
     const std::shared_ptr<Sprite>& activeSprite() const { return _overrideSprite ? _overrideSprite : _sprite; }
 
     Type type() const { return _type; }
-    void type(Type value) { _type = value; }
+    void type(Type value) { SetShaping(_type, value); }
     // Simple and filled images keep the sprite's aspect inside the rectangle.
     bool preserveAspect() const { return _preserveAspect; }
-    void preserveAspect(bool value) { _preserveAspect = value; }
+    void preserveAspect(bool value) { SetShaping(_preserveAspect, value); }
 
     FillMethod fillMethod() const { return _fillMethod; }
-    void fillMethod(FillMethod value) { _fillMethod = value; }
+    void fillMethod(FillMethod value) { SetShaping(_fillMethod, value); }
     int fillOrigin() const { return _fillOrigin; }
-    void fillOrigin(int value) { _fillOrigin = value; }
+    void fillOrigin(int value) { SetShaping(_fillOrigin, value); }
     float fillAmount() const { return _fillAmount; }
-    void fillAmount(float value) { _fillAmount = math::Clamp01(value); }
+    void fillAmount(float value) { SetShaping(_fillAmount, math::Clamp01(value)); }
     bool fillClockwise() const { return _fillClockwise; }
-    void fillClockwise(bool value) { _fillClockwise = value; }
+    void fillClockwise(bool value) { SetShaping(_fillClockwise, value); }
 
     // The rectangle takes the sprite's pixel size (anchors collapsed to their minimum).
     void SetNativeSize() override;
@@ -72,10 +82,10 @@ private:
 class RawImage : public Graphic {
 public:
     const std::shared_ptr<Texture>& texture() const { return _texture; }
-    void texture(std::shared_ptr<Texture> value) { _texture = std::move(value); }
+    void texture(std::shared_ptr<Texture> value) { SetShaping(_texture, value); }
     // The part of the texture shown, in 0..1 with y up: (0, 0.5, 1, 0.5) is the upper half.
     Rect uvRect() const { return _uvRect; }
-    void uvRect(Rect value) { _uvRect = value; }
+    void uvRect(Rect value) { SetShaping(_uvRect, value); }
 
     // The rectangle takes the pixel size of the region shown.
     void SetNativeSize() override;

@@ -30,6 +30,8 @@ void Text::SetMeasurer(std::shared_ptr<const TextMeasurer> measurer)
     ++MeasurerGeneration();
 }
 
+std::uint64_t Text::MeshDependencies() const { return MeasurerGeneration(); }
+
 const TextMeasurer& Text::measurer()
 {
     static const FontTextMeasurer fallback;

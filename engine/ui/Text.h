@@ -76,6 +76,8 @@ public:
 
 protected:
     void PopulateMesh(UIMesh& mesh) const override;
+    // The layout follows the measurer.
+    std::uint64_t MeshDependencies() const override;
 
 private:
     template <typename T, typename V> void Change(T& field, V&& value)
@@ -84,6 +86,7 @@ private:
             return;
         field = std::forward<V>(value);
         ++_version;
+        SetVerticesDirty();
         LayoutRebuilder::MarkLayoutForRebuild(rectTransform()); // the preferred size may follow
     }
     // What a cached result was computed from.

@@ -64,8 +64,10 @@ std::vector<UIDrawItem> BuildUIDrawList()
         item.material = g->material();
         item.clip = clip;
         item.scale = std::fabs(rt->lossyScale().y);
+        item.tint = tint;
+        item.toWorld = rt->localToWorldMatrix();
         try {
-            item.mesh = g->BuildMesh();
+            item.screenMesh = g->ScreenMesh(item.toWorld, tint, alpha);
         } catch (const std::exception& e) {
             // One broken graphic (bad scene data) must not blank the whole UI; say so once.
             static std::set<std::pair<std::uint32_t, std::uint32_t>> reported;
@@ -73,24 +75,12 @@ std::vector<UIDrawItem> BuildUIDrawList()
                 Log::Exception(e, g);
             continue;
         }
-        const Matrix4x4 toWorld = rt->localToWorldMatrix();
-        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-        for (UIMeshPart& part : item.mesh.parts)
-            for (UIVertex& v : part.vertices) {
-                v.position = toWorld.MultiplyPoint(v.position);
-                v.color = v.color * tint;
-                v.color.a *= alpha;
-                x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
-                y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
-            }
-        // Parts no 8-bit target would show cost the renderer a full pass over their pixels.
-        std::erase_if(item.mesh.parts, [](const UIMeshPart& part) {
-            return std::all_of(part.vertices.begin(), part.vertices.end(),
-                               [](const UIVertex& v) { return v.color.a < InvisibleAlpha; });
-        });
-        if (item.mesh.parts.empty())
+        const UIScreenMesh& screen = *item.screenMesh;
+        // A mesh of no area (a pop-up scaled to nothing) covers no pixel.
+        if (screen.mesh.parts.empty() || screen.bounds.width <= 0 || screen.bounds.height <= 0)
             continue;
-        if (clip && (x1 <= clip->xMin() || x0 >= clip->xMax() || y1 <= clip->yMin() || y0 >= clip->yMax()))
+        const Rect& b = screen.bounds;
+        if (clip && (b.xMax() <= clip->xMin() || b.xMin() >= clip->xMax() || b.yMax() <= clip->yMin() || b.yMin() >= clip->yMax()))
             continue;
         items.push_back(std::move(item));
     }
@@ -161,19 +151,13 @@ std::uint64_t Fingerprint(const UIDrawItem& item)
         for (const Particle& p : ps.particles())
             m.Add(p.position.x), m.Add(p.position.y), m.Add(p.size), m.Add(p.color);
     }
-    for (const UIMeshPart& part : item.mesh.parts) {
-        m.Add(static_cast<std::uint64_t>(part.source));
-        if (part.texture)
-            m.Add(part.texture->uid()), m.Add(part.texture->version());
-        if (part.source == UIMeshPart::Source::Text) {
-            m.Add(part.glyphs.text), m.Add(part.glyphs.font), m.Add(part.glyphs.fontSize);
-            m.Add(std::uint64_t{part.glyphs.bold} | std::uint64_t{part.glyphs.italic} << 1);
-        }
-        m.Add(std::uint64_t{part.vertices.size()});
-        for (const UIVertex& v : part.vertices)
-            m.Add(v.position.x), m.Add(v.position.y), m.Add(v.color), m.Add(v.uv.x), m.Add(v.uv.y);
-        for (std::uint32_t i : part.indices)
-            m.Add(std::uint64_t{i});
+    // The screen mesh's version stands for its vertices, texts and texture references; the
+    // textures' pixels can change under it.
+    if (item.screenMesh) {
+        m.Add(item.screenMesh->version);
+        for (const UIMeshPart& part : item.screenMesh->mesh.parts)
+            if (part.texture)
+                m.Add(part.texture->uid()), m.Add(part.texture->version());
     }
     return m.h;
 }
@@ -193,9 +177,10 @@ Rect Bounds(const UIDrawItem& item)
             add(c.x - h, c.y - h), add(c.x + h, c.y + h);
         }
     }
-    for (const UIMeshPart& part : item.mesh.parts)
-        for (const UIVertex& v : part.vertices)
-            add(v.position.x, v.position.y);
+    if (item.screenMesh && item.screenMesh->bounds.width >= 0 && !item.screenMesh->mesh.parts.empty()) {
+        const Rect& b = item.screenMesh->bounds;
+        add(b.xMin(), b.yMin()), add(b.xMax(), b.yMax());
+    }
     if (item.clip) {
         x0 = std::max(x0, item.clip->xMin()), x1 = std::min(x1, item.clip->xMax());
         y0 = std::max(y0, item.clip->yMin()), y1 = std::min(y1, item.clip->yMax());

@@ -29,11 +29,16 @@ struct UIDrawItem {
     std::optional<Rect> clip;            // screen-space clip of the masks above
     float scale = 1;                     // screen pixels per unit of the graphic (text rasterises at fontSize × scale)
                                          // or of the particle system
-    UIMesh mesh;
-};
+    Color tint;                          // the graphic's tint, in the vertex colours
+    Matrix4x4 toWorld;                   // the graphic's local-to-screen matrix
+    std::shared_ptr<const UIScreenMesh> screenMesh; // the graphic's, kept between frames while it holds
 
-// Below this alpha a vertex rounds to 0 in an 8-bit target.
-inline constexpr float InvisibleAlpha = 0.5f / 255;
+    const UIMesh& mesh() const
+    {
+        static const UIMesh none;
+        return screenMesh ? screenMesh->mesh : none;
+    }
+};
 
 // Runs the canvas update step, then collects the items. Graphics and particle systems under
 // fully transparent canvas groups or clipped away entirely are left out, and so are particle
@@ -42,7 +47,7 @@ inline constexpr float InvisibleAlpha = 0.5f / 255;
 std::vector<UIDrawItem> BuildUIDrawList();
 
 // A fingerprint of what an item draws: items with equal fingerprints draw the same pixels
-// (the same mesh, texts, texture versions, clip, material and particles).
+// (the same screen mesh by its version, texture versions, clip, material and particles).
 std::uint64_t Fingerprint(const UIDrawItem& item);
 
 // The screen rectangle an item can touch (pixels, y up), clip applied; empty when none.

@@ -18,8 +18,9 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace engine {
 
@@ -315,8 +316,9 @@ SdlRenderer::~SdlRenderer()
 
 SdlRenderer::Stats SdlRenderer::stats() const
 {
-    return {static_cast<int>(_textures.size()), static_cast<int>(_texts.size()), _drawCalls,
-            static_cast<int>(_baked.size()), _bakes};
+    const auto baked = std::count_if(_baked.begin(), _baked.end(), [](const auto& b) { return b.second.bakeable; });
+    return {static_cast<int>(_textures.size()), static_cast<int>(_texts.size()), _drawCalls, static_cast<int>(baked),
+            _bakes};
 }
 
 void SdlRenderer::ClearCaches()
@@ -468,7 +470,7 @@ void SdlRenderer::DrawItem(const UIDrawItem& item)
     const float det = right.x * up.y - right.y * up.x;
     std::vector<Vertex> vertices;
     std::vector<int> indices;
-    for (const UIMeshPart& part : item.mesh.parts) {
+    for (const UIMeshPart& part : item.mesh().parts) {
         vertices.clear();
         for (const UIVertex& v : part.vertices) {
             const float dx = v.position.x - origin.x, dy = v.position.y - origin.y;
@@ -481,25 +483,17 @@ void SdlRenderer::DrawItem(const UIDrawItem& item)
     }
 }
 
-bool SdlRenderer::DrawBaked(const UIDrawItem& item)
+namespace {
+
+// Whether a mesh is worth baking: decided once per key.
+bool Bakeable(const std::vector<UIMeshPart>& parts, float width, float height)
 {
-    if (!item.graphic || item.alpha <= 0)
-        return false;
-    if (item.material && item.material->shader()->effect().kind != ShaderEffect::Kind::None)
-        return false;
-    const auto& parts = item.mesh.parts;
-    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (const UIMeshPart& part : parts) {
         if (part.source == UIMeshPart::Source::Text)
             return false;
         for (std::uint32_t i : part.indices)
             if (i >= part.vertices.size())
                 return false;
-        for (const UIVertex& v : part.vertices) {
-            x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
-            const float y = static_cast<float>(_height) - v.position.y;
-            y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
     }
     // One quad of one colour, filled or copied at its own size, is as fast drawn as copied.
     if (parts.size() == 1 && parts[0].vertices.size() == 4 && parts[0].indices.size() == 6) {
@@ -512,53 +506,117 @@ bool SdlRenderer::DrawBaked(const UIDrawItem& item)
             float u0 = INFINITY, u1 = -INFINITY, v0 = INFINITY, v1 = -INFINITY;
             for (const UIVertex& v : part.vertices)
                 u0 = std::min(u0, v.uv.x), u1 = std::max(u1, v.uv.x), v0 = std::min(v0, v.uv.y), v1 = std::max(v1, v.uv.y);
-            if (std::fabs((u1 - u0) * static_cast<float>(part.texture->width()) - (x1 - x0)) < 0.01f
-                && std::fabs((v1 - v0) * static_cast<float>(part.texture->height()) - (y1 - y0)) < 0.01f)
+            if (std::fabs((u1 - u0) * static_cast<float>(part.texture->width()) - width) < 0.01f
+                && std::fabs((v1 - v0) * static_cast<float>(part.texture->height()) - height) < 0.01f)
                 return false;
         }
     }
+    return true;
+}
+
+std::int64_t Bits(float v)
+{
+    std::uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+} // namespace
+
+bool SdlRenderer::DrawBaked(const UIDrawItem& item)
+{
+    if (!item.graphic || item.alpha <= 0 || !item.screenMesh)
+        return false;
+    if (item.material && item.material->shader()->effect().kind != ShaderEffect::Kind::None)
+        return false;
+    const auto& parts = item.mesh().parts;
+    const Rect& bounds = item.screenMesh->bounds;
+    const float x0 = bounds.xMin(), x1 = bounds.xMax();
+    const float y0 = static_cast<float>(_height) - bounds.yMax(), y1 = static_cast<float>(_height) - bounds.yMin();
     const int width = static_cast<int>(std::ceil(x1 - x0 - 1e-3f));
     const int height = static_cast<int>(std::ceil(y1 - y0 - 1e-3f));
-    if (width < 1 || height < 1 || static_cast<std::int64_t>(width) * height > MaxBakedPixels)
-        return false;
 
-    // The mesh as seen from its corner, group alpha left out: moving or fading it keeps the bake.
-    std::vector<BakePart> bake;
-    Hasher hash;
-    hash.Add(width), hash.Add(height);
-    for (const UIMeshPart& part : parts) {
-        if (part.source == UIMeshPart::Source::Texture && !part.texture)
-            continue; // draws nothing
-        BakePart& b = bake.emplace_back();
-        b.texture = part.source == UIMeshPart::Source::Texture ? part.texture.get() : nullptr;
-        b.indices = &part.indices;
-        hash.Add(b.texture ? static_cast<std::int64_t>(b.texture->uid()) : 0);
-        hash.Add(b.texture ? static_cast<std::int64_t>(b.texture->version()) : 0);
-        for (const UIVertex& v : part.vertices) {
-            Color c = v.color;
-            c.a = math::Clamp01(c.a / item.alpha);
-            b.vertices.push_back({v.position.x - x0, static_cast<float>(_height) - v.position.y - y0, c, v.uv.x, v.uv.y});
-            hash.Add(b.vertices.back().x, 64), hash.Add(b.vertices.back().y, 64);
-            hash.Add(c.r, 1023), hash.Add(c.g, 1023), hash.Add(c.b, 1023), hash.Add(c.a, 1023);
-            hash.Add(v.uv.x, 65536), hash.Add(v.uv.y, 65536);
-        }
-        for (std::uint32_t i : part.indices)
-            hash.Add(static_cast<std::int64_t>(i));
-    }
+    // What the bake shows follows from the local mesh, the tint and how the graphic is scaled
+    // and turned, not from where it stands or how faded it is: moving or fading keeps the bake.
+    Hasher key;
+    key.Add(static_cast<std::int64_t>(item.screenMesh->meshVersion));
+    for (float f : {item.tint.r, item.tint.g, item.tint.b, item.tint.a, item.toWorld.m[0], item.toWorld.m[1],
+                    item.toWorld.m[4], item.toWorld.m[5]})
+        key.Add(Bits(f));
+    key.Add(width), key.Add(height);
+    for (const UIMeshPart& part : parts)
+        if (part.texture)
+            key.Add(static_cast<std::int64_t>(part.texture->uid())), key.Add(static_cast<std::int64_t>(part.texture->version()));
 
     const ObjectId id = item.graphic->id();
-    auto [it, fresh] = _baked.try_emplace(static_cast<std::uint64_t>(id.slot) << 32 | id.generation);
+    const std::uint64_t slot = static_cast<std::uint64_t>(id.slot) << 32 | id.generation;
+    auto it = _baked.find(slot);
+    if (it != _baked.end() && it->second.key == key.h) {
+        it->second.lastUsed = _frame;
+        if (!it->second.bakeable)
+            return false;
+    } else if (width < 1 || height < 1 || static_cast<std::int64_t>(width) * height > MaxBakedPixels
+               || !Bakeable(parts, x1 - x0, y1 - y0)) {
+        if (it == _baked.end())
+            it = _baked.try_emplace(slot).first;
+        it->second.key = key.h;
+        it->second.bakeable = false;
+        it->second.lastUsed = _frame;
+        return false;
+    }
+
+    // The mesh as seen from its corner, group alpha left out; its hash, and the parts to bake.
+    const auto fromCorner = [&](std::vector<BakePart>* bake) {
+        Hasher hash;
+        hash.Add(width), hash.Add(height);
+        for (const UIMeshPart& part : parts) {
+            if (part.source == UIMeshPart::Source::Texture && !part.texture)
+                continue; // draws nothing
+            const Texture* texture = part.source == UIMeshPart::Source::Texture ? part.texture.get() : nullptr;
+            BakePart* b = bake ? &bake->emplace_back() : nullptr;
+            if (b)
+                b->texture = texture, b->indices = &part.indices;
+            hash.Add(texture ? static_cast<std::int64_t>(texture->uid()) : 0);
+            hash.Add(texture ? static_cast<std::int64_t>(texture->version()) : 0);
+            for (const UIVertex& v : part.vertices) {
+                Color c = v.color;
+                c.a = math::Clamp01(c.a / item.alpha);
+                const BakePart::Vertex bv{v.position.x - x0, static_cast<float>(_height) - v.position.y - y0, c, v.uv.x,
+                                          v.uv.y};
+                if (b)
+                    b->vertices.push_back(bv);
+                hash.Add(bv.x, 64), hash.Add(bv.y, 64);
+                hash.Add(c.r, 1023), hash.Add(c.g, 1023), hash.Add(c.b, 1023), hash.Add(c.a, 1023);
+                hash.Add(v.uv.x, 65536), hash.Add(v.uv.y, 65536);
+            }
+            for (std::uint32_t i : part.indices)
+                hash.Add(static_cast<std::int64_t>(i));
+        }
+        return hash.h;
+    };
+
+    bool fresh = it == _baked.end() || !it->second.bakeable;
+    if (it == _baked.end())
+        it = _baked.try_emplace(slot).first;
     Baked& baked = it->second;
     baked.lastUsed = _frame;
-    if (fresh || baked.hash != hash.h) {
-        const bool moving = !fresh && baked.changedAt == _frame - 1;
-        baked.hash = hash.h;
-        baked.changedAt = _frame;
-        baked.current = false;
-        if (moving)
-            return false; // baked again once it holds still
+    if (fresh || baked.key != key.h) {
+        // A new key may still show the same pixels (a mesh rebuilt a hair away from the last).
+        const std::uint64_t hash = fromCorner(nullptr);
+        baked.key = key.h;
+        baked.bakeable = true;
+        if (fresh || baked.hash != hash) {
+            const bool moving = !fresh && baked.changedAt == _frame - 1;
+            baked.hash = hash;
+            baked.changedAt = _frame;
+            baked.current = false;
+            if (moving)
+                return false; // baked again once it holds still
+        }
     }
     if (!baked.current) {
+        std::vector<BakePart> bake;
+        fromCorner(&bake);
         std::vector<Premultiplied> pixels(static_cast<std::size_t>(width) * height, Premultiplied{0, 0, 0, 0});
         for (const BakePart& b : bake)
             Rasterize(pixels, width, height, b);

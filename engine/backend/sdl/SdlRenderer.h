@@ -101,9 +101,13 @@ private:
         float s;      // 0..1 across the graphic's diagonal, for the shine band
     };
 
-    // A graphic's bake, kept by graphic id; `hash` is of the mesh it shows.
+    // A graphic's bake, kept by graphic id. `key` names the mesh version, tint and scale it was
+    // looked at for, `hash` the mesh's vertices seen from its corner; only a new key makes the
+    // renderer look at the vertices again.
     struct Baked {
         SDL_Texture* texture = nullptr;
+        std::uint64_t key = 0;
+        bool bakeable = false; // for `key`
         std::uint64_t hash = 0;
         bool current = false; // the texture shows `hash`
         bool opaque = false;

@@ -325,8 +325,8 @@ TEST_F(PromoOverlayTest, GradientTintsByHeightAndLeavesALevelMeshAlone)
     auto* image = rect->gameObject()->AddComponent<Image>();
     image->color({0.5f, 1, 1, 1});
     auto* gradient = rect->gameObject()->AddComponent<UIGradient>();
-    gradient->topColor = {1, 0.8f, 0, 1};
-    gradient->bottomColor = {0, 0.2f, 1, 0.5f};
+    gradient->topColor({1, 0.8f, 0, 1});
+    gradient->bottomColor({0, 0.2f, 1, 0.5f});
 
     const UIMesh mesh = image->BuildMesh();
     ASSERT_EQ(mesh.vertexCount(), 4u);

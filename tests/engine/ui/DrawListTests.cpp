@@ -60,7 +60,105 @@ public:
     }
 };
 
+// A plain quad that counts how often its mesh is built.
+class CountingGraphic final : public Graphic {
+public:
+    mutable int builds = 0;
+
+protected:
+    void PopulateMesh(UIMesh& mesh) const override
+    {
+        ++builds;
+        Graphic::PopulateMesh(mesh);
+    }
+};
+
 } // namespace
+
+TEST_F(DrawListTest, AFrameInWhichNothingChangedBuildsNoMeshAndMovingOrFadingBuildsNone)
+{
+    RectTransform* panel = MakeRect("Panel", canvas->transform(), {0, 0}, {200, 200});
+    auto* graphic = MakeRect("Quad", panel, {10, 10}, {50, 20})->gameObject()->AddComponent<CountingGraphic>();
+    auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
+
+    const auto first = BuildUIDrawList();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(graphic->builds, 1);
+    const auto again = BuildUIDrawList();
+    EXPECT_EQ(graphic->builds, 1);
+    EXPECT_EQ(again[0].screenMesh, first[0].screenMesh); // the very same screen mesh
+    EXPECT_EQ(Fingerprint(again[0]), Fingerprint(first[0]));
+
+    // Moving or fading takes the kept mesh to the screen again; it is not rebuilt.
+    panel->anchoredPosition({30, 0});
+    group->alpha(0.5f);
+    const auto moved = BuildUIDrawList();
+    EXPECT_EQ(graphic->builds, 1);
+    EXPECT_NE(Fingerprint(moved[0]), Fingerprint(first[0]));
+    EXPECT_EQ(moved[0].mesh().parts[0].vertices[0].position.x, first[0].mesh().parts[0].vertices[0].position.x + 30);
+    EXPECT_FLOAT_EQ(moved[0].mesh().parts[0].vertices[0].color.a, 0.5f);
+    EXPECT_EQ(moved[0].screenMesh->meshVersion, first[0].screenMesh->meshVersion);
+
+    graphic->color(Color::red());
+    EXPECT_EQ(BuildUIDrawList()[0].mesh().parts[0].vertices[0].color.r, 1);
+    EXPECT_EQ(graphic->builds, 2);
+    graphic->color(Color::red()); // the same colour again changes nothing
+    BuildUIDrawList();
+    EXPECT_EQ(graphic->builds, 2);
+}
+
+// Every property that shapes a mesh makes the kept mesh follow, and a value set again changes
+// nothing: after each step the kept mesh is what a fresh build gives.
+TEST_F(DrawListTest, TheKeptMeshFollowsEveryChangeThatShapesIt)
+{
+    RectTransform* panel = MakeRect("Panel", canvas->transform(), {0, 0}, {200, 100});
+    RectTransform* stretched = MakeRect("Stretched", panel, {0, 0}, {0, 0});
+    stretched->Stretch();
+    auto* image = stretched->gameObject()->AddComponent<Image>();
+    auto texture = Texture::Create(40, 40, "art");
+    auto sprite = Sprite::Create(texture, SpriteBorder{4, 4, 4, 4});
+    auto* shadow = image->gameObject()->AddComponent<Shadow>();
+    auto* raw = MakeRect("Raw", canvas->transform(), {0, 0}, {50, 50})->gameObject()->AddComponent<RawImage>();
+    auto* label = MakeRect("Label", canvas->transform(), {0, 0}, {300, 40})->gameObject()->AddComponent<Text>();
+    label->text("12");
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Graphic* graphic;
+        bool changes;
+    };
+    const std::vector<Case> cases{
+        {"colour", [&] { image->color({1, 0, 0, 1}); }, image, true},
+        {"the same colour", [&] { image->color({1, 0, 0, 1}); }, image, false},
+        {"sprite", [&] { image->sprite(sprite); }, image, true},
+        {"type", [&] { image->type(Image::Type::Sliced); }, image, true},
+        {"the parent's size, through stretched anchors", [&] { panel->sizeDelta({300, 100}); }, image, true},
+        {"a move", [&] { panel->anchoredPosition({40, 40}); }, image, false},
+        {"fill type", [&] { image->type(Image::Type::Filled); }, image, true},
+        {"fill amount", [&] { image->fillAmount(0.3f); }, image, true},
+        {"fill method", [&] { image->fillMethod(Image::FillMethod::Horizontal); }, image, true},
+        {"fill origin", [&] { image->fillOrigin(1); }, image, true},
+        {"aspect", [&] { image->preserveAspect(true); }, image, true},
+        {"shadow colour", [&] { shadow->effectColor({0, 0, 1, 1}); }, image, true},
+        {"shadow distance", [&] { shadow->effectDistance({3, -3}); }, image, true},
+        {"shadow turned off", [&] { shadow->enabled(false); }, image, true},
+        {"an outline added", [&] { image->gameObject()->AddComponent<Outline>(); }, image, true},
+        {"a tint", [&] { image->CrossFadeColor(Color::blue(), 0, true, true); }, image, false},
+        {"raw texture", [&] { raw->texture(texture); }, raw, true},
+        {"raw region", [&] { raw->uvRect({0, 0, 0.5f, 0.5f}); }, raw, true},
+        {"text", [&] { label->text("1,234"); }, label, true},
+        {"font size", [&] { label->fontSize(30); }, label, true},
+        {"alignment", [&] { label->alignment(TextAnchor::MiddleRight); }, label, true},
+        {"the same text", [&] { label->text("1,234"); }, label, false},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = c.graphic->meshVersion();
+        c.change();
+        EXPECT_EQ(c.graphic->meshVersion() != before, c.changes) << c.what;
+        EXPECT_EQ(c.graphic->mesh(), c.graphic->BuildMesh()) << c.what;
+    }
+}
 
 TEST_F(DrawListTest, ItemsComeInSortingThenHierarchyOrderWithGroupAlphaAndTint)
 {
@@ -86,8 +184,8 @@ TEST_F(DrawListTest, ItemsComeInSortingThenHierarchyOrderWithGroupAlphaAndTint)
     EXPECT_EQ(items[2].sortingOrder, 1);
     EXPECT_EQ(item.worldCorners[0], Vector3(110, 220, 0));
     EXPECT_EQ(item.worldCorners[2], Vector3(140, 260, 0));
-    ASSERT_EQ(item.mesh.parts.size(), 1u);
-    const UIVertex& v = item.mesh.parts[0].vertices[0];
+    ASSERT_EQ(item.mesh().parts.size(), 1u);
+    const UIVertex& v = item.mesh().parts[0].vertices[0];
     EXPECT_EQ(Vector2(v.position), Vector2(110, 220)); // screen space
     EXPECT_NEAR(v.color.r, 0.5f, 1e-6f);
     EXPECT_NEAR(v.color.a, 0.8f * 0.25f, 1e-6f);
@@ -314,7 +412,7 @@ TEST_F(DrawListTest, TextPiecesCarryTheirResolvedColoursAndInlineSprites)
 
     const auto items = BuildUIDrawList();
     ASSERT_EQ(items.size(), 1u);
-    const auto& parts = items[0].mesh.parts;
+    const auto& parts = items[0].mesh().parts;
     ASSERT_EQ(parts.size(), 2u); // the space between draws nothing
     EXPECT_EQ(parts[0].source, UIMeshPart::Source::Text);
     EXPECT_EQ(parts[0].glyphs.text, "Win");

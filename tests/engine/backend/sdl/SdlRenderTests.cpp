@@ -383,8 +383,8 @@ TEST_F(SdlRenderTest, BakedGraphicsLookAsDrawnAndBakeOnlyWhenTheirMeshChanges)
     Background(Color::white());
     auto* panel = PlaceImage("Panel", {100, 100, 200, 100}, Color::white());
     auto* gradient = panel->gameObject()->AddComponent<uikit::VerticalGradient>();
-    gradient->top = Color::red();
-    gradient->bottom = Color::blue();
+    gradient->top(Color::red());
+    gradient->bottom(Color::blue());
     // A ring: red frame, transparent middle, stretched.
     auto ring = Texture::Create(12, 12, "ring");
     ring->Fill({255, 0, 0, 255});
@@ -418,7 +418,7 @@ TEST_F(SdlRenderTest, BakedGraphicsLookAsDrawnAndBakeOnlyWhenTheirMeshChanges)
     // A new colour bakes again; one changing every frame is drawn as it is until it holds still.
     for (int i = 0; i < 4; ++i) {
         const Color top(1, 0, static_cast<float>(i + 1) / 4, 1);
-        gradient->top = top;
+        gradient->top(top);
         frame = Render();
         EXPECT_EQ(backend->renderer().stats().bakes, i == 0 ? 1 : 0) << "frame " << i;
         EXPECT_TRUE(ColorIs(At(*frame, 250, 199), Color32::FromColor(Color::Lerp(Color::white(), top, 0.5f)), 6))
@@ -436,8 +436,8 @@ TEST_F(SdlRenderTest, AFrameDrawsOnlyWhatChangedAndLooksAsIfDrawnWhole)
     Background(Color::white());
     auto* panel = PlaceImage("Panel", {100, 100, 300, 200}, Color::white());
     auto* gradient = panel->gameObject()->AddComponent<uikit::VerticalGradient>();
-    gradient->top = Color::red();
-    gradient->bottom = Color::blue();
+    gradient->top(Color::red());
+    gradient->bottom(Color::blue());
     auto ring = Texture::Create(12, 12, "ring");
     ring->Fill({255, 200, 0, 255});
     auto* sliced = PlaceImage("Ring", {120, 400, 220, 90}, Color::white());
