@@ -9,9 +9,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+#include <algorithm>
 
 void RCLFProgressBar::SetValue(float v)
 {
@@ -25,16 +28,22 @@ void RCLFProgressBar::SetValue(float v)
 
 void RCLFProgressBar::Start() { SetValue(_value); }
 
-void RCLFLoading::Start()
+void RCLFLoading::Update()
 {
+    if (_loadAsked)
+        return;
     // The bar moves from the first frame, over the wait and the load together, on real time:
-    // neither the wait nor a game paused behind an ad shows a frozen 0.0%.
-    Fill(0, WaitSeconds + FillSeconds);
-    engine::Ref<RCLFLoading> self(this);
-    engine::Tween::DelayedCall(gameObject(), WaitSeconds, [self] {
-        if (RCLFLoading* screen = self.get())
-            screen->Load();
-    }).SetIgnoreTimeScale();
+    // neither the wait nor a game paused behind an ad shows a frozen 0.0%. While the next
+    // screen's work is not done, it moves with that work instead and the load waits for it.
+    _waited += engine::Time::unscaledDeltaTime();
+    const float waited = engine::math::Clamp01(_waited / WaitSeconds);
+    const float prepared = preparing ? engine::math::Clamp01(preparing()) : 1.0f;
+    if (RCLFProgressBar* bar = progressBar.get())
+        bar->SetValue(WaitSeconds / (WaitSeconds + FillSeconds) * std::min(waited, prepared));
+    if (waited >= 1 && prepared >= 1) {
+        _loadAsked = true;
+        Load();
+    }
 }
 
 void RCLFLoading::Fill(float from, float seconds)
@@ -72,7 +81,8 @@ void RCLFLoading::LoadTowards(const std::string& machineScene)
 
 void RCLFLoading::Load(const std::string& sceneName)
 {
-    // Asked for at once (not after the wait): the bar goes on from where it is.
+    // The bar goes on from where the wait left it, also when asked for at once.
+    _loadAsked = true;
     if (!engine::Tween::IsTweening(_fillId)) {
         const RCLFProgressBar* bar = progressBar.get();
         Fill(bar ? bar->value() : 0.0f, FillSeconds);

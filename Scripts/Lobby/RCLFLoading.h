@@ -3,7 +3,8 @@
 // loader brings in the machine (coming from the lobby) or the lobby (leaving a machine); its bar
 // fills from the first frame over the wait and the 0.9 s of the load, on real time, so it moves
 // whichever way the player goes and whatever pauses the game. The bar does not follow the real
-// load: the switch may come first.
+// load: the switch may come first. Work the next screen needs done first (its art, drawn on
+// other threads) makes the wait last until it is done, and the bar moves with it meanwhile.
 // A machine that is not in the game yet sends the player back to the lobby instead of leaving
 // them on a full bar.
 //
@@ -14,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -46,6 +48,9 @@ public:
     static constexpr float FillSeconds = 0.9f;
 
     engine::Ref<RCLFProgressBar> progressBar;
+    // How much (0..1) of the work the next screen needs done first is done; empty when there
+    // is none. Asked every frame of the wait.
+    std::function<float()> preparing;
 
     // Shared by every loading screen; kept across scenes, In until someone sets it.
     static inline RCLoadingState state = RCLoadingState::In;
@@ -56,7 +61,7 @@ public:
     void Load(const std::string& sceneName);
 
 protected:
-    void Start() override;
+    void Update() override;
     void OnDestroy() override;
     // The machine when going in, the lobby when going out.
     void LoadTowards(const std::string& machineScene);
@@ -66,6 +71,8 @@ private:
     void Fill(float from, float seconds);
 
     int _fillId = 0;
+    float _waited = 0;
+    bool _loadAsked = false;
 };
 
 class RCZLLoading final : public RCLFLoading {

@@ -34,6 +34,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/device/Application.h"
 #include "engine/device/Input.h"
 #include "engine/ui/EventSystem.h"
@@ -161,6 +162,8 @@ void Bot::Step()
     // Answers the sandboxes give from worker threads reach the game at the same frame every run.
     sdk::ads::SandboxAds::Flush();
     sdk::consent::ConsentSandbox::JoinWorkers();
+    // So does the art a loading screen has drawn on other threads, which its wait follows.
+    engine::WorkerPool::WaitForAll();
     ++_report.frames;
     _now += dt;
     _report.gameSeconds = _now;

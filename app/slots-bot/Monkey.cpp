@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/device/Application.h"
 #include "engine/device/Input.h"
 #include "engine/device/Screen.h"
@@ -233,6 +234,8 @@ bool Monkey::Frame()
     // them here makes their answers reach the game at the same frame in every run of a seed.
     sdk::ads::SandboxAds::Flush();
     sdk::consent::ConsentSandbox::JoinWorkers();
+    // So does the art a loading screen has drawn on other threads, which its wait follows.
+    engine::WorkerPool::WaitForAll();
     // An action may change the scene (a tile, the lobby button, Escape): the new scene's bank
     // panels are checked from the frame they appear, not from the next action.
     if (std::any_of(_banks.begin(), _banks.end(), [](const engine::Ref<RCBankCoinPanel>& b) { return !b; }) || _banks.empty())

@@ -1,5 +1,6 @@
 #include "content/art/CrownArt.h"
 
+#include "content/art/ArtCache.h"
 #include "content/art/Paint.h"
 #include "content/tools/EmojiSprite.h"
 #include "content/tools/TextSprite.h"
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <system_error>
 #include <numbers>
 #include <stdexcept>
@@ -28,14 +28,7 @@ namespace {
 constexpr float Pi = std::numbers::pi_v<float>;
 
 // Made once per process: art is keyed by what it was made from.
-template <typename T, typename Make> const T& Cached(const std::string& key, Make make)
-{
-    static std::map<std::string, T> cache;
-    auto found = cache.find(key);
-    if (found == cache.end())
-        found = cache.emplace(key, make()).first;
-    return found->second;
-}
+template <typename T, typename Make> T Cached(const std::string& key, Make make) { return Kept<T>("crown", key, make); }
 
 // Art made in an earlier run is read back from the cache folder instead of drawn again, as PNG
 // files. They are only a cache: one that is missing, damaged or not a file is drawn anew, and

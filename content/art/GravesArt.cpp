@@ -1,5 +1,6 @@
 #include "content/art/GravesArt.h"
 
+#include "content/art/ArtCache.h"
 #include "content/art/CrownArt.h"
 #include "content/art/Paint.h"
 #include "content/tools/EmojiSprite.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numbers>
 
 namespace content::art {
@@ -26,11 +26,7 @@ constexpr float Pi = std::numbers::pi_v<float>;
 
 std::shared_ptr<engine::Sprite> Cached(const std::string& key, const std::string& name, const auto& make)
 {
-    static std::map<std::string, std::shared_ptr<engine::Sprite>> cache;
-    auto found = cache.find(key);
-    if (found == cache.end())
-        found = cache.emplace(key, paint::ToSprite(make(), name)).first;
-    return found->second;
+    return Kept<std::shared_ptr<engine::Sprite>>("graves", key, [&] { return paint::ToSprite(make(), name); });
 }
 
 std::string Key(const std::string& what, int a, int b, int c = 0)
@@ -83,12 +79,9 @@ void Grass(Image& image, float x0, float x1, float y, float height, int count)
 
 std::vector<std::shared_ptr<engine::Texture>> SpiritFrames(int lines, int size)
 {
-    static std::map<std::string, std::shared_ptr<engine::Texture>> cache;
     std::vector<std::shared_ptr<engine::Texture>> frames;
     for (int number = 1; number <= lines; ++number) {
-        const std::string key = Key("spirit", number, size);
-        auto found = cache.find(key);
-        if (found == cache.end()) {
+        frames.push_back(Kept<std::shared_ptr<engine::Texture>>("graves", Key("spirit", number, size), [&] {
             const float s = static_cast<float>(size);
             const Color c = LineColor(number);
             Image image(size, size);
@@ -96,9 +89,8 @@ std::vector<std::shared_ptr<engine::Texture>> SpiritFrames(int lines, int size)
             paint::Glow(image, paint::Circle(s / 2, s / 2, s * 0.16f), s * 0.32f, Color(c.r, c.g, c.b, 0.8f));
             paint::FillShape(image, paint::Circle(s / 2, s / 2, s * 0.16f),
                              {Color(1, 1, 1, 0.95f), Color(c.r, c.g, c.b, 0.95f)}, s * 0.34f, s * 0.66f);
-            found = cache.emplace(key, image.ToTexture("Spirit" + std::to_string(number))).first;
-        }
-        frames.push_back(found->second);
+            return image.ToTexture("Spirit" + std::to_string(number));
+        }));
     }
     return frames;
 }

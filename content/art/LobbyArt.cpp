@@ -1,12 +1,12 @@
 #include "content/art/LobbyArt.h"
 
+#include "content/art/ArtCache.h"
 #include "content/art/Paint.h"
 #include "content/tools/EmojiSprite.h"
 #include "content/tools/TextSprite.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numbers>
 #include <stdexcept>
 
@@ -22,13 +22,9 @@ const Color Gold = Color::FromBytes(255, 204, 77);
 const Color DeepGold = Color::FromBytes(170, 104, 16);
 
 // Made once per process, keyed by what it was made from.
-template <typename Make> std::shared_ptr<engine::Sprite> Kept(const std::string& key, Make make)
+template <typename Make> std::shared_ptr<engine::Sprite> Made(const std::string& key, Make make)
 {
-    static std::map<std::string, std::shared_ptr<engine::Sprite>> kept;
-    auto found = kept.find(key);
-    if (found == kept.end())
-        found = kept.emplace(key, make()).first;
-    return found->second;
+    return Kept<std::shared_ptr<engine::Sprite>>("lobby", key, make);
 }
 
 std::string Key(const std::string& what, int a, int b = 0, int c = 0)
@@ -121,14 +117,14 @@ const MachineLook& LookOf(Machine machine)
 
 std::shared_ptr<engine::Sprite> MachineTile(Machine machine, int width, int height)
 {
-    return Kept(Key("tile", static_cast<int>(machine), width, height), [&] {
+    return Made(Key("tile", static_cast<int>(machine), width, height), [&] {
         return paint::ToSprite(MachineFace(machine, width, height, true), std::string(LookOf(machine).title) + " tile");
     });
 }
 
 std::shared_ptr<engine::Sprite> MachineSplash(Machine machine, int width, int height)
 {
-    return Kept(Key("splash", static_cast<int>(machine), width, height), [&] {
+    return Made(Key("splash", static_cast<int>(machine), width, height), [&] {
         return paint::ToSprite(MachineFace(machine, width, height, false), std::string(LookOf(machine).title) + " splash");
     });
 }
@@ -137,7 +133,7 @@ std::shared_ptr<engine::Sprite> WheelFace(int size)
 {
     if (size < 16)
         throw std::invalid_argument("a wheel needs at least 16 pixels");
-    return Kept(Key("wheel", size), [&] {
+    return Made(Key("wheel", size), [&] {
         Image image(size, size);
         const float c = static_cast<float>(size) / 2;
         const float outer = c - 1, rim = outer * 0.9f, hub = outer * 0.17f;
@@ -190,7 +186,7 @@ std::shared_ptr<engine::Sprite> WheelFace(int size)
 
 std::shared_ptr<engine::Sprite> WheelPointer(int width, int height)
 {
-    return Kept(Key("pointer", width, height), [&] {
+    return Made(Key("pointer", width, height), [&] {
         const float w = static_cast<float>(width), h = static_cast<float>(height);
         Image image(width, height);
         // A downward arrow: a round head on a triangle, grown a little so its tip is soft.
@@ -212,7 +208,7 @@ std::shared_ptr<engine::Sprite> WheelPointer(int width, int height)
 
 std::shared_ptr<engine::Sprite> WheelHalo(int size)
 {
-    return Kept(Key("halo", size), [&] {
+    return Made(Key("halo", size), [&] {
         Image image(size, size);
         const float c = static_cast<float>(size) / 2;
         paint::Glow(image, paint::Circle(c, c, c * 0.78f), c * 0.22f, Color(1, 0.85f, 0.35f, 0.8f));
@@ -222,7 +218,7 @@ std::shared_ptr<engine::Sprite> WheelHalo(int size)
 
 std::shared_ptr<engine::Sprite> SpinBadge(int width, int height)
 {
-    return Kept(Key("badge", width, height), [&] {
+    return Made(Key("badge", width, height), [&] {
         const float w = static_cast<float>(width), h = static_cast<float>(height);
         Image image(width, height);
         const auto pill = paint::RoundedRect(w / 2, h / 2, w / 2 - 3, h / 2 - 3, h / 2 - 3);
@@ -235,7 +231,7 @@ std::shared_ptr<engine::Sprite> SpinBadge(int width, int height)
 
 std::shared_ptr<engine::Sprite> Emoji(const std::string& emoji, int size)
 {
-    return Kept(Key("emoji:" + emoji, size), [&] { return EmojiSprite::Create(emoji, size); });
+    return Made(Key("emoji:" + emoji, size), [&] { return EmojiSprite::Create(emoji, size); });
 }
 
 } // namespace content::art

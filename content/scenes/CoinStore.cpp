@@ -47,9 +47,11 @@ ui::PanelStyle Pill(Color top, Color bottom, Color rim)
 }
 
 // Bigger packs get grander icons.
+const char* const PackIcons[] = {"\U0001F4B0", "\U0001F48E", "\U0001F3E6", "\U0001F451", "\U0001F3F0"};
+
 std::shared_ptr<engine::Sprite> PackIcon(std::size_t index, std::size_t count)
 {
-    static const char* const icons[] = {"\U0001F4B0", "\U0001F48E", "\U0001F3E6", "\U0001F451", "\U0001F3F0"};
+    const auto& icons = PackIcons;
     if (index == 0 || count < 2)
         return art::Coin(128);
     const std::size_t step = std::min<std::size_t>((index - 1) * 5 / std::max<std::size_t>(count - 1, 1), 4);
@@ -240,6 +242,16 @@ RCGameStore* BuildCoinStore(engine::Transform* canvas, RCBankCoinPanel* bank, co
               "Coins go into your bank as soon as the purchase completes",
               {.size = 30, .color = Color(style.text.r, style.text.g, style.text.b, 0.8f), .minSize = 18});
     return store;
+}
+
+void StoreArtAhead(art::ArtJobs& jobs)
+{
+    jobs.push_back([] {
+        for (const char* emoji : PackIcons)
+            art::Icon(emoji, 128);
+        art::Coin(128);
+        art::Coin(64);
+    });
 }
 
 } // namespace content

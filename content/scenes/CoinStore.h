@@ -12,6 +12,8 @@
 //
 //     topPanel->store = content::BuildCoinStore(canvas, bank, {.accent = gold});
 
+#include "content/art/ArtCache.h"
+
 #include "Game/RCIAPProduct.h"
 
 #include "uikit/Widgets.h"
@@ -68,5 +70,8 @@ RCGameStore* BuildCoinStore(engine::Transform* canvas, RCBankCoinPanel* bank, co
 // The same from a ladder already read (tests).
 RCGameStore* BuildCoinStore(engine::Transform* canvas, RCBankCoinPanel* bank, const StoreLadder& ladder,
                             const CoinStoreStyle& style = {});
+
+// Jobs drawing the art the store asks for, whatever its packs (content/art/ArtCache.h).
+void StoreArtAhead(art::ArtJobs& jobs);
 
 } // namespace content

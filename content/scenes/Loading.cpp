@@ -3,11 +3,13 @@
 #include "content/scenes/Lobby.h"
 
 #include "content/art/LobbyArt.h"
+#include "content/scenes/MachineScene.h"
 #include "uikit/Kit.h"
 
 #include "Lobby/RCLFLoading.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace content {
@@ -17,7 +19,7 @@ using engine::Color;
 
 namespace {
 
-template <typename Screen> void BuildLoading(art::Machine machine)
+template <typename Screen> void BuildLoading(art::Machine machine, const char* machineScene)
 {
     const art::MachineLook& look = art::LookOf(machine);
     auto* canvas = ui::Canvas("Canvas")->transform();
@@ -47,12 +49,17 @@ template <typename Screen> void BuildLoading(art::Machine machine)
     bar->text = text;
     auto* screen = engine::GameObject::Create("Loading")->AddComponent<Screen>();
     screen->progressBar = bar;
+    // On the way in, the machine's art is drawn on other threads while this screen shows.
+    if (RCLFLoading::state == RCLoadingState::In && engine::SceneManager::CanStreamedLevelBeLoaded(machineScene)) {
+        std::shared_ptr<const engine::JobBatch> art = DrawMachineArt(machineScene);
+        screen->preparing = [art] { return art->progress(); };
+    }
 }
 
 } // namespace
 
-void BuildCrownLoadingScene(engine::Scene&) { BuildLoading<RCRCLoading>(art::Machine::RubyCrown); }
-void BuildLuckyFarmLoadingScene(engine::Scene&) { BuildLoading<RCLFLoading>(art::Machine::LuckyFarm); }
-void BuildZombielandLoadingScene(engine::Scene&) { BuildLoading<RCZLLoading>(art::Machine::Zombieland); }
+void BuildCrownLoadingScene(engine::Scene&) { BuildLoading<RCRCLoading>(art::Machine::RubyCrown, CrownSlotsScene); }
+void BuildLuckyFarmLoadingScene(engine::Scene&) { BuildLoading<RCLFLoading>(art::Machine::LuckyFarm, LuckyFarmScene); }
+void BuildZombielandLoadingScene(engine::Scene&) { BuildLoading<RCZLLoading>(art::Machine::Zombieland, ZombielandScene); }
 
 } // namespace content

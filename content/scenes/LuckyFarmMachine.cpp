@@ -51,6 +51,7 @@ struct LuckyFarm {
     {
         reels->alert = BuildLuckyFarmBonus(canvas, mill, bank, reels).startAlert;
     }
+    static void ArtAhead(art::ArtJobs& jobs, const RCMachineTable&, const BonusTable& mill) { MillArtAhead(jobs, mill); }
     static void Decorate(engine::Transform*, engine::Image*, Reels*) { }
 };
 
@@ -58,5 +59,6 @@ struct LuckyFarm {
 
 void RegisterLuckyFarm() { Register<LuckyFarm>(); }
 void BuildLuckyFarm(const std::filesystem::path& table) { Build<LuckyFarm>(table); }
+art::ArtJobs LuckyFarmArt(const std::filesystem::path& table) { return ArtAheadOf<LuckyFarm>(table); }
 
 } // namespace content::machine

@@ -1,5 +1,6 @@
 #include "content/scenes/LuckyFarmMill.h"
 
+#include "content/art/ArtCache.h"
 #include "content/art/CrownArt.h"
 #include "content/art/Paint.h"
 #include "content/scenes/AlertBuilder.h"
@@ -150,11 +151,18 @@ Color Mix(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g
 
 // The wheel: a wedge per segment in its reward's colour, lighter towards the rim, dark seams
 // between the wedges, a wooden rim with bolts and a dark well where the hub sits.
+std::shared_ptr<engine::Sprite> DrawWheel(const std::vector<RCLFBGRewardTypes>& segments);
+
 std::shared_ptr<engine::Sprite> WheelSprite(const std::vector<RCLFBGRewardTypes>& segments)
 {
-    static std::map<std::vector<RCLFBGRewardTypes>, std::shared_ptr<engine::Sprite>> cache;
-    if (auto found = cache.find(segments); found != cache.end())
-        return found->second;
+    std::string key = "wheel";
+    for (RCLFBGRewardTypes type : segments)
+        key += ":" + std::to_string(static_cast<int>(type));
+    return art::Kept<std::shared_ptr<engine::Sprite>>("mill", key, [&] { return DrawWheel(segments); });
+}
+
+std::shared_ptr<engine::Sprite> DrawWheel(const std::vector<RCLFBGRewardTypes>& segments)
+{
     const int n = static_cast<int>(segments.size());
     const float step = 360.0f / static_cast<float>(n);
     Image image(WheelSize, WheelSize);
@@ -205,9 +213,7 @@ std::shared_ptr<engine::Sprite> WheelSprite(const std::vector<RCLFBGRewardTypes>
         paint::FillShape(image, paint::Circle(bx, by, 8), Fill(Color::FromBytes(255, 226, 140), Color::FromBytes(170, 120, 40)),
                          by - 8, by + 8);
     }
-    auto sprite = paint::ToSprite(image, "MillWheel");
-    cache.emplace(segments, sprite);
-    return sprite;
+    return paint::ToSprite(image, "MillWheel");
 }
 
 // The hub: four sails of a windmill on a round cap, so that its turning shows.
@@ -348,6 +354,24 @@ float SegmentAngle(int segment, int segments)
 float ArrowAngle(int arrow, int segments)
 {
     return ArrowZero + static_cast<float>(RCLFBGMill::ArrowSpacing * arrow) * 360.0f / static_cast<float>(segments);
+}
+
+void MillArtAhead(art::ArtJobs& jobs, const RCLFBGMillTable& mill)
+{
+    jobs.push_back([segments = mill.segments] {
+        WheelSprite(segments);
+        HubSprite();
+        ArrowSprite();
+    });
+    jobs.push_back([segments = mill.segments] {
+        for (RCLFBGRewardTypes type : segments)
+            art::Icon(LookOf(type).emoji, 96);
+        // The mill on its alert, the tractor of the wild, the totals' tractor, the tutorial's hand.
+        art::Icon("\U0001F33B", 150);
+        art::Icon("\U0001F69C", 128);
+        art::Icon("\U0001F69C", 110);
+        art::Icon("\U0001F446", 120);
+    });
 }
 
 LuckyFarmBonus BuildLuckyFarmBonus(engine::Transform* canvas, const RCLFBGMillTable& table, RCBankCoinPanel* bank,

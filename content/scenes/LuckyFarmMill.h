@@ -12,6 +12,8 @@
 // segment's direction + 1808 degrees, so arrow 0, 8 degrees short of the hub's zero direction,
 // comes to rest over that segment, and arrow i three segments further on.
 
+#include "content/art/ArtCache.h"
+
 #include "Bonus/RCLFBGMillTable.h"
 
 #include "engine/core/Transform.h"
@@ -37,5 +39,8 @@ float ArrowAngle(int arrow, int segments);
 // Built under `canvas` (a full-screen box), in drawing order: the panel, then the alerts.
 LuckyFarmBonus BuildLuckyFarmBonus(engine::Transform* canvas, const RCLFBGMillTable& mill, RCBankCoinPanel* bank,
                                    RCReels* reels);
+
+// Jobs drawing the art the mill of `mill` asks for (content/art/ArtCache.h).
+void MillArtAhead(art::ArtJobs& jobs, const RCLFBGMillTable& mill);
 
 } // namespace content

@@ -7,6 +7,7 @@
 // files include this.
 
 #include "content/ContentFolder.h"
+#include "content/art/ArtCache.h"
 #include "content/art/CrownArt.h"
 #include "content/art/GravesArt.h"
 #include "content/scenes/AlertBuilder.h"
@@ -61,6 +62,7 @@
 #include <concepts>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace content::machine {
@@ -756,19 +758,93 @@ template <typename Machine> void BuildMachine(const RCMachineTable& table, const
 // A refused table: the machine does not open; the player reads why and goes back.
 void BuildTableError(const MachineTheme& theme, const std::string& message);
 
+// ---- The art, drawn ahead -------------------------------------------------------------------
+
+// Every piece of art the machine's screen asks for, as jobs for the painters' threads, so
+// that the screen's build finds it drawn. A piece missing here is still drawn, by the build,
+// one after another on the main thread.
+template <typename Machine>
+art::ArtJobs ArtAhead(const RCMachineTable& table, const typename Machine::BonusTable& bonus)
+{
+    const art::MachineArt& look = Machine::Theme().art;
+    art::ArtJobs jobs;
+    // The longest first (a bonus's backdrop, ten frames a symbol), so that no thread is left
+    // with one at the end.
+    Machine::ArtAhead(jobs, table, bonus);
+    for (const RCMachineSymbol& symbol : table.symbols)
+        jobs.push_back([symbol, &look] { art::SymbolWinAnimation(symbol, SymbolSize, look); });
+    if (const RCMachineSymbol* wild = table.Symbol(RCSymbolType::SymbolWild)) {
+        const int w = static_cast<int>(Tile.x), h = static_cast<int>(Tile.y);
+        jobs.push_back([wild = *wild, w, h, &look] { art::WildExpandAnimation(wild, w, h, look); });
+        jobs.push_back([wild = *wild, w, h, &look] { art::WildExpandStayAnimation(wild, w, h, look); });
+    }
+    jobs.push_back([&look] { art::Backdrop(540, 960, look); });
+    jobs.push_back([&look] { art::TitlePlate(false, 760, 110, look); });
+    for (const RCLine& line : table.lines) {
+        jobs.push_back([line] {
+            art::LineSprite(line, static_cast<int>(ReelWindow.x), static_cast<int>(ReelWindow.y));
+            art::LineSprite(line, 200, 126); // the paytable's
+        });
+    }
+    if constexpr (SlidingGamble<typename Machine::BottomPanel> || StandingGamble<typename Machine::BottomPanel>) {
+        const int w = static_cast<int>(CardSize.x), h = static_cast<int>(CardSize.y);
+        for (int suit = 0; suit < 4; ++suit)
+            jobs.push_back([suit, w, h, &look] {
+                for (int rank = 0; rank < 13; ++rank)
+                    art::CardFace(rank, suit, w, h, look);
+            });
+        jobs.push_back([w, h, &look] { art::CardBack(w, h, look); });
+    }
+    jobs.push_back([] {
+        art::SpinButton(false, 420, 240);
+        art::SpinButton(true, 420, 240);
+    });
+    jobs.push_back([] {
+        for (const char* emoji : {"🏠", "🔊", "🔇", "⚙️"})
+            art::Icon(emoji, 96);
+        art::Icon("⭐", 128);
+        for (int size : {48, 64, 96, 128})
+            art::Coin(size);
+        art::StarParticle();
+    });
+    StoreArtAhead(jobs);
+    return jobs;
+}
+
+// The table and what its bonus adds, read and checked; throws std::exception with the reason.
+template <typename Machine>
+std::pair<RCMachineTable, typename Machine::BonusTable> ReadTables(const std::filesystem::path& tableFile)
+{
+    RCMachineTable table = LoadMachineTable(tableFile);
+    auto bonus = Machine::ReadBonus(table, tableFile.filename().string());
+    return {std::move(table), std::move(bonus)};
+}
+
 template <typename Machine> void Build(const std::filesystem::path& tableFile)
 {
     // Everything the table holds is read and checked before the first object is made.
-    RCMachineTable table;
-    typename Machine::BonusTable bonus;
+    std::pair<RCMachineTable, typename Machine::BonusTable> tables;
     try {
-        table = LoadMachineTable(tableFile);
-        bonus = Machine::ReadBonus(table, tableFile.filename().string());
+        tables = ReadTables<Machine>(tableFile);
     } catch (const std::exception& e) {
         BuildTableError(Machine::Theme(), e.what());
         return;
     }
-    BuildMachine<Machine>(table, bonus);
+    // Drawn on the painters' threads; what a loading screen had them draw already is found kept.
+    art::Painters().Run(ArtAhead<Machine>(tables.first, tables.second))->Wait();
+    BuildMachine<Machine>(tables.first, tables.second);
+}
+
+// The jobs that draw the machine's art ahead; none for a table that is refused (its screen
+// says why, and needs no art).
+template <typename Machine> art::ArtJobs ArtAheadOf(const std::filesystem::path& tableFile)
+{
+    try {
+        const auto tables = ReadTables<Machine>(tableFile);
+        return ArtAhead<Machine>(tables.first, tables.second);
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 template <typename Machine> void Register()
@@ -784,5 +860,8 @@ void RegisterZombieland();
 void BuildRubyCrown(const std::filesystem::path& table);
 void BuildLuckyFarm(const std::filesystem::path& table);
 void BuildZombieland(const std::filesystem::path& table);
+art::ArtJobs RubyCrownArt(const std::filesystem::path& table);
+art::ArtJobs LuckyFarmArt(const std::filesystem::path& table);
+art::ArtJobs ZombielandArt(const std::filesystem::path& table);
 
 } // namespace content::machine

@@ -9,7 +9,10 @@
 //     content::RegisterMachineScenes();
 //     engine::SceneManager::LoadScene(content::LuckyFarmScene);
 
+#include "content/art/ArtCache.h"
+
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 namespace content {
@@ -23,5 +26,12 @@ void RegisterMachineScenes();
 // The machine of scene `scene` (one of the three) from another table file (tests, tools).
 // Throws std::invalid_argument for a scene that is no machine.
 void BuildMachineScene(std::string_view scene, const std::filesystem::path& table);
+
+// The jobs that draw the art machine `scene` asks for, from its table (none for a table that
+// is refused); throws std::invalid_argument for a scene that is no machine.
+art::ArtJobs MachineArtJobs(std::string_view scene);
+// Those jobs started on the painters' threads: a loading screen shows their progress, and the
+// machine's build, which waits for its art, finds it drawn.
+std::shared_ptr<const engine::JobBatch> DrawMachineArt(std::string_view scene);
 
 } // namespace content

@@ -97,6 +97,13 @@ struct RubyCrown {
         alert->reels = reels;
         reels->alert = alert;
     }
+    static void ArtAhead(art::ArtJobs& jobs, const RCMachineTable&, const BonusTable&)
+    {
+        jobs.push_back([] {
+            art::Glint(40, 180);
+            art::TitlePlate(true, 760, 110, Theme().art);
+        });
+    }
     static void Decorate(engine::Transform* frame, engine::Image* title, Reels* reels)
     {
         const Palette& p = Theme().palette;
@@ -113,5 +120,6 @@ struct RubyCrown {
 
 void RegisterRubyCrown() { Register<RubyCrown>(); }
 void BuildRubyCrown(const std::filesystem::path& table) { Build<RubyCrown>(table); }
+art::ArtJobs RubyCrownArt(const std::filesystem::path& table) { return ArtAheadOf<RubyCrown>(table); }
 
 } // namespace content::machine

@@ -135,6 +135,23 @@ constexpr std::array<const char*, 3> HandEmoji{"\u270B", "\U0001F91A", "\U0001F5
 
 } // namespace
 
+void GravesArtAhead(art::ArtJobs& jobs, const RCZLBGGravesTable& graves)
+{
+    const int w = static_cast<int>(GraveSize.x), h = static_cast<int>(GraveSize.y);
+    jobs.push_back([] { art::GraveyardBackdrop(540, 960); });
+    for (const char* emoji : HandEmoji)
+        jobs.push_back([emoji] {
+            art::ZombieHandRise(emoji, static_cast<int>(HandSize.x), static_cast<int>(HandSize.y), HandFrames, HandSeconds);
+        });
+    jobs.push_back([count = static_cast<int>(graves.size()), w, h] {
+        art::OpenGrave(w, h);
+        // Neighbours differ in shape (BuildGrave).
+        for (int index = 0; index < count; ++index)
+            art::Headstone(index + index / 3, w, h);
+        art::Coin(64);
+    });
+}
+
 engine::Prefab ZombieHandTemplate(const RCZLBGHandRewards& rewards, int look)
 {
     std::vector<engine::Prefab> labels;

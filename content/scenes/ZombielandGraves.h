@@ -10,6 +10,8 @@
 // Each grave of the table becomes one headstone; each of its hands one zombie-hand template
 // (the hands' looks take turns), holding one reward-label template per entry of its list.
 
+#include "content/art/ArtCache.h"
+
 #include "Bonus/RCZLBGGravesTable.h"
 
 #include "engine/core/Prefab.h"
@@ -36,5 +38,8 @@ ZombielandGraves BuildZombielandGraves(engine::Transform* canvas, const RCZLBGGr
 // A zombie-hand template holding one reward label per entry of `rewards`, drawn as the hands'
 // look number `look` (they take turns).
 engine::Prefab ZombieHandTemplate(const RCZLBGHandRewards& rewards, int look);
+
+// Jobs drawing the art the graves bonus of `graves` asks for (content/art/ArtCache.h).
+void GravesArtAhead(art::ArtJobs& jobs, const RCZLBGGravesTable& graves);
 
 } // namespace content

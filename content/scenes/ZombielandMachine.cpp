@@ -50,6 +50,18 @@ struct Zombieland {
     {
         reels->alert = BuildZombielandGraves(canvas, graves, bank, reels).startAlert;
     }
+    static void ArtAhead(art::ArtJobs& jobs, const RCMachineTable& table, const BonusTable& graves)
+    {
+        // The wisps of the symbols, one per line, and the one of their effect.
+        int lines = 0;
+        for (const RCLine& line : table.lines)
+            lines = std::max(lines, line.number);
+        jobs.push_back([lines] {
+            art::SpiritFrames(lines, SpiritSize);
+            art::SpiritFrames(1, 48);
+        });
+        GravesArtAhead(jobs, graves);
+    }
     static void Decorate(engine::Transform*, engine::Image*, Reels*) { }
 };
 
@@ -57,5 +69,6 @@ struct Zombieland {
 
 void RegisterZombieland() { Register<Zombieland>(); }
 void BuildZombieland(const std::filesystem::path& table) { Build<Zombieland>(table); }
+art::ArtJobs ZombielandArt(const std::filesystem::path& table) { return ArtAheadOf<Zombieland>(table); }
 
 } // namespace content::machine

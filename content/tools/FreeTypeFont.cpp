@@ -6,7 +6,8 @@ namespace content {
 
 std::shared_ptr<FreeTypeFont> FreeTypeFont::Open(const std::string& path)
 {
-    static std::map<std::string, std::shared_ptr<FreeTypeFont>> cache;
+    // Each thread's own, over its own faces (engine/media/FontFile.h).
+    thread_local std::map<std::string, std::shared_ptr<FreeTypeFont>> cache;
     if (auto it = cache.find(path); it != cache.end())
         return it->second;
     std::shared_ptr<FreeTypeFont> font(new FreeTypeFont(engine::FontFile::Open(path)));

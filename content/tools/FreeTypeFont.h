@@ -1,7 +1,7 @@
 #pragma once
 // The content tools' view of a font file (engine/media/FontFile.h): the same faces the engine's
-// text uses, with glyphs handed out as Raster images. Only the content tools include this; one
-// thread at a time.
+// text uses, with glyphs handed out as Raster images. Only the content tools include this. Like
+// the font files, opened once per path and thread: art may be drawn on several threads at once.
 
 #include "uikit/Raster.h"
 #include "engine/media/FontFile.h"

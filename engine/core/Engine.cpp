@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/core/WorkerPool.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -163,8 +164,11 @@ int RunMainLoop(Backend& backend, const MainLoopOptions& options)
         ++frames;
         if (Engine::quitRequested())
             break;
-        if (!options.realClock)
+        if (!options.realClock) {
+            // What other threads do for the game lands at the same frame in every run.
+            WorkerPool::WaitForAll();
             continue;
+        }
         const auto now = Clock::now();
         if (Time::targetFrameRate() > 0) {
             nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / Time::targetFrameRate()));

@@ -106,7 +106,8 @@ struct MainLoopOptions {
 // On the real clock frames are paced to Time::targetFrameRate. Once a frame showed nothing
 // new (Backend::showedChange) and nothing moves (Engine::SecondsToNextChange), the loop waits
 // for events until the next scheduled change, at most `idleWait`: an idle game sleeps, and
-// input wakes it at once. A fixed clock never waits, so tests and tools play out the same.
+// input wakes it at once. A fixed clock never waits, so tests and tools play out the same; it
+// waits instead for the worker pools after each frame (WorkerPool::WaitForAll).
 int RunMainLoop(Backend& backend, const MainLoopOptions& options);
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 
 namespace engine {
@@ -118,11 +119,28 @@ FontFile::FontFile(std::string path, FT_Face face)
 {
 }
 
-FontFile::~FontFile() { FT_Done_Face(_face); }
+namespace {
+
+// Every thread opens and closes its faces in the one FreeType library, which allows that only
+// one at a time. Never destroyed: a thread's faces may close after static destructors ran.
+std::mutex& LibraryMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
+} // namespace
+
+FontFile::~FontFile()
+{
+    std::lock_guard lock(LibraryMutex());
+    FT_Done_Face(_face);
+}
 
 std::shared_ptr<FontFile> FontFile::Open(const std::string& path)
 {
-    static std::map<std::string, std::shared_ptr<FontFile>> cache;
+    // A face keeps the glyph it loaded last and its size, so each thread has faces of its own.
+    thread_local std::map<std::string, std::shared_ptr<FontFile>> cache;
     if (auto it = cache.find(path); it != cache.end())
         return it->second;
     // FreeType would block on a FIFO and read a folder as a broken font.
@@ -130,7 +148,9 @@ std::shared_ptr<FontFile> FontFile::Open(const std::string& path)
     if (!std::filesystem::is_regular_file(path, fileError))
         throw std::runtime_error("cannot open font " + path + ": " + (fileError ? fileError.message() : "not a font file"));
     FT_Face face = nullptr;
+    std::unique_lock lock(LibraryMutex());
     const FT_Error error = FT_New_Face(FreeTypeLibrary(), path.c_str(), 0, &face);
+    lock.unlock();
     if (error)
         throw std::runtime_error("cannot open font " + path + " (FreeType error " + std::to_string(error) + ")");
     std::shared_ptr<FontFile> font(new FontFile(path, face));

@@ -1,7 +1,8 @@
 #pragma once
 // A font file opened with FreeType: glyph lookup, the ligatures that turn emoji sequences
 // (flags, keycaps, joined people) into one glyph, and colour bitmap glyphs. Files are opened
-// once per path and shared by everything that draws text. One thread at a time.
+// once per path and thread, and shared by everything that draws text on that thread; a font
+// file is used by the thread that opened it.
 
 #include "engine/core/Math.h"
 

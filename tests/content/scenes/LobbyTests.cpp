@@ -530,6 +530,37 @@ TEST_F(LobbyTest, AMachineIsReachedAndLeftThroughItsLoadingScreenEachWaitingASec
     EXPECT_EQ(ActiveScene(), content::CrownLoadingScene);
 }
 
+// The machine's art is drawn on other threads while its loading screen shows: the wait lasts
+// until it is done, however long that takes, and the bar moves with it meanwhile.
+TEST_F(LobbyTest, TheLoadingScreenWaitsForTheMachinesArtAndItsBarFollowsIt)
+{
+    Boot();
+    Click("Canvas/Themes/Content/RubyCrown");
+    Frames(1);
+    ASSERT_EQ(ActiveScene(), content::CrownLoadingScene);
+    auto* screen = Get<RCRCLoading>("Loading");
+    ASSERT_TRUE(screen->preparing) << "the way in draws the machine's art";
+    EXPECT_EQ(screen->preparing(), 1.0f) << "all drawn by the end of the frame";
+    float drawn = 0;
+    screen->preparing = [&drawn] { return drawn; };
+    auto* bar = Get<RCLFProgressBar>("Canvas/Progress");
+    const float waitShare = RCLFLoading::WaitSeconds / (RCLFLoading::WaitSeconds + RCLFLoading::FillSeconds);
+    Frames(90);
+    EXPECT_FALSE(RCSceneManager::instance->loading()) << "past the second, the art is not drawn yet";
+    EXPECT_EQ(bar->value(), 0.0f);
+    drawn = 0.5f;
+    Frames(1);
+    EXPECT_NEAR(bar->value(), waitShare * 0.5f, 1e-4f) << "the bar follows the art drawn";
+    EXPECT_FALSE(RCSceneManager::instance->loading());
+    drawn = 1;
+    Frames(1);
+    EXPECT_TRUE(RCSceneManager::instance->loading());
+    Frames(5);
+    EXPECT_GT(bar->value(), waitShare) << "then fills on with the load";
+    Frames(40);
+    EXPECT_EQ(ActiveScene(), "CrownSlots");
+}
+
 TEST_F(LobbyTest, AMachineNotInTheGameYetLeadsBackToTheLobby)
 {
     Boot();
