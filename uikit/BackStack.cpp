@@ -110,6 +110,12 @@ bool BackStack::IsTop(const engine::Object* panel)
     return panel && !Get().panels.empty() && Get().panels.back().owner == panel->id();
 }
 
+const engine::Object* BackStack::Top()
+{
+    Prune();
+    return Get().panels.empty() ? nullptr : engine::Object::Resolve(Get().panels.back().owner);
+}
+
 void BackStack::ListenToKeys()
 {
     [[maybe_unused]] static const engine::EventToken system = engine::Engine::AddSystem(engine::FramePhase::Early, [] {

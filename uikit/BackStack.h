@@ -39,6 +39,8 @@ public:
     static bool anyOpen();
     // Whether `panel` is the open panel on top.
     static bool IsTop(const engine::Object* panel);
+    // The open panel on top, or null.
+    static const engine::Object* Top();
     // Escape and B go back, Start opens the menu, from the first use on, each in the frame it
     // happened (FramePhase::Early, before the frame's updates, as the pointer's clicks are).
     // Idempotent.

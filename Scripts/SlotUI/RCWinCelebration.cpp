@@ -223,7 +223,7 @@ void RCWinCelebration::Update()
     using engine::Input;
     using engine::KeyCode;
     if (_showing
-        && (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Escape)))
+        && (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Escape)))
         OnTap();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // How a spin's win is greeted. An ordinary win gets a short banner with its amount; a win of 10,
 // 25 or 50 times the total bet is a Big, Mega or Epic win: a full-screen moment where the amount
-// counts up over a coin shower with the tier's own sound. A tap (or Space, Enter or Escape)
-// skips the count to the total; the next tap, or a few seconds at the total, closes it. While it
+// counts up over a coin shower with the tier's own sound. A tap (or Space or Escape; Enter
+// presses the tap button through the keyboard focus, the only control left to it) skips the
+// count to the total; the next tap, or a few seconds at the total, closes it. While it
 // is open, what the spin would do next (auto-spin, the next free spin) waits for it.
 //
 // It only shows: what a spin pays is credited by the reel set and its panels as before.

@@ -6,6 +6,7 @@
 #include "content/sounds/GameMusic.h"
 #include "content/sounds/GameSounds.h"
 #include "content/store/StoreData.h"
+#include "uikit/Focus.h"
 #include "uikit/Kit.h"
 
 #include "AdsManager/Ad/AdsManager.h"
@@ -172,6 +173,8 @@ void RegisterGameScenes()
     engine::SceneManager::AddScene(TitleScene, BuildTitleScene);
     RegisterLobbyScenes();
     RegisterMachineScenes();
+    // Every screen plays by keyboard too.
+    uikit::Focus::ListenToKeys();
 }
 
 } // namespace content

@@ -5,6 +5,7 @@
 #include "content/scenes/CoinStore.h"
 #include "content/shaders/GameShaders.h"
 #include "content/sounds/GameMusic.h"
+#include "uikit/Focus.h"
 #include "uikit/Kit.h"
 
 #include "Lobby/RCBonusWheel.h"
@@ -362,6 +363,9 @@ void BuildTiles(engine::Transform* canvas, RCGameLobby* lobby)
         auto* image = ui::Image(tile, "Image", ui::Frame::At(ui::anchors::Center, TileSize), nullptr, false);
         auto* play = ui::Button(tile, "Play", ui::Frame::At(ui::anchors::BottomRight, {210, 86}, {-26, 26}), "PLAY",
                                 nullptr, GreenButton(44));
+        // The keyboard starts on the first machine's PLAY.
+        if (i == 0)
+            ui::Focus::SetFirst(play);
         auto* toggle = tile->gameObject()->AddComponent<engine::Toggle>();
         toggle->targetGraphic(image);
         toggle->graphic(selected);

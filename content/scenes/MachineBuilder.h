@@ -17,6 +17,7 @@
 #include "content/scenes/MachineKeys.h"
 #include "content/scenes/MachineScene.h"
 #include "content/sounds/GameMusic.h"
+#include "uikit/Focus.h"
 #include "uikit/Kit.h"
 
 #include "Bonus/RCCard.h"
@@ -359,6 +360,11 @@ BottomBar<BottomPanel, FreeGamePanel> BuildBottomBar(engine::Transform* canvas, 
     // Locked while the reels turn and at the ends of the range: it must show.
     for (engine::Button* b : {minus, plus, max})
         ui::ShowInactive(b);
+    // On the keyboard the bet itself takes Left and Right.
+    betLabel->transform()->parent()->gameObject()->AddComponentWith<ui::Stepper>([&](ui::Stepper& bet) {
+        bet.less = minus;
+        bet.more = plus;
+    });
 
     if constexpr (SlidingGamble<BottomPanel> || StandingGamble<BottomPanel>) {
         bar.gamble = ui::Button(gambleSlot, "Gamble", ui::Frame::Fill(), "GAMBLE  \u2665\u2660", nullptr, GambleButton);
@@ -746,6 +752,8 @@ template <typename Machine> void BuildMachine(const RCMachineTable& table, const
         if (auto* a = autoRef.get())
             a->OnSpinUp();
     });
+    // The keyboard starts on Spin.
+    ui::Focus::SetFirst(spin);
     canvasObject->gameObject()->AddComponentWith<MachineKeys>([&](MachineKeys& keys) {
         keys.spinButton = spin;
         keys.lobbyButton = top.lobby;

@@ -111,6 +111,25 @@ public:
     virtual void OnDeselect() = 0;
 };
 
+// A step of keyboard or controller navigation (arrows, a d-pad). Up is towards the top of the
+// screen.
+enum class MoveDirection { Left, Up, Right, Down };
+
+// A focused control that uses a navigation step itself (a slider moves its value) handles it
+// here and returns true; false lets the focus move on.
+class IMoveHandler {
+public:
+    virtual ~IMoveHandler() = default;
+    virtual bool OnMove(MoveDirection direction) = 0;
+};
+// A focused control that reacts to Enter (or a controller's A) in its own way rather than as to
+// a tap at its middle.
+class ISubmitHandler {
+public:
+    virtual ~ISubmitHandler() = default;
+    virtual void OnSubmit() = 0;
+};
+
 namespace ExecuteEvents {
 // The first object from `object` up whose active, enabled components handle Handler.
 template <typename Handler> GameObject* GetEventHandler(GameObject* object);

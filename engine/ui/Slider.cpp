@@ -78,6 +78,21 @@ float Slider::normalizedValue() const
 
 void Slider::normalizedValue(float v) { value(math::Lerp(_minValue, _maxValue, math::Clamp01(v))); }
 
+bool Slider::OnMove(MoveDirection direction)
+{
+    if (!IsActive() || !IsInteractable())
+        return false;
+    const bool horizontal = direction == MoveDirection::Left || direction == MoveDirection::Right;
+    if (horizontal != (axis() == 0))
+        return false;
+    // Towards the end the fill grows to.
+    const bool forward = direction == MoveDirection::Right || direction == MoveDirection::Up;
+    const float step = _wholeNumbers ? 1.0f : (_maxValue - _minValue) / 10;
+    const float before = _value;
+    value(_value + ((forward != reversed()) ? step : -step));
+    return _value != before;
+}
+
 void Slider::OnEnable()
 {
     Selectable::OnEnable();

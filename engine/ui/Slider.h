@@ -1,6 +1,8 @@
 #pragma once
 // A value between a minimum and a maximum, shown by a fill rectangle stretched to the value and
-// a handle placed at it, and set by pressing or dragging along the slider.
+// a handle placed at it, and set by pressing or dragging along the slider. Focused, the arrows
+// along its direction step the value by a tenth of the range (one, for whole numbers); Enter
+// leaves it as it is.
 
 #include "engine/core/Event.h"
 #include "engine/ui/RectTransform.h"
@@ -8,7 +10,7 @@
 
 namespace engine {
 
-class Slider : public Selectable, public IDragHandler {
+class Slider : public Selectable, public IDragHandler, public IMoveHandler, public ISubmitHandler {
 public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
@@ -41,6 +43,9 @@ public:
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
+    // False at the end of the range or across the slider, so the focus moves on.
+    bool OnMove(MoveDirection direction) override;
+    void OnSubmit() override { }
 
 protected:
     void OnEnable() override;
