@@ -96,6 +96,14 @@ std::string DefaultCachePath()
     return (std::filesystem::path(HomeFolder()) / ".cache" / name).string();
 }
 
+std::string DefaultConfigPath()
+{
+    const std::string name = FolderName(State().productName);
+    if (const char* xdg = Env("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
+        return (std::filesystem::path(xdg) / name).string();
+    return (std::filesystem::path(HomeFolder()) / ".config" / name).string();
+}
+
 constexpr const char* LanguageNames[] = {
     "Afrikaans", "Arabic", "Basque", "Belarusian", "Bulgarian", "Catalan", "Chinese", "Czech",
     "Danish", "Dutch", "English", "Estonian", "Faroese", "Finnish", "French", "German", "Greek",
@@ -215,6 +223,12 @@ std::string Application::temporaryCachePath()
     if (!state.dataPathOverride.empty())
         return (std::filesystem::path(state.dataPathOverride) / "cache").string();
     return DefaultCachePath();
+}
+
+std::string Application::configPath()
+{
+    const auto& state = State();
+    return state.dataPathOverride.empty() ? DefaultConfigPath() : state.dataPathOverride;
 }
 
 const std::string& Application::productName() { return State().productName; }

@@ -47,6 +47,10 @@ public:
     // "cache" inside that folder, so a chosen data folder holds all of a run's files. Not
     // created here: a cache that cannot be made is simply not kept.
     static std::string temporaryCachePath();
+    // The folder for the app's preferences about its own running (the window's place):
+    // $XDG_CONFIG_HOME/<name> (an absolute XDG_CONFIG_HOME only), else $HOME/.config/<name>;
+    // with a data folder override, that folder itself. Not created here.
+    static std::string configPath();
 
     static const std::string& productName();
     static void productName(std::string name);

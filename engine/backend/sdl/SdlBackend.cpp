@@ -21,12 +21,31 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace engine {
 
 namespace {
+
+// Small enough for any desktop, large enough that the picture stays readable.
+constexpr int MinWindowWidth = 180;
+constexpr int MinWindowHeight = 320;
+
+// Each display's usable area (less panels and docks).
+std::vector<DesktopArea> Displays()
+{
+    std::vector<DesktopArea> displays;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
+            displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    return displays;
+}
 
 KeyCode KeyFromSdl(SDL_Keycode key)
 {
@@ -164,11 +183,21 @@ SdlBackend::SdlBackend(SdlBackendOptions options)
                 throw std::runtime_error(std::string("can not start the software renderer: ") + SDL_GetError());
         } else {
             const std::string title = _options.title.empty() ? Application::productName() : _options.title;
-            _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+            std::optional<WindowPlacement> kept;
+            if (!_options.placementFile.empty())
+                if (const auto read = LoadWindowPlacement(_options.placementFile))
+                    kept = FitWindowPlacement(*read, Displays(), MinWindowWidth, MinWindowHeight);
+            _window = kept ? SDL_CreateWindow(title.c_str(), kept->x, kept->y, kept->width, kept->height,
+                                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN)
+                           : SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                              height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
             if (!_window)
                 throw std::runtime_error(std::string("can not open the window: ") + SDL_GetError());
+            SDL_SetWindowMinimumSize(_window, MinWindowWidth, MinWindowHeight);
             CreateWindowRenderer();
+            RememberPlace();
+            if (kept && kept->fullscreen)
+                fullscreen(true);
             SDL_DisplayMode mode;
             if (SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0)
                 _refreshRate = mode.refresh_rate;
@@ -265,8 +294,52 @@ std::string SdlBackend::rendererName() const
     return SDL_GetRendererInfo(_sdlRenderer, &info) == 0 && info.name ? info.name : "";
 }
 
+bool SdlBackend::fullscreen() const
+{
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void SdlBackend::fullscreen(bool on)
+{
+    if (!_window || on == fullscreen())
+        return;
+    // Its place on the desktop, to come back to.
+    RememberPlace();
+    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Can not switch full screen ") + (on ? "on: " : "off: ") + SDL_GetError());
+        return;
+    }
+    if (!on) {
+        SDL_SetWindowSize(_window, _place.width, _place.height);
+        SDL_SetWindowPosition(_window, _place.x, _place.y);
+    }
+    Log::Info(on ? "Full screen" : "Full screen off: the window is back at its place");
+    Resized();
+}
+
+void SdlBackend::RememberPlace()
+{
+    if (!_window || fullscreen())
+        return;
+    SDL_GetWindowPosition(_window, &_place.x, &_place.y);
+    SDL_GetWindowSize(_window, &_place.width, &_place.height);
+}
+
+WindowPlacement SdlBackend::placement() const
+{
+    WindowPlacement p = _place;
+    if (_window && !fullscreen()) {
+        SDL_GetWindowPosition(_window, &p.x, &p.y);
+        SDL_GetWindowSize(_window, &p.width, &p.height);
+    }
+    p.fullscreen = fullscreen();
+    return p;
+}
+
 SdlBackend::~SdlBackend()
 {
+    if (_window && !_options.placementFile.empty())
+        SaveWindowPlacement(_options.placementFile, placement());
     if (_audio && AudioDevice::current() == _audio)
         AudioDevice::current(nullptr);
     _audio.reset();
@@ -367,9 +440,21 @@ bool SdlBackend::HandleEvent(const SDL_Event& e)
         break;
     }
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        Input::OnKeyEvent(KeyFromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+    case SDL_KEYUP: {
+        const SDL_Keycode key = e.key.keysym.sym;
+        const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+        if (e.type == SDL_KEYDOWN && (key == SDLK_F11 || (enter && (e.key.keysym.mod & KMOD_ALT)))) {
+            // The window's keys: the game never sees them.
+            if (!e.key.repeat)
+                fullscreen(!fullscreen());
+            _windowKeysDown.insert(key);
+            break;
+        }
+        if (e.type == SDL_KEYUP && _windowKeysDown.erase(key))
+            break;
+        Input::OnKeyEvent(KeyFromSdl(key), e.type == SDL_KEYDOWN);
         break;
+    }
     case SDL_TEXTINPUT:
         Input::OnTextInput(e.text.text);
         break;

@@ -8,6 +8,10 @@
 // pointer positions are mapped from window pixels into the picture with the origin at its
 // lower-left corner, so the UI sees the same coordinates whatever the window's shape.
 //
+// F11 and Alt+Enter switch the window between full screen (the desktop's own mode) and its
+// place on the desktop; those keys go no further. The place, and whether it was in full screen,
+// is kept across starts in `placementFile` when one is given (WindowPlacement.h).
+//
 // SDL_VIDEODRIVER=dummy gives a window that is never shown; SDL_AUDIODRIVER=dummy a silent mixer.
 //
 // The window draws with SDL's accelerated renderer on a real GPU. When OpenGL runs in software
@@ -20,9 +24,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/device/WindowPlacement.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -55,6 +62,8 @@ struct SdlBackendOptions {
     Renderer renderer = Renderer::Auto;
     // Behind the UI, and in the letterbox bars.
     Color background = Color::black();
+    // Where the window's place is read at start and written at the end; empty: not kept.
+    std::filesystem::path placementFile;
 };
 
 // An integer rectangle in window pixels: (x, y) is the top-left corner, rows run downwards.
@@ -108,6 +117,12 @@ public:
     // changed (or the window lost what it showed).
     std::int64_t framesShown() const { return _framesShown; }
 
+    // Full screen on the window's display, or back to its place; nothing offscreen.
+    bool fullscreen() const;
+    void fullscreen(bool on);
+    // The window's place out of full screen and whether it is in full screen now.
+    WindowPlacement placement() const;
+
     // Why a window can not open here ("" when it can): no display and no SDL video driver set.
     static std::string DisplayProblem();
     // Whether an OpenGL renderer string names a driver that rasterises on the CPU.
@@ -122,6 +137,8 @@ private:
     Vector2 ToScreen(int windowX, int windowY) const;
     void PaceWindow();
     void CreateWindowRenderer();
+    // The window's place, when it is not in full screen.
+    void RememberPlace();
 
     SdlBackendOptions _options;
     SDL_Window* _window = nullptr;
@@ -141,6 +158,8 @@ private:
     bool _windowSurface = false;
     double _lastPresent = 0;
     int _refreshRate = 60;
+    WindowPlacement _place;        // out of full screen
+    std::set<int> _windowKeysDown; // F11, Alt+Enter: their releases go no further either
 };
 
 } // namespace engine

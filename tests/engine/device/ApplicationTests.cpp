@@ -67,22 +67,35 @@ TEST_F(ApplicationTest, DataFolderFollowsXdgThenHomeThenOverride)
     EXPECT_EQ(Application::persistentDataPath(), home + "/.local/share/Lucky Test");
 }
 
-TEST_F(ApplicationTest, CacheFolderFollowsXdgThenHomeAndLivesInAChosenDataFolder)
+TEST_F(ApplicationTest, CacheAndConfigFoldersFollowXdgThenHomeAndLiveInAChosenDataFolder)
 {
     Application::productName("Lucky Test");
     const std::string home = temp / "home";
     env.Set("HOME", home);
-    env.Set("XDG_CACHE_HOME", std::string(temp / "xdg-cache"));
-    EXPECT_EQ(Application::temporaryCachePath(), temp / "xdg-cache/Lucky Test");
-    env.Set("XDG_CACHE_HOME", std::string("relative/cache"));
-    EXPECT_EQ(Application::temporaryCachePath(), home + "/.cache/Lucky Test");
-    env.Set("XDG_CACHE_HOME", std::nullopt);
-    EXPECT_EQ(Application::temporaryCachePath(), home + "/.cache/Lucky Test");
-
-    // A chosen data folder keeps everything of its runs, the cache included.
-    Application::persistentDataPath(temp / "chosen");
-    EXPECT_EQ(Application::temporaryCachePath(), temp / "chosen/cache");
+    const struct {
+        const char* variable;
+        std::string (*path)();
+        const char* underHome;
+        std::string inChosen; // with a chosen data folder
+    } folders[] = {
+        {"XDG_CACHE_HOME", &Application::temporaryCachePath, "/.cache/Lucky Test", temp / "chosen/cache"},
+        // The window's place is kept beside the saves, so a chosen folder holds all of a run.
+        {"XDG_CONFIG_HOME", &Application::configPath, "/.config/Lucky Test", temp / "chosen"},
+    };
+    for (const auto& f : folders) {
+        SCOPED_TRACE(f.variable);
+        Application::persistentDataPath("");
+        env.Set(f.variable, std::string(temp / "xdg"));
+        EXPECT_EQ(f.path(), temp / "xdg/Lucky Test");
+        env.Set(f.variable, std::string("relative/folder"));
+        EXPECT_EQ(f.path(), home + f.underHome);
+        env.Set(f.variable, std::nullopt);
+        EXPECT_EQ(f.path(), home + f.underHome);
+        Application::persistentDataPath(temp / "chosen");
+        EXPECT_EQ(f.path(), f.inChosen);
+    }
     EXPECT_FALSE(std::filesystem::exists(home + "/.cache")) << "not made until something is kept";
+    EXPECT_FALSE(std::filesystem::exists(home + "/.config"));
 }
 
 TEST_F(ApplicationTest, ADataFolderThatCannotBeMadeIsReportedOnceUntilItCanBe)
