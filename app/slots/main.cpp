@@ -276,6 +276,9 @@ int main(int argc, char** argv)
             engine::SdlBackendOptions sdlOptions;
             sdlOptions.offscreen = options.headless;
             sdlOptions.audio = !options.headless;
+            // The window opens where the player left it.
+            if (!options.headless)
+                sdlOptions.placementFile = std::filesystem::path(engine::Application::configPath()) / "window.ini";
             auto window = std::make_unique<engine::SdlBackend>(sdlOptions);
             sdl = window.get();
             backend = std::move(window);

@@ -5,6 +5,7 @@
 #include "Console/DConsole.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/device/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Layout.h"
@@ -22,6 +23,9 @@ void BuildConsolePanel(DConsole& console)
     // Its own canvas, drawn over everything else.
     ui::MakeCanvas(console.gameObject(), {.sortingOrder = 1000});
     auto* canvas = console.transform();
+    // Escape goes back on every screen; the console answers to the key below it instead, so
+    // closing a panel does not open the console over the screen.
+    console.openByKey(engine::KeyCode::BackQuote);
 
     auto* panel = ui::ColorBox(canvas, "Panel", ui::Frame::Stretch(ui::Anchors::Span({0, 0.45f}, {1, 1})),
                                Color(0.05f, 0.05f, 0.08f, 0.88f))

@@ -10,6 +10,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace sdl_test {
 namespace {
@@ -205,6 +209,75 @@ TEST_F(SdlWindowTest, KeysTextWheelAndControllersReachInputAndQuitEndsTheLoop)
     MainLoopOptions options;
     options.frames = 100;
     EXPECT_EQ(RunMainLoop(*backend, options), 0);
+}
+
+TEST_F(SdlWindowTest, F11AndAltEnterSwitchFullScreenAndNeverReachTheGame)
+{
+    const auto windowKey = [this](SDL_Keycode key, Uint16 mod) {
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.sym = key;
+            e.key.keysym.mod = mod;
+            Push(e);
+        }
+        Frame();
+        EXPECT_TRUE(Input::events().empty()) << "the game saw the window's key " << key;
+    };
+    const WindowPlacement before = backend->placement();
+    windowKey(SDLK_F11, KMOD_NONE);
+    EXPECT_TRUE(backend->fullscreen());
+    windowKey(SDLK_RETURN, KMOD_LALT);
+    EXPECT_FALSE(backend->fullscreen());
+    EXPECT_EQ(backend->placement(), before) << "back at its place";
+    windowKey(SDLK_KP_ENTER, KMOD_RALT);
+    EXPECT_TRUE(backend->fullscreen());
+    EXPECT_TRUE(backend->placement().fullscreen);
+
+    // Enter alone is the game's.
+    Key(SDL_KEYDOWN, SDLK_RETURN);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return));
+    EXPECT_TRUE(backend->fullscreen());
+}
+
+// A window whose kept place lies off every display, in a file of its own.
+class SdlKeptPlaceTest : public SdlWindowTest {
+protected:
+    SdlBackendOptions Options() override
+    {
+        folder = std::filesystem::temp_directory_path() / ("slots-sdl-place-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        SdlBackendOptions o = SdlWindowTest::Options();
+        o.placementFile = folder / "window.ini";
+        EXPECT_TRUE(SaveWindowPlacement(o.placementFile, {90000, 90000, 400, 700, false}));
+        return o;
+    }
+    void TearDown() override
+    {
+        SdlWindowTest::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(SdlKeptPlaceTest, AnOffScreenPlaceOpensOnADisplayAndTheEndKeepsTheNewOne)
+{
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &display), 0);
+    WindowPlacement at = backend->placement();
+    EXPECT_EQ(at.width, 400);
+    EXPECT_EQ(at.height, 700);
+    EXPECT_GE(at.x, display.x);
+    EXPECT_LE(at.x + at.width, display.x + display.w);
+
+    Key(SDL_KEYDOWN, SDLK_F11);
+    Frame();
+    ASSERT_TRUE(backend->fullscreen());
+    Engine::Reset(); // before its backend, as at the game's end
+    backend.reset();
+    at.fullscreen = true;
+    EXPECT_EQ(LoadWindowPlacement(folder / "window.ini"), at) << "the place out of full screen, and full screen";
 }
 
 TEST_F(SdlWindowTest, TheCapturedFrameIsThePictureWithoutTheBars)
