@@ -36,3 +36,9 @@ add_test(NAME window.first_start
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/first_start_window_test.sh $<TARGET_FILE:slots> $<TARGET_FILE:slots-save>)
 set_tests_properties(window.quick_taps window.first_start PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
                      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+# A round by keyboard alone (lobby, a machine, a spin, the paytable and back), then full screen
+# and the window's kept place over four starts, under a window manager.
+add_test(NAME window.keyboard
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/keyboard_window_test.sh $<TARGET_FILE:slots> $<TARGET_FILE:slots-save>)
+set_tests_properties(window.keyboard PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
+                     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SLOTS_NO_PROMO=1")

@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev
   fonts-dejavu-core fonts-noto-color-emoji
   mono-mcs mono-runtime
-  xvfb xauth xdotool
+  xvfb xauth xdotool openbox
   desktop-file-utils appstream lintian
 )
 

@@ -196,8 +196,14 @@ SdlBackend::SdlBackend(SdlBackendOptions options)
             SDL_SetWindowMinimumSize(_window, MinWindowWidth, MinWindowHeight);
             CreateWindowRenderer();
             RememberPlace();
-            if (kept && kept->fullscreen)
-                fullscreen(true);
+            if (kept) {
+                // A window manager may place its frame where the window asked to be, which puts
+                // the window itself lower by the title bar: its first move puts that right.
+                _place = *kept;
+                _placePending = true;
+                if (kept->fullscreen)
+                    fullscreen(true);
+            }
             SDL_DisplayMode mode;
             if (SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0)
                 _refreshRate = mode.refresh_rate;
@@ -319,7 +325,7 @@ void SdlBackend::fullscreen(bool on)
 
 void SdlBackend::RememberPlace()
 {
-    if (!_window || fullscreen())
+    if (!_window || fullscreen() || _placePending)
         return;
     SDL_GetWindowPosition(_window, &_place.x, &_place.y);
     SDL_GetWindowSize(_window, &_place.width, &_place.height);
@@ -328,7 +334,7 @@ void SdlBackend::RememberPlace()
 WindowPlacement SdlBackend::placement() const
 {
     WindowPlacement p = _place;
-    if (_window && !fullscreen()) {
+    if (_window && !fullscreen() && !_placePending) {
         SDL_GetWindowPosition(_window, &p.x, &p.y);
         SDL_GetWindowSize(_window, &p.width, &p.height);
     }
@@ -418,6 +424,14 @@ bool SdlBackend::HandleEvent(const SDL_Event& e)
             Resized();
         else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
             _mustShow = true;
+        else if (e.window.event == SDL_WINDOWEVENT_MOVED && _placePending && !fullscreen()) {
+            // Its first place on the desktop. A manager that put its frame where the window
+            // asked to be has put the window lower and to the right by the frame: back it goes.
+            _placePending = false;
+            const int dx = e.window.data1 - _place.x, dy = e.window.data2 - _place.y;
+            if ((dx != 0 || dy != 0) && dx >= 0 && dx <= 64 && dy >= 0 && dy <= 128)
+                SDL_SetWindowPosition(_window, _place.x, _place.y);
+        }
         // Focus is the desktop's foreground and background.
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             Application::Focus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);

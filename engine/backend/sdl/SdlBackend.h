@@ -159,6 +159,7 @@ private:
     double _lastPresent = 0;
     int _refreshRate = 60;
     WindowPlacement _place;        // out of full screen
+    bool _placePending = false;    // the kept place, not yet given to the framed window
     std::set<int> _windowKeysDown; // F11, Alt+Enter: their releases go no further either
 };
 
