@@ -24,6 +24,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -45,6 +46,24 @@ std::vector<DesktopArea> Displays()
             displays.push_back({r.x, r.y, r.w, r.h});
     }
     return displays;
+}
+
+// A modifier held as the key comes is held for the game too, and one let go is let go, even
+// when its own press or release went elsewhere (it was held as the window gained the focus, or a
+// tool sent the key with the modifier's state only).
+void SyncModifiers(Uint16 mod, KeyCode key)
+{
+    constexpr std::pair<Uint16, KeyCode> modifiers[] = {
+        {KMOD_LSHIFT, KeyCode::LeftShift}, {KMOD_RSHIFT, KeyCode::RightShift}, {KMOD_LCTRL, KeyCode::LeftControl},
+        {KMOD_RCTRL, KeyCode::RightControl}, {KMOD_LALT, KeyCode::LeftAlt},   {KMOD_RALT, KeyCode::RightAlt},
+    };
+    for (const auto& [bit, modifier] : modifiers) {
+        if (modifier == key)
+            return; // its own event says it
+    }
+    for (const auto& [bit, modifier] : modifiers)
+        if (((mod & bit) != 0) != Input::GetKey(modifier))
+            Input::OnKeyEvent(modifier, (mod & bit) != 0);
 }
 
 KeyCode KeyFromSdl(SDL_Keycode key)
@@ -466,7 +485,9 @@ bool SdlBackend::HandleEvent(const SDL_Event& e)
         }
         if (e.type == SDL_KEYUP && _windowKeysDown.erase(key))
             break;
-        Input::OnKeyEvent(KeyFromSdl(key), e.type == SDL_KEYDOWN);
+        const KeyCode code = KeyFromSdl(key);
+        SyncModifiers(e.key.keysym.mod, code);
+        Input::OnKeyEvent(code, e.type == SDL_KEYDOWN);
         break;
     }
     case SDL_TEXTINPUT:

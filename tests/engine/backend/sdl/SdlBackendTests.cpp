@@ -241,6 +241,25 @@ TEST_F(SdlWindowTest, F11AndAltEnterSwitchFullScreenAndNeverReachTheGame)
     EXPECT_TRUE(backend->fullscreen());
 }
 
+TEST_F(SdlWindowTest, AModifierHeldAsAKeyComesIsHeldForTheGame)
+{
+    // Shift+Tab whose Shift was pressed before the window had the keyboard: only its state says so.
+    SDL_Event tab{};
+    tab.type = SDL_KEYDOWN;
+    tab.key.keysym.sym = SDLK_TAB;
+    tab.key.keysym.mod = KMOD_LSHIFT;
+    Push(tab);
+    Frame();
+    ASSERT_EQ(Input::events().size(), 2u);
+    EXPECT_TRUE(Input::events()[0].IsKey(KeyCode::LeftShift, true)) << "before the Tab";
+    EXPECT_TRUE(Input::GetKey(KeyCode::LeftShift));
+    tab.type = SDL_KEYUP;
+    tab.key.keysym.mod = KMOD_NONE;
+    Push(tab);
+    Frame();
+    EXPECT_FALSE(Input::GetKey(KeyCode::LeftShift)) << "let go elsewhere";
+}
+
 // A window whose kept place lies off every display, in a file of its own.
 class SdlKeptPlaceTest : public SdlWindowTest {
 protected:
