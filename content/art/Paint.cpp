@@ -29,30 +29,62 @@ float SegmentDistance(engine::Vector2 p, engine::Vector2 a, engine::Vector2 b)
     return std::sqrt(q.x * q.x + q.y * q.y);
 }
 
+// Outside the box by more than a pixel or two a shape's distance is well past what it paints
+// (its edge's half pixel of anti-aliasing), rounding included.
+constexpr float Slack = 2;
+
+engine::Rect Box(float x0, float y0, float x1, float y1) { return {x0, y0, x1 - x0, y1 - y0}; }
+
 } // namespace
+
+Distance::Span Distance::Near(const Image& image, float margin) const
+{
+    const int w = image.width(), h = image.height();
+    if (!_bounded)
+        return {0, w, 0, h};
+    const float m = margin + Slack;
+    // A pixel's centre is at (x + 0.5, y + 0.5).
+    const auto first = [](float edge, int size) { return std::clamp(static_cast<int>(std::floor(edge - 0.5f)), 0, size); };
+    const auto last = [](float edge, int size) { return std::clamp(static_cast<int>(std::ceil(edge + 0.5f)), 0, size); };
+    return {first(_bounds.xMin() - m, w), last(_bounds.xMax() + m, w), first(_bounds.yMin() - m, h),
+            last(_bounds.yMax() + m, h)};
+}
 
 Distance RoundedRect(float cx, float cy, float hx, float hy, float radius)
 {
     const float r = std::clamp(radius, 0.0f, std::min(hx, hy));
-    return [=](float x, float y) {
-        const float qx = std::fabs(x - cx) - (hx - r), qy = std::fabs(y - cy) - (hy - r);
-        return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
-    };
+    return {[=](float x, float y) {
+                const float qx = std::fabs(x - cx) - (hx - r), qy = std::fabs(y - cy) - (hy - r);
+                return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+            },
+            Box(cx - std::fabs(hx), cy - std::fabs(hy), cx + std::fabs(hx), cy + std::fabs(hy))};
 }
 
 Distance Circle(float cx, float cy, float radius)
 {
-    return [=](float x, float y) { return std::hypot(x - cx, y - cy) - radius; };
+    const float r = std::max(radius, 0.0f);
+    return {[=](float x, float y) { return std::hypot(x - cx, y - cy) - radius; }, Box(cx - r, cy - r, cx + r, cy + r)};
 }
 
 Distance Stroke(const std::vector<engine::Vector2>& points, float width)
 {
-    return [points, half = width / 2](float x, float y) {
-        float best = 1e9f;
-        for (std::size_t i = 0; i + 1 < points.size(); ++i)
-            best = std::min(best, SegmentDistance({x, y}, points[i], points[i + 1]));
-        return best - half;
-    };
+    const float half = std::max(width / 2, 0.0f);
+    engine::Rect box = Box(0, 0, 0, 0);
+    if (!points.empty()) {
+        float x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
+        for (const engine::Vector2& p : points) {
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        box = Box(x0 - half, y0 - half, x1 + half, y1 + half);
+    }
+    return {[points, half = width / 2](float x, float y) {
+                float best = 1e9f;
+                for (std::size_t i = 0; i + 1 < points.size(); ++i)
+                    best = std::min(best, SegmentDistance({x, y}, points[i], points[i + 1]));
+                return best - half;
+            },
+            box};
 }
 
 Distance Star(float cx, float cy, float r, float innerRatio)
@@ -84,10 +116,11 @@ void FillShape(Image& image, const Distance& shape, Fill fill, float top, float 
         bottom = static_cast<float>(image.height());
     }
     const Color a = Image::Premultiply(fill.top), b = Image::Premultiply(fill.bottom);
-    for (int y = 0; y < image.height(); ++y) {
+    const Distance::Span span = shape.Near(image, 0);
+    for (int y = span.y0; y < span.y1; ++y) {
         const float t = engine::math::Clamp01((static_cast<float>(y) + 0.5f - top) / (bottom - top));
         const Color c = Color::Lerp(a, b, t);
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = span.x0; x < span.x1; ++x) {
             const float cover = Coverage(shape(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
             if (cover > 0)
                 Blend(image.at(x, y), Scaled(c, cover));
@@ -98,8 +131,9 @@ void FillShape(Image& image, const Distance& shape, Fill fill, float top, float 
 void StrokeShape(Image& image, const Distance& shape, float width, Color color)
 {
     const Color c = Image::Premultiply(color);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
+    const Distance::Span span = shape.Near(image, 0);
+    for (int y = span.y0; y < span.y1; ++y)
+        for (int x = span.x0; x < span.x1; ++x) {
             const float d = shape(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             const float cover = std::min(Coverage(d), Coverage(-d - width));
             if (cover > 0)
@@ -110,8 +144,9 @@ void StrokeShape(Image& image, const Distance& shape, float width, Color color)
 void Glow(Image& image, const Distance& shape, float radius, Color color, bool inside)
 {
     const Color c = Image::Premultiply(color);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
+    const Distance::Span span = shape.Near(image, std::max(radius, 0.0f));
+    for (int y = span.y0; y < span.y1; ++y)
+        for (int x = span.x0; x < span.x1; ++x) {
             float d = shape(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             if (inside)
                 d = std::fabs(d);

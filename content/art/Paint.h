@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace content {
@@ -27,8 +28,31 @@ using uikit::raster::Resample;
 
 namespace content::paint {
 
-// Negative inside, in pixels.
-using Distance = std::function<float(float x, float y)>;
+// Negative inside, in pixels. A shape made by the functions below knows a box its every point
+// lies in, so painting it visits only the pixels near that box; any other function of (x, y)
+// is a shape that may reach everywhere.
+class Distance {
+public:
+    // No shape: far from everything.
+    Distance() : _at([](float, float) { return 1e9f; }) { }
+    template <typename F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, Distance> && std::is_invocable_r_v<float, const F&, float, float>)
+    Distance(F at) : _at(std::move(at)) { }
+    template <typename F> Distance(F at, engine::Rect bounds) : _at(std::move(at)), _bounds(bounds), _bounded(true) { }
+
+    float operator()(float x, float y) const { return _at(x, y); }
+    // The pixels of `image` whose centres lie within `margin` of the box: the columns
+    // [x0, x1) and rows [y0, y1); the whole image for a shape without one.
+    struct Span {
+        int x0, x1, y0, y1;
+    };
+    Span Near(const Image& image, float margin) const;
+
+private:
+    std::function<float(float, float)> _at;
+    engine::Rect _bounds{};
+    bool _bounded = false;
+};
 
 Distance RoundedRect(float cx, float cy, float halfWidth, float halfHeight, float radius);
 Distance Circle(float cx, float cy, float radius);
