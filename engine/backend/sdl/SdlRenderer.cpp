@@ -427,7 +427,10 @@ std::vector<SdlRenderer::Area> SdlRenderer::Draw(int width, int height, Color ba
     if (full) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-        SDL_RenderClear(_renderer);
+        // A first item whose opaque bake covers the whole target hides the background.
+        _height = height;
+        if (items.empty() || !CoversTarget(items[0], width, height))
+            SDL_RenderClear(_renderer);
     }
     for (const Area& part : damage) {
         _damage = full ? nullptr : &part;
@@ -485,8 +488,8 @@ void SdlRenderer::DrawItem(const UIDrawItem& item)
 
 namespace {
 
-// Whether a mesh is worth baking: decided once per key.
-bool Bakeable(const std::vector<UIMeshPart>& parts, float width, float height)
+// Whether a mesh is worth baking: decided once per key. `alpha` is the groups' alpha in its colours.
+bool Bakeable(const std::vector<UIMeshPart>& parts, float width, float height, float alpha)
 {
     for (const UIMeshPart& part : parts) {
         if (part.source == UIMeshPart::Source::Text)
@@ -495,14 +498,17 @@ bool Bakeable(const std::vector<UIMeshPart>& parts, float width, float height)
             if (i >= part.vertices.size())
                 return false;
     }
-    // One quad of one colour, filled or copied at its own size, is as fast drawn as copied.
+    // One quad of one colour, filled or copied at its own size, is as fast drawn as copied;
+    // but a tinted copy takes SDL's slow path, many times slower than copying its bake.
     if (parts.size() == 1 && parts[0].vertices.size() == 4 && parts[0].indices.size() == 6) {
         const UIMeshPart& part = parts[0];
+        const Color first = part.vertices[0].color;
         const bool uniform = std::all_of(part.vertices.begin(), part.vertices.end(),
-                                         [&](const UIVertex& v) { return v.color == part.vertices[0].color; });
+                                         [&](const UIVertex& v) { return v.color == first; });
         if (uniform && part.source == UIMeshPart::Source::Color)
             return false;
-        if (uniform && part.texture) {
+        const bool untinted = first.r == 1 && first.g == 1 && first.b == 1 && std::fabs(first.a - alpha) < 1e-4f;
+        if (uniform && untinted && part.texture) {
             float u0 = INFINITY, u1 = -INFINITY, v0 = INFINITY, v1 = -INFINITY;
             for (const UIVertex& v : part.vertices)
                 u0 = std::min(u0, v.uv.x), u1 = std::max(u1, v.uv.x), v0 = std::min(v0, v.uv.y), v1 = std::max(v1, v.uv.y);
@@ -523,19 +529,14 @@ std::int64_t Bits(float v)
 
 } // namespace
 
-bool SdlRenderer::DrawBaked(const UIDrawItem& item)
+SdlRenderer::BakePlace SdlRenderer::PlaceOf(const UIDrawItem& item) const
 {
-    if (!item.graphic || item.alpha <= 0 || !item.screenMesh)
-        return false;
-    if (item.material && item.material->shader()->effect().kind != ShaderEffect::Kind::None)
-        return false;
-    const auto& parts = item.mesh().parts;
+    BakePlace p;
     const Rect& bounds = item.screenMesh->bounds;
-    const float x0 = bounds.xMin(), x1 = bounds.xMax();
-    const float y0 = static_cast<float>(_height) - bounds.yMax(), y1 = static_cast<float>(_height) - bounds.yMin();
-    const int width = static_cast<int>(std::ceil(x1 - x0 - 1e-3f));
-    const int height = static_cast<int>(std::ceil(y1 - y0 - 1e-3f));
-
+    p.x0 = bounds.xMin(), p.x1 = bounds.xMax();
+    p.y0 = static_cast<float>(_height) - bounds.yMax(), p.y1 = static_cast<float>(_height) - bounds.yMin();
+    p.width = static_cast<int>(std::ceil(p.x1 - p.x0 - 1e-3f));
+    p.height = static_cast<int>(std::ceil(p.y1 - p.y0 - 1e-3f));
     // What the bake shows follows from the local mesh, the tint and how the graphic is scaled
     // and turned, not from where it stands or how faded it is: moving or fading keeps the bake.
     Hasher key;
@@ -543,23 +544,52 @@ bool SdlRenderer::DrawBaked(const UIDrawItem& item)
     for (float f : {item.tint.r, item.tint.g, item.tint.b, item.tint.a, item.toWorld.m[0], item.toWorld.m[1],
                     item.toWorld.m[4], item.toWorld.m[5]})
         key.Add(Bits(f));
-    key.Add(width), key.Add(height);
-    for (const UIMeshPart& part : parts)
+    key.Add(p.width), key.Add(p.height);
+    for (const UIMeshPart& part : item.screenMesh->mesh.parts)
         if (part.texture)
             key.Add(static_cast<std::int64_t>(part.texture->uid())), key.Add(static_cast<std::int64_t>(part.texture->version()));
-
+    p.key = key.h;
     const ObjectId id = item.graphic->id();
-    const std::uint64_t slot = static_cast<std::uint64_t>(id.slot) << 32 | id.generation;
+    p.slot = static_cast<std::uint64_t>(id.slot) << 32 | id.generation;
+    return p;
+}
+
+bool SdlRenderer::CoversTarget(const UIDrawItem& item, int width, int height) const
+{
+    if (!item.graphic || !item.screenMesh || item.clip || Byte(item.alpha) != 255
+        || (item.material && item.material->shader()->effect().kind != ShaderEffect::Kind::None))
+        return false;
+    const BakePlace place = PlaceOf(item);
+    const auto it = _baked.find(place.slot);
+    if (it == _baked.end() || !it->second.bakeable || !it->second.current || it->second.key != place.key)
+        return false;
+    const Coverage& c = it->second.coverage;
+    const int x = static_cast<int>(std::lround(place.x0)), y = static_cast<int>(std::lround(place.y0));
+    return x <= 0 && y <= 0 && x + place.width >= width && y + place.height >= height
+        && std::all_of(c.tiles.begin(), c.tiles.end(), [](Coverage::Kind k) { return k == Coverage::Opaque; });
+}
+
+bool SdlRenderer::DrawBaked(const UIDrawItem& item)
+{
+    if (!item.graphic || item.alpha <= 0 || !item.screenMesh)
+        return false;
+    if (item.material && item.material->shader()->effect().kind != ShaderEffect::Kind::None)
+        return false;
+    const auto& parts = item.mesh().parts;
+    const BakePlace place = PlaceOf(item);
+    const float x0 = place.x0, x1 = place.x1, y0 = place.y0, y1 = place.y1;
+    const int width = place.width, height = place.height;
+    const std::uint64_t key = place.key, slot = place.slot;
     auto it = _baked.find(slot);
-    if (it != _baked.end() && it->second.key == key.h) {
+    if (it != _baked.end() && it->second.key == key) {
         it->second.lastUsed = _frame;
         if (!it->second.bakeable)
             return false;
     } else if (width < 1 || height < 1 || static_cast<std::int64_t>(width) * height > MaxBakedPixels
-               || !Bakeable(parts, x1 - x0, y1 - y0)) {
+               || !Bakeable(parts, x1 - x0, y1 - y0, item.alpha)) {
         if (it == _baked.end())
             it = _baked.try_emplace(slot).first;
-        it->second.key = key.h;
+        it->second.key = key;
         it->second.bakeable = false;
         it->second.lastUsed = _frame;
         return false;
@@ -600,10 +630,10 @@ bool SdlRenderer::DrawBaked(const UIDrawItem& item)
         it = _baked.try_emplace(slot).first;
     Baked& baked = it->second;
     baked.lastUsed = _frame;
-    if (fresh || baked.key != key.h) {
+    if (fresh || baked.key != key) {
         // A new key may still show the same pixels (a mesh rebuilt a hair away from the last).
         const std::uint64_t hash = fromCorner(nullptr);
-        baked.key = key.h;
+        baked.key = key;
         baked.bakeable = true;
         if (fresh || baked.hash != hash) {
             const bool moving = !fresh && baked.changedAt == _frame - 1;
@@ -621,12 +651,10 @@ bool SdlRenderer::DrawBaked(const UIDrawItem& item)
         for (const BakePart& b : bake)
             Rasterize(pixels, width, height, b);
         std::vector<Color32> straight(pixels.size());
-        bool opaque = true;
         for (std::size_t i = 0; i < pixels.size(); ++i) {
             const Premultiplied& p = pixels[i];
             const float a = math::Clamp01(p[3]);
             straight[i] = a > 0 ? Color32{Byte(p[0] / a), Byte(p[1] / a), Byte(p[2] / a), Byte(a)} : Color32{};
-            opaque = opaque && straight[i].a == 255;
         }
         baked.texture = Upload(_renderer, baked.texture, straight.data(), width, height, SDL_BLENDMODE_BLEND);
         if (!baked.texture) {
@@ -635,17 +663,81 @@ bool SdlRenderer::DrawBaked(const UIDrawItem& item)
         }
         ++_bakes;
         baked.current = true;
-        baked.opaque = opaque;
+        baked.coverage = Coverage::Of(&straight[0].r, width, height);
         baked.width = width;
         baked.height = height;
     }
-    const SDL_Rect dst{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), baked.width, baked.height};
-    const std::uint8_t alpha = Byte(item.alpha);
-    SDL_SetTextureAlphaMod(baked.texture, alpha);
-    SDL_SetTextureBlendMode(baked.texture, baked.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (SDL_RenderCopy(_renderer, baked.texture, nullptr, &dst) == 0)
-        ++_drawCalls;
+    CopyCovered(baked.texture, baked.coverage, baked.width, baked.height, static_cast<int>(std::lround(x0)),
+                static_cast<int>(std::lround(y0)), Byte(item.alpha));
     return true;
+}
+
+SdlRenderer::Coverage SdlRenderer::Coverage::Of(const std::uint8_t* rgba, int width, int height)
+{
+    Coverage c;
+    c.columns = (width + Tile - 1) / Tile;
+    c.rows = (height + Tile - 1) / Tile;
+    c.tiles.assign(static_cast<std::size_t>(c.columns) * c.rows, Clear);
+    std::vector<bool> any(c.tiles.size(), false), all(c.tiles.size(), true);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t t = static_cast<std::size_t>(y / Tile) * c.columns + x / Tile;
+            const std::uint8_t a = rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3];
+            any[t] = any[t] || a > 0;
+            all[t] = all[t] && a == 255;
+        }
+    for (std::size_t t = 0; t < c.tiles.size(); ++t)
+        c.tiles[t] = all[t] ? Opaque : any[t] ? Mixed : Clear;
+    return c;
+}
+
+void SdlRenderer::CopyCovered(SDL_Texture* texture, const Coverage& coverage, int width, int height, int x, int y,
+                              std::uint8_t alpha)
+{
+    SDL_SetTextureAlphaMod(texture, alpha);
+    // Runs of tiles of one kind along each row of tiles; a row laid out as the one above it
+    // makes that run taller, so a wholly opaque or wholly mixed texture is one copy.
+    struct Run {
+        int x0, x1;
+        Coverage::Kind kind;
+        bool operator==(const Run&) const = default;
+    };
+    std::vector<Run> runs, row;
+    int runsTop = 0, runsBottom = 0;
+    const auto copy = [&] {
+        for (const Run& r : runs) {
+            if (r.kind == Coverage::Clear)
+                continue;
+            SDL_SetTextureBlendMode(texture, r.kind == Coverage::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            const SDL_Rect src{r.x0, runsTop, r.x1 - r.x0, runsBottom - runsTop};
+            const SDL_Rect dst{x + src.x, y + src.y, src.w, src.h};
+            if (SDL_RenderCopy(_renderer, texture, &src, &dst) == 0)
+                ++_drawCalls;
+        }
+    };
+    for (int r = 0; r < coverage.rows; ++r) {
+        row.clear();
+        for (int c = 0; c < coverage.columns; ++c) {
+            Coverage::Kind kind = coverage.tiles[static_cast<std::size_t>(r) * coverage.columns + c];
+            if (kind == Coverage::Opaque && alpha != 255)
+                kind = Coverage::Mixed; // faded, it blends
+            const int x0 = c * Coverage::Tile, x1 = std::min(width, x0 + Coverage::Tile);
+            if (!row.empty() && row.back().kind == kind)
+                row.back().x1 = x1;
+            else
+                row.push_back({x0, x1, kind});
+        }
+        const int top = r * Coverage::Tile, bottom = std::min(height, top + Coverage::Tile);
+        if (row == runs) {
+            runsBottom = bottom;
+            continue;
+        }
+        copy();
+        runs.swap(row);
+        runsTop = top, runsBottom = bottom;
+    }
+    copy();
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::DrawPart(const UIMeshPart& part, std::vector<Vertex>& vertices, const std::vector<int>& indices,

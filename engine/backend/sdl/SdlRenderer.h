@@ -8,7 +8,10 @@
 // once on the CPU into a texture of their size on screen and copied from then on, 1:1, until
 // their mesh changes. Group alpha is applied when the bake is copied, so a fade does not
 // bake again; a graphic whose mesh changes frame after frame is drawn directly until it holds
-// still. Opaque textures drawn at full alpha are copied without blending.
+// still. Opaque textures drawn at full alpha are copied without blending, and so are the wholly
+// opaque tiles of a bake; its wholly clear tiles are not copied at all, and a frame whose first
+// bake covers it opaquely is not cleared first. Tinted single-quad copies are baked too, since
+// SDL's software renderer modulates colours on a path many times slower than a plain copy.
 //
 // Text lines are rasterised by the fonts the layout measured them with (FontSet.h) at the size
 // they have on screen, so the letters fill the boxes the layout gave them. Uploaded textures
@@ -104,19 +107,43 @@ private:
     // A graphic's bake, kept by graphic id. `key` names the mesh version, tint and scale it was
     // looked at for, `hash` the mesh's vertices seen from its corner; only a new key makes the
     // renderer look at the vertices again.
+    // Which tiles of a texture are wholly clear, wholly opaque or neither, row by row.
+    struct Coverage {
+        static constexpr int Tile = 32;
+        enum Kind : std::uint8_t { Clear, Opaque, Mixed };
+        int columns = 0, rows = 0;
+        std::vector<Kind> tiles;
+
+        // From straight-alpha RGBA pixels, width x height.
+        static Coverage Of(const std::uint8_t* rgba, int width, int height);
+    };
     struct Baked {
         SDL_Texture* texture = nullptr;
         std::uint64_t key = 0;
         bool bakeable = false; // for `key`
         std::uint64_t hash = 0;
         bool current = false; // the texture shows `hash`
-        bool opaque = false;
+        Coverage coverage;
         int width = 0, height = 0;
         std::int64_t lastUsed = 0;
         std::int64_t changedAt = 0;
     };
 
+    // Where an item's bake goes (target pixels) and what it must show.
+    struct BakePlace {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        int width = 0, height = 0;
+        std::uint64_t key = 0;  // of the mesh version, tint and scale
+        std::uint64_t slot = 0; // the graphic's id
+    };
+    BakePlace PlaceOf(const UIDrawItem& item) const;
+    // Whether the item's bake, as it stands, covers the whole target with opaque pixels.
+    bool CoversTarget(const UIDrawItem& item, int width, int height) const;
     void DrawItem(const UIDrawItem& item);
+    // Copies a texture at its own size to (x, y): the opaque tiles without blending when `alpha`
+    // is 255, the clear ones not at all, the rest blended.
+    void CopyCovered(SDL_Texture* texture, const Coverage& coverage, int width, int height, int x, int y,
+                     std::uint8_t alpha);
     bool DrawBaked(const UIDrawItem& item);
     void DrawParticles(const UIDrawItem& item);
     void DrawPart(const UIMeshPart& part, std::vector<Vertex>& vertices, const std::vector<int>& indices,

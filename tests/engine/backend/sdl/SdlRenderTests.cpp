@@ -429,6 +429,34 @@ TEST_F(SdlRenderTest, BakedGraphicsLookAsDrawnAndBakeOnlyWhenTheirMeshChanges)
     EXPECT_EQ(backend->renderer().stats().baked, 2);
 }
 
+// A backdrop whose bake covers the whole frame opaquely stands in for the background; once it
+// lets light through, the background (black) is drawn under it again, not the last frame.
+TEST_F(SdlRenderTest, AnOpaqueBackdropOverTheWholeFrameHidesTheBackgroundUntilItTurnsSeeThrough)
+{
+    auto* backdrop = PlaceImage("Backdrop", {0, 0, 540, 960}, Color::white());
+    auto* gradient = backdrop->gameObject()->AddComponent<uikit::VerticalGradient>(); // baked
+    gradient->top(Color::red());
+    gradient->bottom({0.5f, 0, 0, 1});
+    auto* box = PlaceImage("Box", {200, 400, 40, 40}, Color::FromBytes(0, 0, 200));
+    Render();
+    auto frame = Render(); // drawn over the bake as it stands
+    EXPECT_EQ(backend->renderer().stats().baked, 1);
+    EXPECT_TRUE(ColorIs(At(*frame, 100, 959), {255, 0, 0, 255}, 3));
+    EXPECT_TRUE(ColorIs(At(*frame, 100, 0), {128, 0, 0, 255}, 3));
+    EXPECT_TRUE(ColorIs(At(*frame, 220, 420), {0, 0, 200, 255}, 2));
+
+    box->gameObject()->SetActive(false);
+    gradient->top({1, 0, 0, 0.5f});
+    gradient->bottom({0.5f, 0, 0, 0.5f});
+    Render();
+    frame = Render();
+    for (int y : {0, 420, 959}) {
+        const float red = 0.5f * (0.5f + 0.5f * static_cast<float>(y) / 959); // half of the gradient over black
+        EXPECT_TRUE(ColorIs(At(*frame, 220, y), {static_cast<std::uint8_t>(std::lround(red * 255)), 0, 0, 255}, 3))
+            << "row " << y << ": the last frame shows through";
+    }
+}
+
 // What a window does: only what changed since the last frame is drawn again, into a target
 // that still holds that frame; the picture is the one a full frame draws.
 TEST_F(SdlRenderTest, AFrameDrawsOnlyWhatChangedAndLooksAsIfDrawnWhole)
