@@ -40,6 +40,9 @@ struct State {
     engine::Ref<Selectable> ringOn; // the control the ring was last drawn round
     Rect ringAt;
     int ringLine = 0; // the line's width the ring's sprites were drawn for
+    // A controller's A held on a control: where its press went down.
+    engine::Ref<Selectable> held;
+    Vector2 heldAt;
 };
 
 State& Get()
@@ -357,6 +360,33 @@ bool Focus::Submit()
     return true;
 }
 
+bool Focus::Press(bool down)
+{
+    State& s = Get();
+    engine::EventSystem* events = engine::EventSystem::current();
+    if (!down) {
+        const bool wasHeld = static_cast<bool>(s.held);
+        s.held = nullptr;
+        if (wasHeld && events)
+            events->PointerUp(s.heldAt);
+        return wasHeld;
+    }
+    Selectable* control = Resolve();
+    if (!control || !events)
+        return false;
+    FocusOn(control);
+    if (!control->IsInteractable())
+        return false;
+    // A control that answers Submit itself takes the press as Enter.
+    if (engine::ExecuteEvents::Execute<engine::ISubmitHandler>(control->gameObject(),
+                                                               [](engine::ISubmitHandler& h) { h.OnSubmit(); }))
+        return true;
+    s.held = control;
+    s.heldAt = ScreenRect(control).center();
+    events->PointerDown(s.heldAt);
+    return true;
+}
+
 void Stepper::Awake()
 {
     Selectable::Awake();
@@ -387,6 +417,29 @@ void Focus::SetFirst(Selectable* control) { Get().first = control; }
 
 Rect Focus::ringRect() { return Get().ringAt; }
 
+namespace {
+
+// A controller: the d-pad (and the left stick, which presses it) moves, A presses and holds.
+void Pad(engine::GamepadButton button, bool down)
+{
+    using engine::GamepadButton;
+    if (button == GamepadButton::A) {
+        Focus::Press(down);
+        return;
+    }
+    if (!down)
+        return;
+    switch (button) {
+    case GamepadButton::DPadLeft: Focus::Navigate(MoveDirection::Left); break;
+    case GamepadButton::DPadRight: Focus::Navigate(MoveDirection::Right); break;
+    case GamepadButton::DPadUp: Focus::Navigate(MoveDirection::Up); break;
+    case GamepadButton::DPadDown: Focus::Navigate(MoveDirection::Down); break;
+    default: break;
+    }
+}
+
+} // namespace
+
 void Focus::ListenToKeys()
 {
     using engine::Input;
@@ -401,6 +454,10 @@ void Focus::ListenToKeys()
                     shift = shift || e.down;
                 if (e.key == KeyCode::LeftAlt || e.key == KeyCode::RightAlt)
                     alt = alt || e.down;
+            }
+            if (e.kind == engine::InputEvent::Kind::GamepadButton) {
+                Pad(e.pad, e.down);
+                continue;
             }
             if (!e.down)
                 continue;

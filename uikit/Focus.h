@@ -7,7 +7,9 @@
 //     Enter            Submit: what a tap at the control's middle does
 //     Escape           Cancel: one step back (BackStack)
 //
-// A game controller calls the same four (d-pad → Navigate, A → Submit, B → Cancel).
+// A game controller moves with its d-pad or left stick (Navigate), and its A presses the focused
+// control for as long as it is held (Press), as a finger would: held on Spin it starts auto-spin.
+// B goes back (BackStack).
 //
 // The controls it reaches are the active, interactable selectables whose middle the pointer
 // would hit: nothing lies over them. While a panel is open on the back stack, only the controls
@@ -39,6 +41,9 @@ public:
     static bool Previous();
     static bool Submit();
     static bool Cancel();
+    // A controller's A: down presses the focused control at its middle (or submits one that
+    // answers Submit itself), up releases it there, which clicks it.
+    static bool Press(bool down);
 
     // The focused control (shown or not), or null when nothing can be focused.
     static engine::Selectable* current();
@@ -53,8 +58,9 @@ public:
     // right.
     static std::vector<engine::Selectable*> Reachable();
 
-    // Tab, the arrows, Enter and keypad Enter from now on, each in the frame it happened
-    // (FramePhase::Early, after the pointer's events). Idempotent; Escape is the back stack's.
+    // Tab, the arrows, Enter and keypad Enter, and a controller's d-pad and A, from now on, each
+    // in the frame it happened (FramePhase::Early, after the pointer's events). Idempotent;
+    // Escape, B and Start are the back stack's.
     static void ListenToKeys();
 };
 

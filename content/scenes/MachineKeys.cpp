@@ -58,12 +58,11 @@ void MachineKeys::Update()
     using engine::KeyCode;
     // Each press and release in turn: a tap of Space inside one frame is a spin, two are two.
     for (const engine::InputEvent& e : Input::events()) {
-        const auto spinKey = [&e](bool down) { return e.IsKey(KeyCode::Space, down) || e.IsPad(engine::GamepadButton::A, down); };
-        if (spinKey(true) && !_down && SpinButtonReachable()) {
+        if (e.IsKey(KeyCode::Space, true) && !_down && SpinButtonReachable()) {
             _down = true;
             if (RCReelAutoSpin* handler = autoSpin.get())
                 handler->OnSpinDown();
-        } else if (spinKey(false) && _down) {
+        } else if (e.IsKey(KeyCode::Space, false) && _down) {
             _down = false;
             if (RCReelAutoSpin* handler = autoSpin.get())
                 handler->OnSpinUp();

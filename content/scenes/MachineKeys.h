@@ -4,8 +4,9 @@
 // holding it starts auto-spin exactly as holding the button does. The key only acts when the
 // button could be pressed with the pointer: interactable and not covered by an open panel or
 // alert. Escape (or a controller's B) closes the panel on top (the back stack); with none open
-// it presses the lobby button, under the same rule. A controller's A is Space, and its Start
-// presses the menu button (the settings, else the paytable) when no panel is open.
+// it presses the lobby button, under the same rule. A controller's Start presses the menu button
+// (the settings, else the paytable) when no panel is open; its A presses the focused control,
+// which is Spin until the player moves the focus.
 //
 // In debug mode (--debug) B opens the machine's bonus as three scatters would, once the reels
 // are idle and the button uncovered: for QA and the window tests, which cannot wait for the

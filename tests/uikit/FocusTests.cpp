@@ -107,6 +107,51 @@ TEST_F(FocusTest, ArrowsGoToTheNearestControlThatWay)
     EXPECT_GT(ring.yMax(), 1880);
 }
 
+// A controller: the d-pad and the left stick move as the arrows do; A presses the focused
+// control while it is held and clicks it at the release, as a finger would.
+TEST_F(FocusTest, TheDPadAndStickMoveTheFocusAndAPressesAndHoldsTheFocusedControl)
+{
+    const auto pad = [](engine::GamepadButton b, bool down) {
+        engine::Input::BeginFrame();
+        engine::Input::OnGamepadButton(0, b, down);
+        Step();
+    };
+    const auto stick = [](float x) {
+        engine::Input::BeginFrame();
+        engine::Input::OnGamepadAxis(0, engine::GamepadAxis::LeftX, x);
+        Step();
+    };
+    ui::Focus::SetFirst(buttons["Spin"]);
+    int downs = 0, ups = 0;
+    auto* trigger = buttons["Plus"]->gameObject()->AddComponent<engine::EventTrigger>();
+    trigger->onPointerDown.Subscribe(trigger, [&](const engine::PointerEventData&) { ++downs; });
+    trigger->onPointerUp.Subscribe(trigger, [&](const engine::PointerEventData&) { ++ups; });
+
+    pad(engine::GamepadButton::DPadLeft, true); // shows the ring on Spin
+    pad(engine::GamepadButton::DPadLeft, false);
+    pad(engine::GamepadButton::DPadLeft, true);
+    pad(engine::GamepadButton::DPadLeft, false);
+    EXPECT_EQ(Focused(), "Plus");
+    stick(-0.9f);
+    EXPECT_EQ(Focused(), "Minus") << "the stick pushed left";
+    stick(0);
+    stick(0.9f);
+    EXPECT_EQ(Focused(), "Plus");
+    stick(0);
+
+    pad(engine::GamepadButton::A, true);
+    EXPECT_EQ(downs, 1) << "held: pressed";
+    EXPECT_EQ(clicks["Plus"], 0) << "no click before the release";
+    for (int i = 0; i < 30; ++i)
+        pad(engine::GamepadButton::A, true); // still held
+    EXPECT_EQ(downs, 1);
+    pad(engine::GamepadButton::A, false);
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(clicks["Plus"], 1);
+    pad(engine::GamepadButton::A, false); // a release never pressed does nothing
+    EXPECT_EQ(clicks["Plus"], 1);
+}
+
 TEST_F(FocusTest, TabWalksTheControlsInReadingOrderAndWraps)
 {
     Press({KeyCode::Tab});

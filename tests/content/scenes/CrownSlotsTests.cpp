@@ -187,7 +187,7 @@ TEST_F(CrownSlotsTest, SpaceDoesNothingWhileThePaytableCoversTheButton)
     EXPECT_EQ(Coins(), before);
 }
 
-TEST_F(CrownSlotsTest, AControllerSpinsOpensThePaytableWithStartAndGoesBackWithB)
+TEST_F(CrownSlotsTest, AControllerSpinsAndAutoSpinsWithAOpensThePaytableWithStartAndGoesBackWithB)
 {
     Boot();
     RCRCReels* reels = Machine();
@@ -213,6 +213,32 @@ TEST_F(CrownSlotsTest, AControllerSpinsOpensThePaytableWithStartAndGoesBackWithB
             alert->OnCollect();
         PlayFor(0.6);
     }
+
+    // Held past the hold time A starts auto-spin, as holding the button does; a press ends it.
+    engine::Input::BeginFrame();
+    engine::Input::OnGamepadButton(0, engine::GamepadButton::A, true);
+    Step(1.0 / 60);
+    PlayFor(1.2);
+    EXPECT_TRUE(reels->autoSpin());
+    engine::Input::BeginFrame();
+    engine::Input::OnGamepadButton(0, engine::GamepadButton::A, false);
+    Step(1.0 / 60);
+    for (int i = 0; i < 60 * 30 && reels->autoSpin(); ++i) {
+        if (keys->SpinButtonReachable()) {
+            press(engine::GamepadButton::A);
+            continue;
+        }
+        if (auto* alert = engine::Object::FindObjectOfType<RCLevelUpAlert>(); alert && alert->active())
+            alert->OnCollect();
+        Play(1);
+    }
+    EXPECT_FALSE(reels->autoSpin());
+    for (int i = 0; i < 20 && !(reels->enable() && keys->SpinButtonReachable()); ++i) {
+        if (auto* alert = engine::Object::FindObjectOfType<RCLevelUpAlert>(); alert && alert->active())
+            alert->OnCollect();
+        PlayFor(0.6);
+    }
+    ASSERT_TRUE(reels->enable());
 
     press(engine::GamepadButton::Start);
     PlayFor(0.5);
