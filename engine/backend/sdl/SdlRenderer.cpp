@@ -856,6 +856,31 @@ void SdlRenderer::DrawShine(SDL_Texture* white, const std::vector<Vertex>& verti
     Submit(white, band, bandIndices);
 }
 
+// Four corners of an upright rectangle whose texture runs across it: u changes from one end of
+// a screen column to the other (an upright or mirrored picture keeps u along each column).
+namespace {
+
+template <typename Vertex> bool QuarterTurnedQuad(const std::vector<Vertex>& vertices, const std::vector<int>& indices)
+{
+    if (vertices.size() != 4 || indices.size() != 6)
+        return false;
+    float x0 = vertices[0].x, x1 = x0, y0 = vertices[0].y, y1 = y0;
+    for (const auto& v : vertices)
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    float u[2] = {NAN, NAN};
+    bool across = false;
+    for (const auto& v : vertices) {
+        if ((v.x != x0 && v.x != x1) || (v.y != y0 && v.y != y1))
+            return false;
+        float& seen = u[v.x == x0 ? 0 : 1];
+        across = across || (!std::isnan(seen) && seen != v.u);
+        seen = v.u;
+    }
+    return across;
+}
+
+} // namespace
+
 // An axis-aligned quad of one colour whose texture coordinates line up with whole texels: what
 // most of the UI is. SDL's software renderer copies such a rectangle several times faster than
 // it rasterises the same two triangles.
@@ -953,6 +978,15 @@ void SdlRenderer::Submit(SDL_Texture* texture, const std::vector<Vertex>& vertic
     out.reserve(vertices.size());
     for (const Vertex& v : vertices)
         out.push_back({{v.x, v.y}, {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)}, {v.u, v.v}});
+    // SDL's software renderer copies two triangles that fill an upright rectangle as an upright
+    // picture, even when their texture runs along the other axis (a label turned a quarter).
+    // Given one triangle at a time it rasterises them as they are.
+    if (texture && QuarterTurnedQuad(vertices, indices)) {
+        for (std::size_t t = 0; t < indices.size(); t += 3)
+            SDL_RenderGeometry(_renderer, texture, out.data(), static_cast<int>(out.size()), indices.data() + t, 3);
+        ++_drawCalls;
+        return;
+    }
     if (SDL_RenderGeometry(_renderer, texture, out.data(), static_cast<int>(out.size()), indices.data(),
                            static_cast<int>(indices.size()))
         == 0)

@@ -14,6 +14,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -116,6 +117,28 @@ TEST_F(SdlRenderTest, RotationAndScaleMoveTheCorners)
     frame = Render();
     EXPECT_TRUE(ColorIs(At(*frame, 225, 480), green)); // 200 wide now
     EXPECT_TRUE(ColorIs(At(*frame, 270, 520), Black)); // 50 high
+}
+
+TEST_F(SdlRenderTest, PicturesTurnedByRightAnglesTurnTheirContentToo)
+{
+    // Left half red, right half blue: turned a quarter, the halves lie above and below each
+    // other, not beside each other as an upright copy would put them.
+    auto t = Texture::Create(4, 4, "sides");
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            t->SetPixel32(x, y, x < 2 ? Color32{255, 0, 0, 255} : Color32{0, 0, 255, 255});
+    RectTransform* rt = Place("Turned", {220, 430, 100, 100});
+    rt->pivot({0.5f, 0.5f});
+    rt->anchoredPosition({270, 480});
+    rt->gameObject()->AddComponent<RawImage>()->texture(t);
+    for (const float angle : {0.0f, 90.0f, 180.0f, 270.0f, -90.0f}) {
+        rt->localEulerAngles({0, 0, angle});
+        const auto frame = Render();
+        const float a = angle * math::Deg2Rad;
+        const int dx = static_cast<int>(std::lround(30 * std::cos(a))), dy = static_cast<int>(std::lround(30 * std::sin(a)));
+        EXPECT_TRUE(ColorIs(At(*frame, 270 - dx, 480 - dy), {255, 0, 0, 255})) << angle;
+        EXPECT_TRUE(ColorIs(At(*frame, 270 + dx, 480 + dy), {0, 0, 255, 255})) << angle;
+    }
 }
 
 TEST_F(SdlRenderTest, FilledImagesDrawTheirFilledPart)
