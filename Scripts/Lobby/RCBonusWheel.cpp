@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
 #include <algorithm>
@@ -164,7 +165,37 @@ void RCLobbyWheelAlert::OnCollect()
 
 // --- the wheel -------------------------------------------------------------------------------
 
-void RCBonusWheel::Awake() { _animation = GetComponent<RCBonusWheelAnimation>(); }
+void RCBonusWheel::Awake()
+{
+    _animation = GetComponent<RCBonusWheelAnimation>();
+}
+
+void RCBonusWheel::LateUpdate()
+{
+    for (const auto& ref : prizeLabels) {
+        engine::Text* label = ref.get();
+        if (!label)
+            continue;
+        engine::Transform* t = label->transform();
+        // Along the radius the text reads outwards at +90 degrees from its holder and inwards at
+        // +270: whichever points its line to the right (or straight up or down) is upright.
+        const float local = t->localEulerAngles().z;
+        const float holder = (t->eulerAngles().z - local) * engine::math::Deg2Rad;
+        const float upright = std::sin(holder) > 0.02f ? 270.0f : 90.0f;
+        if (std::abs(std::remainder(local - upright, 360.0f)) > 0.5f)
+            t->localEulerAngles({0, 0, upright});
+    }
+}
+
+void RCBonusWheel::ShowLanded(int index)
+{
+    _landedIndex = index;
+    if (engine::GameObject* mark = landed.get())
+        mark->SetActive(index >= 0);
+    for (int i = 0; i < static_cast<int>(prizeLabels.size()); ++i)
+        if (engine::Text* label = prizeLabels[static_cast<std::size_t>(i)].get())
+            label->transform()->localScale(engine::Vector3::one() * (i == index ? 1.3f : 1.0f));
+}
 
 namespace {
 
@@ -196,6 +227,8 @@ void RCBonusWheel::RecordPrizePaid()
 
 void RCBonusWheel::Start()
 {
+    if (!_spinning && _landedIndex < 0)
+        ShowLanded(-1);
     RCTimerManager* timers = RCTimerManager::instance.get();
     RCGameSettings* settings = RCGameSettings::instance.get();
     const auto lock = timers ? timers->GetWheelTimer() : nullptr;
@@ -246,6 +279,9 @@ void RCBonusWheel::Appear()
     _multiplier = d + 1;
     if (RCBonusWheelDay* marks = day.get())
         marks->SetDay(d);
+    // A new opening, a new turn: the last one's prize is no longer marked.
+    if (!_spinning)
+        ShowLanded(-1);
 }
 
 void RCBonusWheel::OnSpin()
@@ -258,6 +294,8 @@ void RCBonusWheel::OnSpin()
         return;
     }
     const int index = engine::Random::Range(0, SegmentCount);
+    _index = index;
+    ShowLanded(-1);
     _reward = Prizes[static_cast<std::size_t>(index)];
     // Fixed and locked now, before the player sees where the wheel stops.
     _lock = timers->CreateTimer(LockLength(_reward * _multiplier), RCTimerManager::WheelKey);
@@ -293,6 +331,7 @@ void RCBonusWheel::Rotate(float amount, float seconds)
 void RCBonusWheel::Reward()
 {
     _spinning = false;
+    ShowLanded(_index);
     if (RCSoundManager* sounds = Sounds()) {
         sounds->Stop("bicycle_wheel");
         sounds->Play("spin_stop");

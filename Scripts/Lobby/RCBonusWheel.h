@@ -14,7 +14,8 @@
 // that ends at the angle i x 360/14 leaves it under the pointer at the top.
 //
 // Scene data of the wheel: rotate (whole turns), duration, wheel (the turning picture), day,
-// alert; a RCBonusWheelAnimation on the same object. Of the animation: wheelParticle, canvas
+// alert, prizeLabels (one per segment, riding on the wheel), landed (the highlight over the
+// segment under the pointer); a RCBonusWheelAnimation on the same object. Of the animation: wheelParticle, canvas
 // (the panel's controls), duration, content (scales; carries the board's canvas group), ring;
 // the dimming image on its own object.
 
@@ -36,6 +37,7 @@ class CanvasGroup;
 class GameObject;
 class Image;
 class RectTransform;
+class Text;
 class Toggle;
 } // namespace engine
 
@@ -108,6 +110,11 @@ public:
     engine::Ref<engine::RectTransform> wheel;
     engine::Ref<RCBonusWheelDay> day;
     engine::Ref<RCLobbyWheelAlert> alert;
+    // Segment i's prize label: turned along its radius, flipped on whichever side of the wheel
+    // would show it upside down.
+    std::vector<engine::Ref<engine::Text>> prizeLabels;
+    // Shown over the segment the wheel stopped on, with its label enlarged, until the next opening.
+    engine::Ref<engine::GameObject> landed;
 
     // Opens the panel and marks today's day factor.
     void Appear();
@@ -135,9 +142,13 @@ public:
     Coins reward() const { return _reward; }
     std::int32_t multiplier() const { return _multiplier; }
     bool spinning() const { return _spinning; }
+    // The segment the last turn stopped on, or -1 before the first turn of this opening.
+    int landedIndex() const { return _landedIndex; }
 
 protected:
     void Awake() override;
+    // Keeps every prize label readable as the wheel turns.
+    void LateUpdate() override;
     // Pays a prize a quit left unpaid.
     void Start() override;
     void OnDestroy() override;
@@ -145,8 +156,11 @@ protected:
 private:
     void Rotate(float amount, float seconds);
     void Reward();
+    void ShowLanded(int index);
 
     Coins _reward = 0;
+    int _index = 0;
+    int _landedIndex = -1;
     std::int32_t _multiplier = 1;
     std::shared_ptr<RCTimer> _lock;
     engine::Ref<RCBonusWheelAnimation> _animation;

@@ -4,6 +4,7 @@
 
 #include "Console/DConsole.h"
 #include "Game/RCGameSettings.h"
+#include "Game/RCTime.h"
 #include "Game/RCUtilities.h"
 
 #include "engine/core/GameObject.h"
@@ -12,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
+#include <cmath>
+
 void RCLobbyDayReward::Awake()
 {
     if (engine::Text* label = rewardLabel.get())
@@ -19,6 +22,54 @@ void RCLobbyDayReward::Awake()
 }
 
 void RCLobbyDailyReward::Start()
+{
+    if (engine::Text* text = caption.get())
+        _collectText = text->text();
+    Refresh();
+}
+
+double RCLobbyDailyReward::SecondsToNextReward()
+{
+    RCGameSettings* settings = RCGameSettings::instance.get();
+    if (!settings || settings->AvalibleDailyReward())
+        return 0;
+    // The next reward comes with the install day after the one last collected.
+    const int64_t next = settings->data.installDate.ticks() +
+                         (int64_t{settings->data.installDays} + 1) * TimeSpan::TicksPerDay;
+    const int64_t left = next - RCTime::Seen().ticks();
+    return left > 0 ? static_cast<double>(left) / TimeSpan::TicksPerSecond : 0;
+}
+
+void RCLobbyDailyReward::Update()
+{
+    if (!_waiting)
+        return;
+    const double left = SecondsToNextReward();
+    if (left <= 0) {
+        Refresh();
+        return;
+    }
+    // Rounded up, so the last second reads 00:00:01 and 00:00:00 is never shown while waiting.
+    const auto seconds = static_cast<std::int64_t>(std::ceil(left));
+    if (seconds == _shownSeconds)
+        return;
+    _shownSeconds = seconds;
+    if (engine::Text* text = caption.get())
+        text->text("Next in " + RCUtilities::TimeFormat(static_cast<float>(seconds), RCTimeProperty::Hour |
+                                                                                          RCTimeProperty::Minutes |
+                                                                                          RCTimeProperty::Seconds));
+}
+
+void RCLobbyDailyReward::ShowClaimed(std::int32_t index)
+{
+    _claimed = index;
+    for (std::size_t i = 0; i < days.size(); ++i)
+        if (RCLobbyDayReward* tile = days[i].get())
+            if (engine::GameObject* tick = tile->claimed.get())
+                tick->SetActive(static_cast<std::int32_t>(i) == index);
+}
+
+void RCLobbyDailyReward::Refresh()
 {
     RCGameSettings* settings = RCGameSettings::instance.get();
     if (!settings || days.empty())
@@ -31,10 +82,20 @@ void RCLobbyDailyReward::Start()
         settings->data.installDays = today;
         settings->Save();
     }
-    if (!settings->AvalibleDailyReward())
-        return;
-    // Days before the install moment (a clock set back) count as the first day.
     const auto count = static_cast<std::int32_t>(days.size());
+    if (!settings->AvalibleDailyReward()) {
+        const std::int32_t last = settings->data.installDays;
+        ShowClaimed(last == today && last >= 0 ? last % count : -1);
+        _waiting = true;
+        _shownSeconds = -1;
+        Update();
+        return;
+    }
+    _waiting = false;
+    ShowClaimed(-1);
+    if (engine::Text* text = caption.get())
+        text->text(_collectText);
+    // Days before the install moment (a clock set back) count as the first day.
     _day = today > 0 ? today % count : 0;
     Enable(true);
 }
@@ -66,4 +127,8 @@ void RCLobbyDailyReward::OnCollect()
     }
     settings->DailyRewardCollected();
     Enable(false);
+    ShowClaimed(_day);
+    _waiting = true;
+    _shownSeconds = -1;
+    Update();
 }

@@ -3,8 +3,13 @@
 // button that pays it once per install day (whole 24-hour periods since install). The state is
 // read when the lobby opens.
 //
-// Scene data: collect (starts non-interactable), days (in day order), coinPanel. A day tile:
-// rewardLabel, reward, and a toggle on the tile's object.
+// Once collected, the claimed day's tile is ticked and the collect button counts down to the
+// next reward ("Next in 13:05:12"); when that moment comes while the lobby is open, the new
+// day's tile is offered at once.
+//
+// Scene data: collect (starts non-interactable), caption (the button's text), days (in day
+// order), coinPanel. A day tile: rewardLabel, reward, claimed (its tick), and a toggle on the
+// tile's object.
 
 #include "Game/Coins.h"
 #include "Game/RCMeters.h"
@@ -13,10 +18,12 @@
 #include "engine/core/Object.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace engine {
 class Button;
+class GameObject;
 class Text;
 } // namespace engine
 
@@ -26,6 +33,7 @@ class RCLobbyDayReward final : public engine::Behaviour {
 public:
     engine::Ref<engine::Text> rewardLabel;
     Coins reward = 0;
+    engine::Ref<engine::GameObject> claimed;
 
 protected:
     void Awake() override;
@@ -34,6 +42,7 @@ protected:
 class RCLobbyDailyReward final : public engine::Behaviour {
 public:
     engine::Ref<engine::Button> collect;
+    engine::Ref<engine::Text> caption;
     std::vector<engine::Ref<RCLobbyDayReward>> days;
     engine::Ref<RCBankCoinPanel> coinPanel;
 
@@ -43,10 +52,25 @@ public:
     void Enable(bool value);
 
     std::int32_t day() const { return _day; }
+    // The tile ticked as collected today, or -1.
+    std::int32_t claimedDay() const { return _claimed; }
+    // Seconds until the next reward can be collected; 0 while one is waiting.
+    static double SecondsToNextReward();
 
 protected:
     void Start() override;
+    // Counts the button down to the next reward while the reward is collected.
+    void Update() override;
 
 private:
+    // Reads the reward's state: today's tile offered, or the claimed one ticked and the
+    // countdown running.
+    void Refresh();
+    void ShowClaimed(std::int32_t index);
+
     std::int32_t _day = 0;
+    std::int32_t _claimed = -1;
+    bool _waiting = false;
+    std::string _collectText;
+    std::int64_t _shownSeconds = -1;
 };

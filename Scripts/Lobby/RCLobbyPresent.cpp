@@ -30,6 +30,12 @@ void RCLobbyPresent::OnEnable()
 void RCLobbyPresent::Start()
 {
     _started = true;
+    if (engine::Text* paid = paidLabel.get()) {
+        _paidFrom = paid->transform()->localPosition();
+        paid->gameObject()->SetActive(false);
+    }
+    if (engine::GameObject* ready = readyLabel.get())
+        ready->SetActive(_active);
     FollowTimer();
 }
 
@@ -60,6 +66,8 @@ void RCLobbyPresent::active(bool value)
     if (value == _active)
         return;
     _active = value;
+    if (engine::GameObject* ready = readyLabel.get())
+        ready->SetActive(value);
     if (value) {
         CreatePresent();
         return;
@@ -67,7 +75,41 @@ void RCLobbyPresent::active(bool value)
     if (RCBankCoinPanel* bank = coinPanel.get()) {
         const float flight = bank->AddParticle(engine::RectTransform::Of(gameObject()));
         bank->AddWithAnimation(CoinSource::Present, reward, flight);
+        ShowPaid(reward);
     }
+}
+
+void RCLobbyPresent::ShowPaid(Coins amount)
+{
+    engine::Text* paid = paidLabel.get();
+    if (!paid)
+        return;
+    engine::GameObject* label = paid->gameObject();
+    engine::Tween::Cancel(_paidMoveId);
+    engine::Tween::Cancel(_paidFadeId);
+    label->SetActive(true);
+    paid->text("+" + RCUtilities::FormatNumber(static_cast<double>(amount)));
+    engine::Color c = paid->color();
+    c.a = 1;
+    paid->color(c);
+    label->transform()->localPosition(_paidFrom);
+    _paidMoveId = engine::Tween::MoveLocalY(label, _paidFrom.y + 120, 1.6f).SetEase(engine::Ease::OutSine).id();
+    engine::Ref<engine::GameObject> self(label);
+    _paidFadeId = engine::Tween::Alpha(paid, 0.0f, 0.6f).SetDelay(1.0f).SetOnComplete([self] {
+        if (engine::GameObject* l = self.get())
+            l->SetActive(false);
+    }).id();
+}
+
+void RCLobbyPresent::Open()
+{
+    if (!_active)
+        return;
+    for (int i = 0; i < transform()->childCount(); ++i)
+        if (auto* box = transform()->GetChild(i)->gameObject()->GetComponent<RCLobbyPresentBox>()) {
+            box->OnPresent();
+            return;
+        }
 }
 
 void RCLobbyPresent::CreatePresent()

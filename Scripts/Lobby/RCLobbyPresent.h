@@ -4,8 +4,9 @@
 // counts down; at the end a new box jumps in.
 //
 // Scene data of the present: timerLabel, present (the box template), bar (a filled picture),
-// coinPanel, reward, timeProperty. The box carries a button bound to OnPresent and a canvas
-// group it fades with.
+// coinPanel, reward, timeProperty, readyLabel (says the box is ready; shown only then),
+// paidLabel (rises with the amount just paid). The box carries a button bound to OnPresent and
+// a canvas group it fades with.
 
 #include "Game/IRCTimer.h"
 #include "Game/RCUtilities.h"
@@ -37,11 +38,15 @@ public:
     engine::Ref<RCBankCoinPanel> coinPanel;
     Coins reward = 1000;
     RCTimeProperty timeProperty = RCTimeProperty::Minutes | RCTimeProperty::Seconds;
+    engine::Ref<engine::GameObject> readyLabel;
+    engine::Ref<engine::Text> paidLabel;
 
     bool active() const { return _active; }
     // true: a box appears; false (after true): the reward is paid.
     void active(bool value);
     void CreatePresent();
+    // Opens the box waiting in the present, if there is one (a tap beside the box on its plate).
+    void Open();
 
     void TimerTick(RCTimer& timer, double seconds) override;
     void TimerStop(RCTimer& timer, double seconds) override;
@@ -55,9 +60,14 @@ private:
     void OnTimerCreated(const std::string& key);
     // Listens to the present timer when there is one, else shows a box.
     void FollowTimer();
+    // The amount just paid rises from the box and fades.
+    void ShowPaid(Coins amount);
 
     bool _active = false;
     bool _started = false;
+    engine::Vector3 _paidFrom;
+    int _paidMoveId = 0;
+    int _paidFadeId = 0;
 };
 
 class RCLobbyPresentBox final : public engine::Behaviour {

@@ -184,6 +184,36 @@ std::shared_ptr<engine::Sprite> WheelFace(int size)
     });
 }
 
+std::shared_ptr<engine::Sprite> WheelLanded(int size)
+{
+    if (size < 16)
+        throw std::invalid_argument("a wheel needs at least 16 pixels");
+    return Made(Key("wheel-landed", size), [&] {
+        Image image(size, size);
+        // The same measures as the face, so the light sits exactly on one segment.
+        const float c = static_cast<float>(size) / 2;
+        const float outer = c - 1, rim = outer * 0.9f, hub = outer * 0.17f;
+        const float half = Pi / 14;
+        const float line = std::max(3.0f, static_cast<float>(size) * 0.008f);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float dx = static_cast<float>(x) + 0.5f - c, dy = static_cast<float>(y) + 0.5f - c;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                const float a = std::abs(std::atan2(dx, -dy));
+                const float side = (half - a) * r;                        // pixels inside the dividers
+                const float inside = std::min({side, r - hub, rim - r}); // pixels inside the wedge
+                if (inside < -1)
+                    continue;
+                const float t = std::clamp((r - hub) / (rim - hub), 0.0f, 1.0f);
+                Color fill(1, 0.93f, 0.6f, 0.18f + 0.3f * t);
+                if (inside < line) // a bright edge round the segment
+                    fill = Color::Lerp(Color(1, 0.97f, 0.8f, 1), fill, std::clamp(inside - line + 1, 0.0f, 1.0f));
+                Over(image.at(x, y), fill, inside + 1);
+            }
+        return paint::ToSprite(image, "WheelLanded");
+    });
+}
+
 std::shared_ptr<engine::Sprite> WheelPointer(int width, int height)
 {
     return Made(Key("pointer", width, height), [&] {

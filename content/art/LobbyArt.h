@@ -31,6 +31,8 @@ std::shared_ptr<engine::Sprite> MachineSplash(Machine machine, int width, int he
 // segment 0 centred at the top and going clockwise, a gold rim with studs and a hub. The
 // prizes are labels laid over it, so they stay sharp and readable.
 std::shared_ptr<engine::Sprite> WheelFace(int size);
+// A light over the segment at the top of a wheel face of the same size, rim to hub.
+std::shared_ptr<engine::Sprite> WheelLanded(int size);
 // The wheel's pointer, a gold arrow pointing down onto the rim.
 std::shared_ptr<engine::Sprite> WheelPointer(int width, int height);
 // A soft golden halo behind the wheel.

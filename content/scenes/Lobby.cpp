@@ -282,7 +282,7 @@ RCLobbyWheel* BuildWheelButton(engine::Transform* row)
 engine::Prefab GiftBox()
 {
     return engine::Prefab("Gift", [](engine::Transform* parent) {
-        auto* image = ui::Image(parent, "Gift", ui::Frame::At(ui::anchors::Center, {190, 190}, {0, 10}),
+        auto* image = ui::Image(parent, "Gift", ui::Frame::At(ui::anchors::Center, {190, 190}),
                                 art::Emoji("\U0001F381", 190));
         auto* box = image->gameObject();
         box->AddComponent<engine::CanvasGroup>();
@@ -301,23 +301,35 @@ engine::Prefab GiftBox()
 
 RCLobbyPresent* BuildPresent(engine::Transform* row, RCBankCoinPanel* bank)
 {
+    // The wheel button's mirror: the box on the left, the heading beside it and the countdown
+    // under the heading, so the box's hop and pulse never touch either.
     auto* plate = ui::Panel(row, "Present", ui::Frame::At(ui::anchors::Right, {480, 280}, {-30, 0}), Plate(36));
-    ui::Label(plate->transform(), "Caption", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 14}, 60), "FREE GIFT",
-              {.size = 42, .color = Gold, .bold = true, .shadow = Color(0, 0, 0, 0.5f)});
-    auto* track = ui::Panel(plate->transform(), "BarTrack", ui::Frame::Stretch(ui::anchors::BottomStretch,
-                                                                                 {.left = 40, .right = 40, .bottom = 22}, 44),
-                            {.fill = Color(0, 0, 0, 0.5f), .radius = 22});
-    auto* fill = ui::Image(track->transform(), "Bar", ui::Frame::Fill(ui::Insets::All(5)),
-                           ui::DrawnSprite::RoundedRect(64, 32, 0, {Color::FromBytes(255, 226, 110), Color::FromBytes(230, 140, 20)}),
-                           false);
+    ui::Label(plate->transform(), "Caption", ui::Frame::Fill({.left = 240, .right = 16, .top = 30, .bottom = 130}),
+              "FREE GIFT", {.size = 46, .color = Gold, .bold = true, .shadow = Color(0, 0, 0, 0.5f)});
+    // The track is the time left; the bar darkens the part already gone, from the right.
+    auto* track = ui::Panel(plate->transform(), "BarTrack", ui::Frame::At(ui::anchors::BottomRight, {210, 76}, {-16, 32}),
+                            {.fill = {Color::FromBytes(120, 230, 100), Color::FromBytes(30, 140, 50)},
+                             .radius = 38,
+                             .outlineWidth = 4,
+                             .outlineColor = Color::FromBytes(220, 255, 200)});
+    track->raycastTarget(false);
+    auto* fill = ui::Image(track->transform(), "Bar", ui::Frame::Fill(ui::Insets::All(4)),
+                           ui::DrawnSprite::RoundedRect(64, 32, 0, Color(0.06f, 0.02f, 0.12f, 0.82f)), false);
     fill->type(engine::Image::Type::Filled);
     fill->fillMethod(engine::Image::FillMethod::Horizontal);
+    fill->fillOrigin(static_cast<int>(engine::Image::OriginHorizontal::Right));
     fill->fillAmount(0);
     fill->raycastTarget(false);
-    auto* label = ui::Label(track->transform(), "Timer", ui::Frame::Fill(), "", {.size = 34, .color = Cream, .bold = true,
-                                                                                 .shadow = Color(0, 0, 0, 0.6f)});
-    // The box jumps in at the middle of the plate.
-    auto* spot = ui::Box("Spot", plate->transform(), ui::Frame::At(ui::anchors::Center, {10, 10}, {0, 6}));
+    const ui::LabelStyle onTrack{.size = 40, .color = Color::white(), .bold = true, .minSize = 24, .shadow = Color(0, 0, 0, 0.7f)};
+    auto* label = ui::Label(track->transform(), "Timer", ui::Frame::Fill(), "", onTrack);
+    label->raycastTarget(false);
+    auto* ready = ui::Label(track->transform(), "Ready", ui::Frame::Fill(), "COLLECT!", onTrack);
+    ready->raycastTarget(false);
+    // The box jumps in on the left half of the plate.
+    auto* spot = ui::Box("Spot", plate->transform(), ui::Frame::At(ui::anchors::Left, {10, 10}, {125, 0}));
+    auto* paid = ui::Label(plate->transform(), "Paid", ui::Frame::At(ui::anchors::Left, {300, 90}, {-20, 20}), "",
+                           {.size = 64, .color = Gold, .bold = true, .shadow = Color(0, 0, 0, 0.8f)});
+    paid->raycastTarget(false);
     auto* present = spot->gameObject()->AddComponent<RCLobbyPresent>();
     present->timerLabel = label;
     present->present = GiftBox();
@@ -325,6 +337,17 @@ RCLobbyPresent* BuildPresent(engine::Transform* row, RCBankCoinPanel* bank)
     present->coinPanel = bank;
     present->reward = 2500;
     present->timeProperty = RCTimeProperty::Minutes | RCTimeProperty::Seconds;
+    present->readyLabel = ready->gameObject();
+    present->paidLabel = paid;
+    // A tap anywhere on the plate opens a waiting box, as a tap on the box does.
+    auto* button = plate->gameObject()->AddComponent<engine::Button>();
+    button->targetGraphic(plate);
+    button->gameObject()->AddComponent<RCButtonTap>();
+    engine::Ref<RCLobbyPresent> presentRef(present);
+    button->onClick.Subscribe(present, [presentRef] {
+        if (auto* p = presentRef.get())
+            p->Open();
+    });
     return present;
 }
 
@@ -434,6 +457,14 @@ void BuildDailyReward(engine::Transform* canvas, RCBankCoinPanel* bank)
         auto* label = ui::Label(tile->transform(), "Reward", ui::Frame::Stretch(ui::anchors::BottomStretch, {.bottom = 6}, 40), "",
                                 {.size = 28, .color = Color::white(), .bold = true, .minSize = 16, .shadow = Color(0, 0, 0, 0.6f)});
         label->spriteSet(CoinSprites());
+        // Over the coin of the day already collected.
+        auto* tick = ui::Image(tile->transform(), "Claimed", ui::Frame::At(ui::anchors::Center, {72, 72}, {0, 2}),
+                               ui::DrawnSprite::Circle(72, {Color::FromBytes(120, 230, 100), Color::FromBytes(30, 140, 50)}, 4,
+                                                       Color::white()));
+        tick->raycastTarget(false);
+        ui::Label(tick->transform(), "Tick", ui::Frame::Fill({.bottom = 4}), "\u2714",
+                  {.size = 44, .color = Color::white(), .bold = true, .shadow = Color(0, 0, 0, 0.4f)});
+        tick->gameObject()->SetActive(false);
         auto* toggle = tile->gameObject()->AddComponent<engine::Toggle>();
         toggle->graphic(today);
         toggle->interactable(false);
@@ -441,13 +472,15 @@ void BuildDailyReward(engine::Transform* canvas, RCBankCoinPanel* bank)
         auto* day = tile->gameObject()->AddComponent<RCLobbyDayReward>();
         day->rewardLabel = label;
         day->reward = DayRewards[static_cast<std::size_t>(i)];
+        day->claimed = tick->gameObject();
         daily->days.push_back(day);
     }
-    auto* collect = ui::Button(bottom->transform(), "Collect", ui::Frame::At(ui::anchors::Bottom, {460, 110}, {0, 18}),
-                               "COLLECT", On(daily, [](RCLobbyDailyReward& d) { d.OnCollect(); }), GreenButton(50));
+    auto* collect = ui::Button(bottom->transform(), "Collect", ui::Frame::At(ui::anchors::Bottom, {600, 110}, {0, 18}),
+                               "COLLECT", On(daily, [](RCLobbyDailyReward& d) { d.OnCollect(); }), GreenButton(46));
     collect->interactable(false);
     collect->gameObject()->AddComponent<RCButtonTap>();
     daily->collect = collect;
+    daily->caption = collect->GetComponentInChildren<engine::Text>(true);
     daily->coinPanel = bank;
 }
 
@@ -474,8 +507,14 @@ RCBonusWheel* BuildWheelPanel()
     auto* wheelImage = ui::Image(content, "Wheel", ui::Frame::At(ui::anchors::Center, {WheelSize, WheelSize}, {0, 120}),
                                  art::WheelFace(720));
     auto* wheelRect = engine::RectTransform::Of(wheelImage->gameObject());
-    // Prize labels ride on the wheel, each pointing outwards along its segment.
+    // The light stays put over the segment under the pointer; the wheel turns beneath it.
+    auto* landed = ui::Image(content, "Landed", ui::Frame::At(ui::anchors::Center, {WheelSize, WheelSize}, {0, 120}),
+                             art::WheelLanded(720));
+    landed->raycastTarget(false);
+    landed->gameObject()->SetActive(false);
+    // Prize labels ride on the wheel, each along its segment's radius.
     const float labelRadius = WheelSize * 0.5f * 0.62f;
+    std::vector<engine::Ref<engine::Text>> prizeLabels;
     for (int i = 0; i < RCBonusWheel::SegmentCount; ++i) {
         const float angle = -static_cast<float>(i) * RCBonusWheel::SegmentAngle; // clockwise from the top
         auto* holder = ui::Box("Segment" + std::to_string(i), wheelRect, ui::Frame::At(ui::anchors::Center, {10, 10}));
@@ -483,9 +522,10 @@ RCBonusWheel* BuildWheelPanel()
         auto* label = ui::Label(holder, "Prize", ui::Frame::At(ui::anchors::Center, {270, 90}, {0, labelRadius}),
                                 RCUtilities::FormatNumber(RCBonusWheel::Prizes[static_cast<std::size_t>(i)]),
                                 {.size = 44, .color = Cream, .bold = true, .minSize = 24, .shadow = Color(0, 0, 0, 0.7f)});
-        // Along the radius, read from the hub outwards.
+        // Along the radius; the wheel turns each label over on the side where it would read upside down.
         label->transform()->localEulerAngles({0, 0, 90});
         label->gameObject()->name("Prize");
+        prizeLabels.emplace_back(label);
     }
     ui::Image(content, "Pointer", ui::Frame::At(ui::anchors::Center, {120, 150}, {0, 120 + WheelSize / 2 + 20}),
               art::WheelPointer(120, 150))
@@ -531,6 +571,8 @@ RCBonusWheel* BuildWheelPanel()
     wheel->duration = 5.0f;
     wheel->wheel = wheelRect;
     wheel->day = day;
+    wheel->prizeLabels = std::move(prizeLabels);
+    wheel->landed = landed->gameObject();
     return wheel;
 }
 
@@ -538,19 +580,21 @@ RCLobbyWheelAlert* BuildWheelAlert(RCBankCoinPanel* bank, RCBonusWheel* wheel)
 {
     auto* canvas = ui::Canvas("AlertCanvas", {.sortingOrder = 20})->transform();
     auto* root = ui::Box("WheelAlert", canvas, ui::Frame::Fill());
-    auto* dim = root->gameObject()->AddComponent<engine::Image>();
-    dim->color(Color(0, 0, 0, 0));
+    // No dimming of its own (the wheel's panel already dims the lobby) and laid out below the
+    // hub, so the prize the wheel stopped on stays in sight under the pointer. The catcher
+    // keeps taps beside the board from reaching the wheel while the alert is open.
+    ui::Image(root, "Catcher", ui::Frame::Fill(), nullptr, false)->color(Color(0, 0, 0, 0));
     auto* group = root->gameObject()->AddComponent<engine::CanvasGroup>();
-    auto* ribbon = ui::Panel(root, "Ribbon", ui::Frame::At(ui::anchors::Center, {1060, 150}, {0, 420}),
+    auto* ribbon = ui::Panel(root, "Ribbon", ui::Frame::At(ui::anchors::Center, {1060, 150}, {0, -40}),
                              {.fill = {Color::FromBytes(236, 40, 80), Color::FromBytes(150, 10, 44)},
                               .radius = 20,
                               .outlineWidth = 5,
                               .outlineColor = Gold});
-    auto* titleHolder = ui::Box("TitleHolder", root, ui::Frame::At(ui::anchors::Center, {1000, 150}, {0, 420}));
+    auto* titleHolder = ui::Box("TitleHolder", root, ui::Frame::At(ui::anchors::Center, {1000, 150}, {0, -40}));
     // The alert turns the title's shine on while it is open.
     AddShine(ui::Label(titleHolder, "Title", ui::Frame::Fill(), "YOU WON!",
                        {.size = 90, .color = Gold, .bold = true, .shadow = Color(0, 0, 0, 0.6f)}));
-    auto* boardHolder = ui::Box("BoardHolder", root, ui::Frame::At(ui::anchors::Center, {900, 560}, {0, -40}));
+    auto* boardHolder = ui::Box("BoardHolder", root, ui::Frame::At(ui::anchors::Center, {900, 500}, {0, -400}));
     auto* board = ui::Panel(boardHolder, "Board", ui::Frame::Fill(), Plate(44));
     auto* inner = board->gameObject()->AddComponent<engine::CanvasGroup>();
     ui::Label(board->transform(), "Caption", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 50}, 70),

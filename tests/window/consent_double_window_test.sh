@@ -37,17 +37,17 @@ spin_wheel() {
     await "[RCBonusWheel] The wheel turns" 10
     await "[RCAlert] " 60
 }
-# The alert's buttons are clicked near their top edge, which in the lobby is the gap between two
+# The alert's buttons are clicked near their top edge, which in the lobby is the line under the
 # machine tiles: a click that comes before the alert opens or after it closes launches nothing.
-collect() { click 330 1124; }
-double() { click 750 1124; }
-share() { click 750 1124; }
+collect() { click 330 1465; }
+double() { click 750 1465; }
+share() { click 750 1465; }
 close_video() { click 540 1740; }
 # Clicks COLLECT until the balance moves.
 collect_until_paid() {
     local from
     from="$(coins)"
-    click_until 30 330 1124 coins_not "$from"
+    click_until 30 330 1465 coins_not "$from"
 }
 
 # A short video; the share picture goes to a folder of the test's own. No interstitial: it would
@@ -92,12 +92,12 @@ lobby_ready
 before="$(coins)"
 spin_wheel
 mark_log
-click_until 60 750 1124 logged "[ModalPanel] Ad is open" || fail "DOUBLE opened no video"
+click_until 60 750 1465 logged "[ModalPanel] Ad is open" || fail "DOUBLE opened no video"
 await "[SandboxAds] The video is over" 60
 close_video
 await "[ModalPanel] Ad is closed" 30
 doubled=""
-click_until 30 750 1124 a_picture && doubled=1
+click_until 30 750 1465 a_picture && doubled=1
 [ -n "$doubled" ] || fail "no SHARE button after the video: the reward was not doubled (no picture in $work/pictures)"
 [ "$(coins)" = "$before" ] || fail "the balance changed to $(coins) before the doubled reward was collected"
 collect_until_paid || fail "the doubled alert paid nothing"

@@ -33,7 +33,7 @@ daily="$(coins)"
 echo "the game opened in the lobby; the day 1 reward paid: $start -> $daily"
 
 # The bonus wheel: its button opens the panel, SPIN turns it for 5 s, the alert's COLLECT pays.
-# COLLECT is clicked near its top edge, which in the lobby is the gap between two machine tiles:
+# COLLECT is clicked near its top edge, which in the lobby is the line under the machine tiles:
 # a click before the alert opens or after it closes launches nothing.
 mark_log
 click 270 340
@@ -42,7 +42,7 @@ mark_log
 click 540 1715
 await "[RCBonusWheel] The wheel turns" 10
 await "[RCAlert] " 60
-click_until 60 330 1124 coins_not "$daily" || fail "the wheel's prize alert paid nothing"
+click_until 60 330 1465 coins_not "$daily" || fail "the wheel's prize alert paid nothing"
 wheel="$(coins)"
 prize=$((wheel - daily))
 # Day 1 multiplies by 1: the gain is one of the 14 prizes.

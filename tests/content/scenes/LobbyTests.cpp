@@ -36,9 +36,11 @@
 
 #include "engine/device/PlayerPrefs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -118,6 +120,28 @@ protected:
         Frames(20); // the menu's scale tween
     }
     static engine::GameObject* Gift() { return engine::GameObject::Find("Canvas/Rewards/Present/Spot/Gift"); }
+    // An object's box on screen (any rotation), as min and max corners.
+    static std::pair<engine::Vector2, engine::Vector2> ScreenBox(engine::GameObject* o)
+    {
+        const auto c = engine::RectTransform::Of(o)->GetWorldCorners();
+        engine::Vector2 lo{c[0].x, c[0].y}, hi = lo;
+        for (const auto& p : c) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        return {lo, hi};
+    }
+    static bool Overlap(engine::GameObject* a, engine::GameObject* b)
+    {
+        const auto [alo, ahi] = ScreenBox(a);
+        const auto [blo, bhi] = ScreenBox(b);
+        return alo.x < bhi.x && blo.x < ahi.x && alo.y < bhi.y && blo.y < ahi.y;
+    }
+    static bool Shown(const std::string& path)
+    {
+        engine::GameObject* o = engine::GameObject::Find(path);
+        return o && o->activeInHierarchy();
+    }
 
     // Opens the wheel, spins it and waits for the prize alert to have counted up.
     float SpinTheWheel()
@@ -382,6 +406,64 @@ TEST_F(LobbyTest, TheWheelArtPutsSegmentIUnderThePointerAtIStepsOfTheTurn)
     }
 }
 
+TEST_F(LobbyTest, NoPrizeLabelReadsUpsideDownWhereverTheWheelStands)
+{
+    Boot();
+    Click("Canvas/Rewards/WheelButton");
+    Frames(40);
+    auto* wheel = Wheel()->wheel.get();
+    const auto centre = wheel->position();
+    // Every landing angle, and angles between them as the wheel turns.
+    for (float angle = -5 * 360.0f; angle < -4 * 360.0f; angle += RCBonusWheel::SegmentAngle / 3) {
+        wheel->localEulerAngles({0, 0, angle});
+        Frames(1);
+        for (int s = 0; s < RCBonusWheel::SegmentCount; ++s) {
+            auto* label = Get("WheelCanvas/BonusWheel/Content/Wheel/Segment" + std::to_string(s) + "/Prize");
+            const auto c = engine::RectTransform::Of(label)->GetWorldCorners();
+            const engine::Vector2 line{c[3].x - c[0].x, c[3].y - c[0].y};
+            const float length = std::hypot(line.x, line.y);
+            // A line that runs right to left is upside down; straight up or down reads.
+            EXPECT_GE(line.x, -0.05f * length) << "segment " << s << " at " << angle;
+            // Still along its segment's radius.
+            const auto p = label->transform()->position();
+            const engine::Vector2 radial{p.x - centre.x, p.y - centre.y};
+            EXPECT_NEAR(std::abs(line.x * radial.x + line.y * radial.y), length * std::hypot(radial.x, radial.y),
+                        0.01f * length * std::hypot(radial.x, radial.y))
+                << "segment " << s << " at " << angle;
+        }
+    }
+}
+
+TEST_F(LobbyTest, TheWheelsPrizeStaysInSightWhereItLandedWhileItsAlertIsOpen)
+{
+    Boot();
+    EXPECT_FALSE(Shown("WheelCanvas/BonusWheel/Content/Landed")) << "nothing marked before a turn";
+    SpinTheWheel();
+    const int landed = Wheel()->landedIndex();
+    ASSERT_GE(landed, 0);
+    EXPECT_EQ(RCBonusWheel::Prizes[static_cast<std::size_t>(landed)], Wheel()->reward());
+    EXPECT_TRUE(Shown("WheelCanvas/BonusWheel/Content/Landed"));
+    const std::string prize = "WheelCanvas/BonusWheel/Content/Wheel/Segment" + std::to_string(landed) + "/Prize";
+    EXPECT_EQ(TextOf(prize), RCUtilities::FormatNumber(Wheel()->reward()));
+    // The label under the pointer, clear of everything the alert puts on screen.
+    auto* label = Get(prize);
+    const auto pointer = Get("WheelCanvas/BonusWheel/Content/Pointer")->transform()->position();
+    EXPECT_NEAR(label->transform()->position().x, pointer.x, 1.0f);
+    for (const char* part : {"AlertCanvas/WheelAlert/Ribbon", "AlertCanvas/WheelAlert/TitleHolder",
+                             "AlertCanvas/WheelAlert/BoardHolder/Board"})
+        EXPECT_FALSE(Overlap(label, Get(part))) << part;
+    EXPECT_FALSE(Get("AlertCanvas/WheelAlert")->GetComponent<engine::Image>()) << "nothing dims the wheel";
+
+    Click("AlertCanvas/WheelAlert/BoardHolder/Board/Layout/Collect");
+    Frames(60);
+    Advance(Day);
+    Frames(2);
+    Click("Canvas/Rewards/WheelButton");
+    Frames(40);
+    EXPECT_FALSE(Shown("WheelCanvas/BonusWheel/Content/Landed")) << "a new opening marks nothing";
+    EXPECT_EQ(Wheel()->landedIndex(), -1);
+}
+
 TEST_F(LobbyTest, ATurnEndsOnTheDrawnSegment)
 {
     for (const float start : {0.0f, -1774.3f, 33.0f})
@@ -427,6 +509,42 @@ TEST_F(LobbyTest, ThePresentPaysOnceAcrossVisitsAndIsReadyAfterItsHalfHour)
     EXPECT_FLOAT_EQ(Coins(), before + 2500);
 }
 
+TEST_F(LobbyTest, TheGiftSaysCollectWhenReadyAndShowsWhatItPaid)
+{
+    Boot();
+    Frames(70); // it has jumped in
+    ASSERT_TRUE(Gift());
+    for (const char* part : {"Canvas/Rewards/Present/Caption", "Canvas/Rewards/Present/BarTrack"})
+        EXPECT_FALSE(Overlap(Gift(), Get(part))) << "the box is clear of " << part;
+    EXPECT_TRUE(Shown("Canvas/Rewards/Present/BarTrack/Ready"));
+    EXPECT_EQ(TextOf("Canvas/Rewards/Present/BarTrack/Ready"), "COLLECT!");
+    EXPECT_FALSE(Shown("Canvas/Rewards/Present/Paid"));
+
+    // A tap on the plate beside the box opens it too.
+    const float before = Coins();
+    Click("Canvas/Rewards/Present/Caption");
+    Frames(2);
+    EXPECT_FLOAT_EQ(Coins(), before + 2500);
+    EXPECT_FALSE(Shown("Canvas/Rewards/Present/BarTrack/Ready")) << "counting down now";
+    EXPECT_TRUE(Shown("Canvas/Rewards/Present/Paid"));
+    EXPECT_EQ(TextOf("Canvas/Rewards/Present/Paid"), "+2.50K");
+    Frames(3 * 60);
+    EXPECT_FALSE(Shown("Canvas/Rewards/Present/Paid")) << "it rose and faded";
+    Click("Canvas/Rewards/Present/Caption");
+    Frames(2);
+    EXPECT_FLOAT_EQ(Coins(), before + 2500) << "no box, nothing to open";
+
+    // Ready again after the half hour, and again when the lobby is opened during the countdown.
+    Advance(31 * 60);
+    Frames(2);
+    EXPECT_TRUE(Shown("Canvas/Rewards/Present/BarTrack/Ready"));
+    Click("Canvas/Rewards/Present/Caption");
+    Frames(2);
+    Restart();
+    EXPECT_FALSE(Shown("Canvas/Rewards/Present/BarTrack/Ready"));
+    EXPECT_FALSE(Shown("Canvas/Rewards/Present/Paid")) << "a visit during the countdown pays nothing and shows nothing";
+}
+
 TEST_F(LobbyTest, APresentDisabledAndEnabledAgainDuringItsCountdownStillFinishesIt)
 {
     Boot();
@@ -469,6 +587,52 @@ TEST_F(LobbyTest, TheDailyRewardPaysTodaysTileOncePerInstallDay)
     Restart();
     EXPECT_TRUE(Get<engine::Button>("Canvas/Bottom/Collect")->interactable()) << "day 10";
     EXPECT_EQ(MarkedDay("Canvas/Bottom/Days", 7), 3);
+}
+
+TEST_F(LobbyTest, TheClaimedDayIsTickedAndTheButtonCountsDownToTheNextReward)
+{
+    const std::string caption = "Canvas/Bottom/Collect/Text";
+    auto ticked = [] {
+        int at = -1;
+        for (int i = 0; i < 7; ++i)
+            if (Shown("Canvas/Bottom/Days/Day" + std::to_string(i + 1) + "/Claimed"))
+                at = at == -1 ? i : -2;
+        return at;
+    };
+    Boot();
+    EXPECT_EQ(ticked(), -1);
+    // 13:05:12 before install day 10 begins.
+    Advance(9 * Day + 10 * 3600 + 54 * 60 + 48);
+    Restart();
+    EXPECT_EQ(TextOf(caption), "COLLECT");
+    Click("Canvas/Bottom/Collect");
+    EXPECT_EQ(ticked(), 2) << "the third tile, and only it";
+    EXPECT_EQ(TextOf(caption), "Next in 13:05:12");
+    Advance(1.5);
+    Frames(1);
+    EXPECT_EQ(TextOf(caption), "Next in 13:05:11") << "live, rounded up";
+
+    Restart();
+    EXPECT_EQ(ticked(), 2) << "the next run of the same day";
+    EXPECT_EQ(TextOf(caption), "Next in 13:05:11");
+    EXPECT_FALSE(Get<engine::Button>("Canvas/Bottom/Collect")->interactable());
+
+    Advance(RCLobbyDailyReward::SecondsToNextReward() - 0.25);
+    Frames(1);
+    EXPECT_EQ(TextOf(caption), "Next in 00:00:01");
+    EXPECT_FALSE(Get<engine::Button>("Canvas/Bottom/Collect")->interactable());
+    // The moment comes with the lobby open: day 10 is offered there and then.
+    Advance(0.5);
+    Frames(1);
+    EXPECT_TRUE(Get<engine::Button>("Canvas/Bottom/Collect")->interactable());
+    EXPECT_EQ(TextOf(caption), "COLLECT");
+    EXPECT_EQ(MarkedDay("Canvas/Bottom/Days", 7), 3);
+    EXPECT_EQ(ticked(), -1);
+    const float before = Coins();
+    Click("Canvas/Bottom/Collect");
+    EXPECT_FLOAT_EQ(Coins(), before + 5000);
+    EXPECT_EQ(ticked(), 3);
+    EXPECT_EQ(TextOf(caption), "Next in 24:00:00");
 }
 
 TEST_F(LobbyTest, ACollectionWithTheClockSetAheadLocksTheRewardUntilTomorrowOnly)
