@@ -3,6 +3,8 @@
 #include "Game/FloatText.h"
 #include "Game/RCGameSettings.h"
 
+#include "uikit/BackStack.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -214,6 +216,12 @@ void DConsole::OpenConsole()
     if (auto* p = _panel.get())
         p->SetActive(true);
     _isShow = true;
+    // Open, it is the top panel: Escape closes it, and only it.
+    const engine::Ref<DConsole> self(this);
+    uikit::BackStack::Opened(this, [self] {
+        if (DConsole* console = self.get())
+            console->HidePanel();
+    });
 }
 
 void DConsole::HidePanel()
@@ -221,6 +229,7 @@ void DConsole::HidePanel()
     if (auto* p = _panel.get())
         p->SetActive(false);
     _isShow = false;
+    uikit::BackStack::Closed(this);
 }
 
 void DConsole::ChangeTimeScale(float value)

@@ -128,7 +128,8 @@ private:
     engine::Ref<engine::Slider> _sliderTimeScale;
     engine::Ref<engine::Text> _textTimeScale;
     int _frameRate = -1;
-    engine::KeyCode _openByKey = engine::KeyCode::Escape;
+    // Not Escape: that key goes back, and one key does one thing.
+    engine::KeyCode _openByKey = engine::KeyCode::BackQuote;
     bool _isShow = false;
 
     std::string _console;

@@ -3,6 +3,7 @@
 #include "Console/DConsole.h"
 #include "Console/DConsoleHelper.h"
 
+#include "uikit/BackStack.h"
 #include "uikit/Kit.h"
 
 #include <stdexcept>
@@ -93,25 +94,39 @@ TEST_F(DConsoleTest, MessagesAreMarkedUpAndWarningsAndErrorsOpenThePanel)
     EXPECT_EQ(text->text(), "");
 }
 
-TEST_F(DConsoleTest, TheToggleKeyOpensAndHidesThePanel)
+// One key, one action: the toggle key is not Escape, and Escape with the console open closes
+// the console only, not what lies behind it (a machine would go to the lobby).
+TEST_F(DConsoleTest, TheToggleKeyShowsAndHidesThePanelAndEscapeClosesOnlyIt)
 {
     Config::isDebug = true;
     auto* console = Start();
     Step();
-    auto press = [] {
+    int behind = 0;
+    auto* owner = engine::GameObject::Create("Machine");
+    uikit::BackStack::SetSceneBack(owner, [&behind] { ++behind; });
+    auto press = [](engine::KeyCode key) {
         engine::Input::BeginFrame();
-        engine::Input::OnKeyEvent(engine::KeyCode::Escape, true);
+        engine::Input::OnKeyEvent(key, true);
         Step();
         engine::Input::BeginFrame();
-        engine::Input::OnKeyEvent(engine::KeyCode::Escape, false);
+        engine::Input::OnKeyEvent(key, false);
         Step();
     };
-    press();
+    press(engine::KeyCode::BackQuote);
     EXPECT_TRUE(console->isShow());
     EXPECT_TRUE(panel->activeSelf());
-    press();
+    press(engine::KeyCode::BackQuote);
     EXPECT_FALSE(console->isShow());
     EXPECT_FALSE(panel->activeSelf());
+
+    press(engine::KeyCode::BackQuote);
+    press(engine::KeyCode::Escape);
+    EXPECT_FALSE(console->isShow());
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(behind, 0) << "Escape closed the console and went back too";
+    press(engine::KeyCode::Escape);
+    EXPECT_FALSE(console->isShow()) << "Escape opened the console";
+    EXPECT_EQ(behind, 1);
 }
 
 TEST_F(DConsoleTest, TheTimeScaleSliderIsQuantisedToTenthsAndNeverStops)
