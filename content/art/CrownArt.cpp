@@ -33,7 +33,7 @@ template <typename T, typename Make> T Cached(const std::string& key, Make make)
 // Art made in an earlier run is read back from the cache folder instead of drawn again, as PNG
 // files. They are only a cache: one that is missing, damaged or not a file is drawn anew, and
 // one that cannot be written is simply not kept. Raise the version when the drawing changes.
-constexpr std::uint32_t ArtVersion = 3;
+constexpr std::uint32_t ArtVersion = 4;
 
 std::filesystem::path CacheFile(const std::string& key)
 {
@@ -218,40 +218,51 @@ float GroundLuminance(const Image& image, float cx, float cy, float radius, cons
     return count > 0 ? static_cast<float>(sum / count) : 0.0f;
 }
 
+// `c` taken `k` (0..1) of the way to `to`, keeping its alpha.
+Color Toward(Color c, Color to, float k)
+{
+    return Color(c.r + (to.r - c.r) * k, c.g + (to.g - c.g) * k, c.b + (to.b - c.b) * k, c.a);
+}
+
 Image SymbolFrame(const RCMachineSymbol& symbol, int size, float pulse, float glint, const MachineArt& art,
                   float* contrast = nullptr)
 {
     const TileLook look = LookFor(symbol.type, art);
     const float s = static_cast<float>(size);
-    Image image(size, size);
     const float half = s * 0.44f, radius = s * 0.16f;
     const auto tile = paint::RoundedRect(s / 2, s / 2, half, half, radius);
-    if (pulse > 0)
-        paint::Glow(image, tile, s * 0.06f, Color(look.glow.r, look.glow.g, look.glow.b, 0.9f * pulse));
-    paint::FillShape(image, tile, look.face, s / 2 - half, s / 2 + half);
-    // A softer centre so the emoji stands out, and a light rim.
-    paint::FillShape(image, paint::Circle(s / 2, s * 0.46f, half * 0.78f), Color(1, 1, 1, 0.10f));
-    paint::StrokeShape(image, tile, std::max(2.0f, s * 0.02f), Color(look.rim.r, look.rim.g, look.rim.b, 0.85f));
-    if (pulse > 0)
-        paint::StrokeShape(image, tile, s * 0.035f, Color(1, 1, 1, 0.55f * pulse));
-
     const bool captioned = look.caption != nullptr;
     const float emojiSize = s * (captioned ? 0.56f : 0.66f) * (1 + 0.08f * pulse);
     const float emojiCentre = captioned ? s * 0.42f : s * 0.5f;
     const Image emoji = EmojiImage(symbol.emoji, std::max(8, static_cast<int>(emojiSize)));
     const engine::Rect box{s / 2 - emojiSize / 2, emojiCentre - emojiSize / 2, emojiSize, emojiSize};
-    // Every symbol reads on its tile: where the emoji stands within 3:1 of the ground right
-    // around it, a disc of light (or of shade, for a light emoji) goes between them.
     const float inner = emojiSize * 0.56f;
     const float mark = EmojiLuminance(emoji);
-    const float ground = GroundLuminance(image, s / 2, emojiCentre, inner);
-    if (Contrast(mark, ground) < MinSymbolContrast + 0.2f) {
-        const Color light = Color::FromBytes(255, 248, 228), shade = Color::FromBytes(26, 18, 34);
-        const bool lit = Contrast(mark, Luminance(light)) >= Contrast(mark, Luminance(shade));
-        const Color disc = lit ? light : shade;
-        paint::FillShape(image, paint::Circle(s / 2, emojiCentre, inner + s * 0.03f), Color(disc.r, disc.g, disc.b, 0.35f));
-        paint::FillShape(image, paint::Circle(s / 2, emojiCentre, inner), disc);
-    }
+
+    // Every symbol reads on its tile: where the emoji stands within 3:1 of the ground right
+    // around it, the tile's face is deepened in its own hue (or paled, for a dark emoji) just
+    // as far as it takes, and its soft light centre fades with it. The tile keeps its shape,
+    // rim and colour family, so no disc sits between the emoji and the tile.
+    const bool pale = Contrast(mark, 1.0f) > Contrast(mark, 0.0f);
+    const auto target = [&](Color c) {
+        return pale ? Toward(c, Color::white(), 0.85f) : Color(c.r * 0.16f, c.g * 0.16f, c.b * 0.16f, c.a);
+    };
+    const auto draw = [&](float k) {
+        Image image(size, size);
+        if (pulse > 0)
+            paint::Glow(image, tile, s * 0.06f, Color(look.glow.r, look.glow.g, look.glow.b, 0.9f * pulse));
+        const Fill face(Toward(look.face.top, target(look.face.top), k), Toward(look.face.bottom, target(look.face.bottom), k));
+        paint::FillShape(image, tile, face, s / 2 - half, s / 2 + half);
+        paint::FillShape(image, paint::Circle(s / 2, s * 0.46f, half * 0.78f), Color(1, 1, 1, 0.10f * (pale ? 1 : 1 - k)));
+        paint::StrokeShape(image, tile, std::max(2.0f, s * 0.02f), Color(look.rim.r, look.rim.g, look.rim.b, 0.85f));
+        if (pulse > 0)
+            paint::StrokeShape(image, tile, s * 0.035f, Color(1, 1, 1, 0.55f * pulse));
+        return image;
+    };
+    Image image = draw(0);
+    for (int step = 1; step <= 10 && Contrast(mark, GroundLuminance(image, s / 2, emojiCentre, inner)) < MinSymbolContrast + 0.2f;
+         ++step)
+        image = draw(static_cast<float>(step) / 10);
     paint::Place(image, emoji, box);
     if (contrast)
         *contrast = Contrast(mark, GroundLuminance(image, s / 2, emojiCentre, inner, &emoji, box));
