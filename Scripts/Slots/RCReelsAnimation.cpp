@@ -1,6 +1,7 @@
 #include "Slots/RCReelsAnimation.h"
 
 #include "Game/RCUtilities.h"
+#include "SlotUI/RCMessageBar.h"
 #include "Slots/RCReels.h"
 #include "Slots/RCSymbol.h"
 
@@ -108,13 +109,24 @@ void RCReelsAnimation::SetLineForPayline(const RCPayline& payline)
     overlay->sprite(payline.line ? payline.line->sprite : nullptr);
 }
 
+std::string RCReelsAnimation::LineText(const RCPayline& payline) const
+{
+    const auto name = symbolNames.find(payline.type);
+    std::string text = payline.line ? "LINE " + std::to_string(payline.line->number) + "  \u00B7  " : std::string();
+    text += std::to_string(payline.count()) + " \u00D7 " + (name != symbolNames.end() ? name->second : std::string("symbols"));
+    return text + "  \u00B7  " + RCUtilities::LabelText(payline.win * lineCoins, false, false);
+}
+
 void RCReelsAnimation::ShowLineAmount(const RCPayline* payline)
 {
+    const bool pays = payline && !payline->symbols.empty() && payline->win > 0 && lineCoins > 0;
+    if (RCMessageBar* bar = message.get())
+        bar->ShowLine(pays ? LineText(*payline) : std::string());
     engine::Text* label = lineAmount.get();
     if (!label)
         return;
     const RCSymbol* middle = nullptr;
-    if (payline && !payline->symbols.empty() && payline->win > 0 && lineCoins > 0) {
+    if (pays) {
         const std::size_t at = std::min<std::size_t>((payline->symbols.size() - 1) / 2, payline->symbols.size() - 1);
         middle = _reels->CellToSymbol(payline->symbols[at]);
     }

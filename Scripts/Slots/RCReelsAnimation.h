@@ -12,8 +12,10 @@
 #include "engine/core/Routine.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -21,6 +23,7 @@ class Image;
 class Text;
 } // namespace engine
 
+class RCMessageBar;
 class RCReels;
 
 class RCReelsAnimation : public engine::Behaviour {
@@ -36,6 +39,9 @@ public:
     engine::Ref<engine::Text> lineAmount;
     // Coins one unit of a line's pay is worth: the line bet, times a free game's multiplier.
     float lineCoins = 0;
+    // Where the line being shown is read out in words (optional), with the symbols' names.
+    engine::Ref<RCMessageBar> message;
+    std::map<RCSymbolType, std::string> symbolNames;
 
     // Ignored for no results or while results are held.
     void StartAnimatePlayLines(const Paylines& paylines, std::function<void()> callback);
@@ -50,6 +56,8 @@ public:
     void DestroyParticlePayline(const RCPayline& payline);
     // The line's amount over its run, or hidden (null).
     void ShowLineAmount(const RCPayline* payline);
+    // "LINE 7 · 3 × Carrot · 150": the line shown, in words.
+    std::string LineText(const RCPayline& payline) const;
 
     bool holdsResults() const { return static_cast<bool>(_paylines); }
     const List* paylines() const { return _paylines.get(); }

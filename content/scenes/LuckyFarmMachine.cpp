@@ -40,6 +40,7 @@ struct LuckyFarm {
                         .titleShadow = Color(0.25f, 0.12f, 0, 0.9f)},
             .scatterNote = "3, 4 or 5 spins of the mill and 5, 7 or 10 free spins;\n"
                            "the mill pays coins, spins, arrows, a multiplier or the expanding wild",
+            .bonus = "the mill",
         };
         return theme;
     }

@@ -120,10 +120,10 @@ RCWinCelebration* BuildWinCelebration(engine::Transform* canvas, engine::Transfo
                                       const Palette& p)
 {
     const Color gold = Color::FromBytes(255, 226, 110);
-    // The banner of an ordinary win, on the lower edge of the reel window.
-    auto* banner = ui::Panel(canvas, "WinBanner", ui::Frame::At(ui::anchors::Center, {640, 116}, {0, -105}),
+    // The banner of an ordinary win, over the strip under the reels, where it covers no symbol.
+    auto* banner = ui::Panel(canvas, "WinBanner", ui::Frame::At(ui::anchors::Center, {640, 104}, BandCentre),
                              {.fill = {Color(0.08f, 0.04f, 0.12f, 0.92f), Color(0.02f, 0.01f, 0.04f, 0.92f)},
-                              .radius = 58,
+                              .radius = 52,
                               .outlineWidth = 5,
                               .outlineColor = p.rim,
                               .shadowColor = Color(0, 0, 0, 0.5f)});

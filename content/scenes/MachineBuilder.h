@@ -36,6 +36,7 @@
 #include "SlotUI/RCInfo.h"
 #include "SlotUI/RCInfoReturn.h"
 #include "SlotUI/RCLevelUpAlert.h"
+#include "SlotUI/RCMessageBar.h"
 #include "SlotUI/RCSettingsPanel.h"
 #include "SlotUI/RCSoundButton.h"
 #include "SlotUI/RCTopPanel.h"
@@ -77,6 +78,9 @@ constexpr Vector2 ReelWindow{940, 690};
 constexpr Vector2 Tile{ReelWindow.x / 5, ReelWindow.y / 3};
 constexpr int SymbolSize = 180;
 constexpr Vector2 CardSize{150, 210};
+// The band between the machine's frame and the gamble's slot, from the screen's centre: the
+// strip under the reels and an ordinary win's banner stand there.
+constexpr Vector2 BandCentre{0, -185};
 
 // The wisps of the Zombieland symbols, one texture per line.
 constexpr int SpiritSize = 64;
@@ -125,6 +129,7 @@ struct MachineTheme {
     const art::MachineArt& art;
     Palette palette;
     std::string scatterNote;  // the paytable's line on the scatter, after "3, 4 or 5 <name> anywhere: "
+    std::string bonus;        // what three scatters open, for the strip under the reels ("the mill")
 };
 
 engine::Text* Caption(engine::Transform* parent, std::string name, const ui::Frame& frame, std::string text, int size,
@@ -247,13 +252,16 @@ template <typename TopPanel> TopBar<TopPanel> BuildTopBar(engine::Transform* can
 
     // Experience: the level on a star, the bar and its percentage.
     auto* xp = ui::Box("Experience", t, ui::Frame::At(ui::anchors::Left, {xpWidth, 96}, {165 + coinsWidth, 0}));
-    auto* track = ui::Panel(xp, "Progress", ui::Frame::Fill({.left = 56, .top = 22, .bottom = 22}),
+    // The star covers the track's left end: the percentage is centred in the part left free.
+    constexpr float starSize = 110, starLeft = -4, trackLeft = 56;
+    auto* track = ui::Panel(xp, "Progress", ui::Frame::Fill({.left = trackLeft, .top = 22, .bottom = 22}),
                             {.fill = Color(0, 0, 0, 0.55f), .radius = 26, .outlineWidth = 3,
                              .outlineColor = Color(p.rim.r, p.rim.g, p.rim.b, 0.7f)});
     auto* fill = ui::Panel(T(track), "Bar", ui::Frame::Fill(ui::Insets::All(4)),
                            {.fill = {Color::FromBytes(120, 230, 255), Color::FromBytes(30, 120, 220)}, .radius = 22});
-    auto* percent = Caption(T(track), "Percent", ui::Frame::Fill(), "", 30, p.text);
-    auto* star = ui::Image(xp, "Star", ui::Frame::At(ui::anchors::Left, {110, 110}, {-4, 0}), art::Icon("\u2B50", 128));
+    auto* percent = Caption(T(track), "Percent", ui::Frame::Fill({.left = starLeft + starSize - trackLeft}), "", 30, p.text);
+    auto* star = ui::Image(xp, "Star", ui::Frame::At(ui::anchors::Left, {starSize, starSize}, {starLeft, 0}),
+                           art::Icon("\u2B50", 128));
     auto* level = Caption(T(star), "Level", ui::Frame::Fill({.top = 14}), "1", 34, Color::FromBytes(110, 40, 0));
     bar.xp = xp->gameObject()->AddComponentWith<RCExperiencePanel>([&](RCExperiencePanel& panel) {
         panel.progress = engine::RectTransform::Of(track->gameObject());
@@ -676,6 +684,19 @@ template <typename Machine> void BuildMachine(const RCMachineTable& table, const
 
     auto bottom = BuildBottomBar<typename Machine::BottomPanel, typename Machine::FreeGamePanel>(canvas, top, table, slot, p);
 
+    // The strip under the reels, in the band above the gamble's slot.
+    auto* strip = ui::Panel(canvas, "MessageBar", ui::Frame::At(ui::anchors::Center, {900, 76}, BandCentre),
+                            {.fill = Color(0, 0, 0, 0.35f), .radius = 38, .outlineWidth = 3,
+                             .outlineColor = Color(p.rim.r, p.rim.g, p.rim.b, 0.6f)});
+    strip->raycastTarget(false);
+    auto* stripText = ui::Label(T(strip), "Text", ui::Frame::Fill({.left = 30, .right = 30}), "",
+                                {.size = 32, .color = p.text, .bold = true, .minSize = 20, .shadow = Color(0, 0, 0, 0.8f)});
+    const RCMachineSymbol* scatterSymbol = table.Symbol(RCSymbolType::SymbolScatter);
+    auto* message = strip->gameObject()->AddComponentWith<RCMessageBar>([&](RCMessageBar& bar) {
+        bar.text = stripText;
+        bar.idle = scatterSymbol ? "3 or more " + scatterSymbol->name + " symbols open " + theme.bonus : "GOOD LUCK!";
+    });
+
     // The reel set; what it opens is wired below, as the overlays are made.
     auto* reels = reelsRect->gameObject()->AddComponentWith<Reels>([&](Reels& r) {
         r.reel = ReelTemplate(table, SymbolTemplate<typename Machine::Symbol>(table, theme.art));
@@ -695,6 +716,10 @@ template <typename Machine> void BuildMachine(const RCMachineTable& table, const
     });
     reelsRect->gameObject()->AddComponent<RCExpandWild>();
     auto* presenter = reelsRect->gameObject()->AddComponent<RCReelsAnimation>();
+    presenter->message = message;
+    for (const RCMachineSymbol& symbol : table.symbols)
+        presenter->symbolNames[symbol.type] = symbol.name;
+    message->reels = reels;
     Machine::Decorate(f, title, reels);
 
     bottom.panel->reels = reels;

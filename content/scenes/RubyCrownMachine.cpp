@@ -87,6 +87,7 @@ struct RubyCrown {
                         .buttonDark = Color::FromBytes(130, 10, 40),
                         .titleShadow = Color(0.3f, 0, 0.05f, 0.9f)},
             .scatterNote = "8, 12 or 15 free spins\nwith wins x2 or x3, and 1000, 2500 or 5000 coins",
+            .bonus = "free spins",
         };
         return theme;
     }

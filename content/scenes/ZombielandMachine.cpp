@@ -39,6 +39,7 @@ struct Zombieland {
                         .buttonDark = Color::FromBytes(50, 26, 90),
                         .titleShadow = Color(0.05f, 0.12f, 0, 0.9f)},
             .scatterNote = "as many graves to open;\nthe hands hold coins, free spins and multipliers",
+            .bonus = "the graves",
         };
         return theme;
     }

@@ -22,6 +22,7 @@
 #include "SlotUI/RCBottomPanel.h"
 #include "SlotUI/RCInfo.h"
 #include "SlotUI/RCLevelUpAlert.h"
+#include "SlotUI/RCMessageBar.h"
 #include "SlotUI/RCSettingsPanel.h"
 #include "SlotUI/RCTopPanel.h"
 #include "SlotUI/RCWinCelebration.h"
@@ -30,6 +31,7 @@
 #include "Slots/RCLFReels.h"
 #include "Slots/RCRCReels.h"
 #include "Slots/RCReel.h"
+#include "Slots/RCReelsAnimation.h"
 #include "Slots/RCSymbol.h"
 #include "Slots/RCZLReel.h"
 #include "Slots/RCZLSymbol.h"
@@ -500,3 +502,102 @@ TEST_F(MachineSceneTest, WhatFollowsAWinWaitsForItsMomentAndABannerHoldsNothing)
     PlayFor(moment->bannerSeconds + 0.5);
     EXPECT_FALSE(shown->activeSelf());
 }
+
+// ---- The screen's layout ----------------------------------------------------------------------
+
+namespace {
+
+struct Band {
+    const char* scene;
+    const char* idle;  // what the strip under the reels says while nothing happens
+    RCSymbolType low;  // a paying symbol and its name, for the line read out
+    const char* name;
+};
+
+class EachScreen : public MachineSceneTest, public testing::WithParamInterface<Band> {
+protected:
+    // The rectangle of the object at `path` in world units.
+    static engine::Rect RectOf(const std::string& path)
+    {
+        auto* object = engine::GameObject::Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        return RectOf(object);
+    }
+    static engine::Rect RectOf(engine::GameObject* object)
+    {
+        if (!object)
+            return {};
+        const auto c = engine::RectTransform::Of(object)->GetWorldCorners();
+        return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+    }
+    static bool Overlap(const engine::Rect& a, const engine::Rect& b)
+    {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
+};
+
+} // namespace
+
+// Nothing the machine shows over its reels covers a symbol or a figure: an ordinary win's banner
+// and the strip stand in the band under the reels, clear of the gamble's slot, and the level's
+// star leaves the percentage beside it free.
+TEST_P(EachScreen, BannerStripAndStarCoverNoSymbolOrFigure)
+{
+    Boot(GetParam().scene);
+    const engine::Rect reelWindow = RectOf("Canvas/Machine/Frame/ReelWindow");
+    const engine::Rect slot = RectOf("Canvas/GambleSlot");
+    // The banner waits hidden for a win.
+    engine::GameObject* banner = reels->celebration->banner.get();
+    ASSERT_NE(banner, nullptr);
+    for (auto [path, r] : {std::pair{"the win banner", RectOf(banner)}, std::pair{"the strip", RectOf("Canvas/MessageBar")}}) {
+        EXPECT_FALSE(Overlap(r, reelWindow)) << path << " covers the bottom row of symbols";
+        EXPECT_FALSE(Overlap(r, slot)) << path << " covers the gamble's slot";
+        EXPECT_LT(r.y + r.height, reelWindow.y) << path << " is not under the reels";
+    }
+    const engine::Rect star = RectOf("Canvas/TopPanel/Experience/Star");
+    const engine::Rect percent = RectOf("Canvas/TopPanel/Experience/Progress/Percent");
+    EXPECT_GE(percent.x, star.x + star.width - 0.5f) << "the level's star covers the percentage";
+    EXPECT_GT(percent.width, 100) << "room for \"100.0%\"";
+}
+
+// The strip under the reels says what opens the bonus, wishes luck while the reels turn, and
+// reads out each line of a win while it is shown.
+TEST_P(EachScreen, TheStripUnderTheReelsFollowsTheMachine)
+{
+    const Band band = GetParam();
+    Boot(band.scene);
+    auto* bar = engine::Object::FindObjectOfType<RCMessageBar>();
+    ASSERT_NE(bar, nullptr);
+    auto* label = engine::GameObject::Find("Canvas/MessageBar/Text")->GetComponent<engine::Text>();
+    Play(1);
+    EXPECT_EQ(label->text(), band.idle);
+
+    Click(SpinPath);
+    Play(2);
+    EXPECT_EQ(label->text(), RCMessageBar::SpinningText);
+    PlayFor(4);
+    reels->GetComponent<RCReelsAnimation>()->StopAnimatePlayLines();
+    Play(1);
+    EXPECT_EQ(label->text(), band.idle) << "after the spin and its lines";
+
+    auto* presenter = reels->GetComponent<RCReelsAnimation>();
+    RCPayline run(&reels->lines.at(6));
+    for (int column = 0; column < 3; ++column)
+        run.symbols.push_back(reels->lines.at(6).line.at(static_cast<std::size_t>(column)));
+    run.type = band.low;
+    run.win = 5;
+    presenter->lineCoins = 2;
+    presenter->ShowLineAmount(&run);
+    EXPECT_EQ(label->text(), std::string("LINE 7  \u00B7  3 \u00D7 ") + band.name + "  \u00B7  10");
+    presenter->ShowLineAmount(nullptr);
+    EXPECT_EQ(label->text(), band.idle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, EachScreen,
+    testing::Values(Band{content::CrownSlotsScene, "3 or more Ruby symbols open free spins", RCSymbolType::Symbol_3, "Cherries"},
+                    Band{content::LuckyFarmScene, "3 or more Sunflower symbols open the mill", RCSymbolType::Symbol_3, "Carrot"},
+                    Band{content::ZombielandScene, "3 or more Headstone symbols open the graves", RCSymbolType::Symbol_3,
+                         "Bone"}),
+    [](const auto& info) { return std::string(info.param.scene); });
+
