@@ -243,6 +243,8 @@ template <typename TopPanel> TopBar<TopPanel> BuildTopBar(engine::Transform* can
     auto* coins = ui::Panel(t, "Coins", ui::Frame::At(ui::anchors::Left, {coinsWidth, 96}, {150, 0}), p.Plate());
     auto* coinIcon = ui::Image(T(coins), "CoinIcon", ui::Frame::At(ui::anchors::Left, {84, 84}, {8, 0}), art::Coin(96));
     auto* coinText = Caption(T(coins), "Text", ui::Frame::Fill({.left = 96, .right = 16}), "", 48, p.text);
+    // An amount is one line: a long one shrinks to fit instead of breaking ("999.99" over "M").
+    coinText->horizontalOverflow(engine::HorizontalWrapMode::Overflow);
     bar.bank = coins->gameObject()->AddComponentWith<RCBankCoinPanel>([&](RCBankCoinPanel& bank) {
         bank.text = coinText;
         bank.coinIcon = engine::RectTransform::Of(coinIcon->gameObject());
@@ -691,6 +693,8 @@ template <typename Machine> void BuildMachine(const RCMachineTable& table, const
     strip->raycastTarget(false);
     auto* stripText = ui::Label(T(strip), "Text", ui::Frame::Fill({.left = 30, .right = 30}), "",
                                 {.size = 32, .color = p.text, .bold = true, .minSize = 20, .shadow = Color(0, 0, 0, 0.8f)});
+    // One line on the strip: a long message shrinks rather than breaking in two.
+    stripText->horizontalOverflow(engine::HorizontalWrapMode::Overflow);
     const RCMachineSymbol* scatterSymbol = table.Symbol(RCSymbolType::SymbolScatter);
     auto* message = strip->gameObject()->AddComponentWith<RCMessageBar>([&](RCMessageBar& bar) {
         bar.text = stripText;

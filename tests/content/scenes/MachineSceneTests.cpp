@@ -560,6 +560,24 @@ TEST_P(EachScreen, BannerStripAndStarCoverNoSymbolOrFigure)
     EXPECT_GT(percent.width, 100) << "room for \"100.0%\"";
 }
 
+// A long balance and the longest strip text stay on one line, shrunk to fit, instead of
+// breaking in two ("999.99" over "M").
+TEST_P(EachScreen, ALongBalanceAndTheStripStayOnOneLine)
+{
+    Boot(GetParam().scene);
+    auto* bank = engine::GameObject::Find("Canvas/TopPanel/Coins/Text")->GetComponent<engine::Text>();
+    auto* strip = engine::GameObject::Find("Canvas/MessageBar/Text")->GetComponent<engine::Text>();
+    bank->text("999.99M");
+    strip->text("3 or more Headstone symbols open the graves");
+    Play(1);
+    for (engine::Text* label : {bank, strip}) {
+        SCOPED_TRACE(label->text());
+        const engine::Rect r = RectOf(label->gameObject());
+        EXPECT_EQ(label->Layout().lineCount, 1);
+        EXPECT_LE(label->Layout().size.x, r.width + 0.5f) << "and it fits";
+    }
+}
+
 // The strip under the reels says what opens the bonus, wishes luck while the reels turn, and
 // reads out each line of a win while it is shown.
 TEST_P(EachScreen, TheStripUnderTheReelsFollowsTheMachine)
