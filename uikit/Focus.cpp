@@ -222,7 +222,8 @@ void DrawRing()
     if (!s.overlay || line != s.ringLine) {
         if (auto* old = s.overlay.get())
             engine::Object::Destroy(old);
-        engine::Canvas* canvas = Canvas("Focus Ring", {.sortingOrder = 30000, .scaleWithScreen = false, .receivesPointer = false});
+        // Over every canvas, the platform's own sheets and forms too.
+        engine::Canvas* canvas = Canvas("Focus Ring", {.sortingOrder = 32700, .scaleWithScreen = false, .receivesPointer = false});
         engine::Object::DontDestroyOnLoad(canvas->gameObject());
         auto* ring = Box("Ring", canvas->transform(), Frame::Pixels({0, 0, 1, 1}));
         const float radius = 4.0f * line;

@@ -11,6 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/device/Input.h"
 #include "engine/device/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/EventSystem.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +316,23 @@ TEST_F(FocusTest, AFocusedSliderTakesTheArrowsAlongItUntilItsEnd)
     Press({KeyCode::LeftArrow});
     EXPECT_EQ(Focused(), "Volume");
     EXPECT_NEAR(volume->value(), 0.9f, 1e-4f);
+}
+
+TEST_F(FocusTest, TheRingDrawsOverTheFocusedControlWhateverCanvasHoldsIt)
+{
+    // A platform sheet's canvas sorts above nearly everything.
+    auto* sheet = ui::Canvas("Sheet", {.sortingOrder = 32200, .scaleWithScreen = false});
+    auto* pay = ui::Button(sheet->transform(), "Pay", ui::Frame::Pixels({300, 900, 400, 120}), "Pay", nullptr);
+    ui::Focus::SetFirst(pay);
+    Step();
+    Press({KeyCode::Tab});
+    ASSERT_EQ(Focused(), "Pay");
+    const auto& entries = engine::Canvas::DrawOrder().entries;
+    ASSERT_FALSE(entries.empty());
+    const engine::Graphic* last = entries.back().graphic.get();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->gameObject()->name(), "Line") << "drawn last: over the sheet";
+    EXPECT_EQ(last->transform()->parent()->gameObject()->name(), "Ring");
 }
 
 TEST_F(FocusTest, ABetStepperTurnsLeftAndRightIntoItsButtonsTaps)
