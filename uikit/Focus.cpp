@@ -125,28 +125,40 @@ void SortInReadingOrder(std::vector<Selectable*>& controls)
     }
 }
 
-// How far `to` lies from `from` in `direction`, or infinity when it does not lie that way: the gap
-// between the boxes along the direction, plus three times the gap across it, so a control in line
-// wins over a nearer one off to the side.
-float Distance(const Rect& from, const Rect& to, MoveDirection direction)
+// How far `to` lies from `from` in `direction`, or nullopt when it does not lie that way (its
+// edges must both lie beyond ours, so a box never leads to one around it or inside it): the gap
+// between the boxes along the direction, plus three times the gap across it. Boxes in the same
+// row (or column) come first, then those within 45 degrees of the direction, then the rest, so
+// Right goes along the row rather than to a wide box below, and Down to the control below
+// rather than to a nearer one off to the side.
+struct Way {
+    float distance;
+    int rank; // 2 in the same row or column, 1 ahead within 45 degrees, 0 further off
+};
+std::optional<Way> Towards(const Rect& from, const Rect& to, MoveDirection direction)
 {
     const bool horizontal = direction == MoveDirection::Left || direction == MoveDirection::Right;
     const bool forward = direction == MoveDirection::Right || direction == MoveDirection::Up;
     const float sign = forward ? 1.0f : -1.0f;
     const Vector2 a = from.center(), b = to.center();
     const float along = (horizontal ? b.x - a.x : b.y - a.y) * sign;
-    // Its middle must lie beyond ours, and its far edge beyond our far edge.
+    // Its middle, its near edge and its far edge beyond ours.
     const float farFrom = horizontal ? (forward ? from.xMax() : -from.xMin()) : (forward ? from.yMax() : -from.yMin());
     const float farTo = horizontal ? (forward ? to.xMax() : -to.xMin()) : (forward ? to.yMax() : -to.yMin());
-    if (along <= 0.5f || farTo <= farFrom)
-        return std::numeric_limits<float>::infinity();
+    const float nearFrom = horizontal ? (forward ? from.xMin() : -from.xMax()) : (forward ? from.yMin() : -from.yMax());
+    const float nearTo = horizontal ? (forward ? to.xMin() : -to.xMax()) : (forward ? to.yMin() : -to.yMax());
+    if (along <= 0.5f || farTo <= farFrom || nearTo <= nearFrom)
+        return std::nullopt;
     const float gap = horizontal ? (forward ? to.xMin() - from.xMax() : from.xMin() - to.xMax())
                                  : (forward ? to.yMin() - from.yMax() : from.yMin() - to.yMax());
     const float across = horizontal ? std::max({0.0f, to.yMin() - from.yMax(), from.yMin() - to.yMax()})
                                     : std::max({0.0f, to.xMin() - from.xMax(), from.xMin() - to.xMax()});
+    const float overlap = horizontal ? std::min(to.yMax(), from.yMax()) - std::max(to.yMin(), from.yMin())
+                                     : std::min(to.xMax(), from.xMax()) - std::max(to.xMin(), from.xMin());
     const float offset = horizontal ? std::fabs(b.y - a.y) : std::fabs(b.x - a.x);
+    const int rank = overlap > 1 ? 2 : offset <= along ? 1 : 0;
     // The offset of the middles only breaks ties between boxes that overlap across.
-    return std::max(gap, 0.0f) + 3 * across + 0.01f * offset;
+    return Way{std::max(gap, 0.0f) + 3 * across + 0.01f * offset, rank};
 }
 
 // The control the focus is on now, without moving it: the newest focused control that is still
@@ -325,12 +337,13 @@ bool Focus::Navigate(MoveDirection direction)
     }
     const Rect box = ScreenRect(from);
     Selectable* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
+    Way bestWay{std::numeric_limits<float>::infinity(), -1};
     for (Selectable* c : Reachable()) {
         if (c == from)
             continue;
-        if (const float d = Distance(box, ScreenRect(c), direction); d < bestDistance) {
-            bestDistance = d;
+        const std::optional<Way> way = Towards(box, ScreenRect(c), direction);
+        if (way && (way->rank > bestWay.rank || (way->rank == bestWay.rank && way->distance < bestWay.distance))) {
+            bestWay = *way;
             best = c;
         }
     }

@@ -91,10 +91,11 @@ TEST_F(FocusTest, ArrowsGoToTheNearestControlThatWay)
         {KeyCode::LeftArrow, "Plus"},  {KeyCode::LeftArrow, "Minus"},
         {KeyCode::LeftArrow, "Minus"}, // nothing further that way: it stays
         {KeyCode::UpArrow, "Back"},    {KeyCode::RightArrow, "Coins"},
-        {KeyCode::DownArrow, "Info"},  // the control in line below beats the ones far off to the side
+        {KeyCode::DownArrow, "Plus"},  // in line below, not Info nearer off to the side
+        {KeyCode::RightArrow, "Spin"}, {KeyCode::UpArrow, "Info"},
         {KeyCode::UpArrow, "Menu"},    {KeyCode::DownArrow, "Info"},
-        {KeyCode::DownArrow, "Spin"},  {KeyCode::LeftArrow, "Plus"},
-        {KeyCode::UpArrow, "Coins"},
+        {KeyCode::LeftArrow, "Coins"}, // across the gap to the row above, the only way left
+        {KeyCode::DownArrow, "Plus"},
     };
     for (const auto& [key, expected] : path) {
         const std::string from = Focused();
@@ -103,10 +104,21 @@ TEST_F(FocusTest, ArrowsGoToTheNearestControlThatWay)
     }
     // The ring stands round the focused control.
     const Rect ring = ui::Focus::ringRect();
-    EXPECT_LT(ring.xMin(), 400);
-    EXPECT_GT(ring.xMax(), 680);
-    EXPECT_LT(ring.yMin(), 1780);
-    EXPECT_GT(ring.yMax(), 1880);
+    EXPECT_LT(ring.xMin(), 240);
+    EXPECT_GT(ring.xMax(), 400);
+    EXPECT_LT(ring.yMin(), 100);
+    EXPECT_GT(ring.yMax(), 220);
+
+    // A control never leads to the box around it: the tile is no step up from its own button.
+    auto* tile = ui::Button(canvas->transform(), "Tile", ui::Frame::Pixels({100, 600, 800, 300}), "", nullptr);
+    ui::Button(tile->transform(), "Play", ui::Frame::Pixels({560, 20, 200, 100}), "Play", nullptr);
+    Step();
+    Press({KeyCode::UpArrow});
+    ASSERT_EQ(Focused(), "Tile");
+    Press({KeyCode::Tab});
+    ASSERT_EQ(Focused(), "Play");
+    Press({KeyCode::UpArrow});
+    EXPECT_EQ(Focused(), "Coins");
 }
 
 // A controller: the d-pad and the left stick move as the arrows do; A presses the focused
