@@ -13,9 +13,12 @@
 #include "Game/RCSoundManager.h"
 #include "Game/RCTimerManager.h"
 
+#include "engine/device/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+#include <utility>
 
 namespace {
 
@@ -94,6 +97,24 @@ TEST_F(BootstrapTest, ADebugRunKeepsTheConsoleAndTheLobbyWinsOnceItExists)
     ASSERT_TRUE(engine::EventSystem::current());
     engine::EventSystem::current()->SimulateClick({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
     EXPECT_EQ(console->console(), "");
+
+    // Escape closes the open console as any panel on top, and never opens it; its own key shows
+    // and hides it.
+    const auto press = [](engine::KeyCode key) {
+        engine::Input::BeginFrame();
+        engine::Input::OnKeyEvent(key, true);
+        engine::Input::OnKeyEvent(key, false);
+        Step();
+        engine::Input::BeginFrame();
+    };
+    const std::pair<engine::KeyCode, bool> keys[] = {{engine::KeyCode::Escape, false},
+                                                     {engine::KeyCode::Escape, false},
+                                                     {engine::KeyCode::BackQuote, true},
+                                                     {engine::KeyCode::BackQuote, false}};
+    for (const auto& [key, shown] : keys) {
+        press(key);
+        EXPECT_EQ(console->isShow(), shown) << static_cast<int>(key);
+    }
     engine::SceneManager::LoadScene(content::BootstrapScene);
     Frames(3);
     EXPECT_EQ(engine::Object::FindObjectsOfType<engine::EventSystem>().size(), 1u);
