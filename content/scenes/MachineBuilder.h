@@ -746,6 +746,10 @@ template <typename Machine> void BuildMachine(const RCMachineTable& table, const
     reels->rewardAlert = RewardAlert(canvas, top.bank, p);
     top.xp->alert = LevelUpAlert(canvas, top.bank, p);
     reels->celebration = BuildWinCelebration(canvas, effects, presenter, p);
+    // An ordinary win's banner stands in the band beside the strip, under every panel and alert
+    // (a win's lines go on showing while the paytable is open).
+    if (engine::GameObject* banner = reels->celebration->banner.get())
+        banner->transform()->SetSiblingIndex(T(message)->GetSiblingIndex() + 1);
     // The coin store over everything; the purchase sheet has its own canvas above it.
     top.panel->store = BuildCoinStore(canvas, top.bank);
 

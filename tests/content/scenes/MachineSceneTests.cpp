@@ -554,6 +554,8 @@ TEST_P(EachScreen, BannerStripAndStarCoverNoSymbolOrFigure)
         EXPECT_FALSE(Overlap(r, slot)) << path << " covers the gamble's slot";
         EXPECT_LT(r.y + r.height, reelWindow.y) << path << " is not under the reels";
     }
+    EXPECT_LT(banner->transform()->GetSiblingIndex(), engine::GameObject::Find("Canvas/Info")->transform()->GetSiblingIndex())
+        << "the banner draws over the paytable";
     const engine::Rect star = RectOf("Canvas/TopPanel/Experience/Star");
     const engine::Rect percent = RectOf("Canvas/TopPanel/Experience/Progress/Percent");
     EXPECT_GE(percent.x, star.x + star.width - 0.5f) << "the level's star covers the percentage";
