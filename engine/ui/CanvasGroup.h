@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/UIBehaviour.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace engine {
@@ -15,11 +16,16 @@ public:
     float alpha() const { return _alpha; }
     void alpha(float value) { _alpha = math::Clamp01(value); }
     bool interactable() const { return _interactable; }
-    void interactable(bool value) { _interactable = value; }
+    void interactable(bool value) { Change(_interactable, value); }
     bool blocksRaycasts() const { return _blocksRaycasts; }
-    void blocksRaycasts(bool value) { _blocksRaycasts = value; }
+    void blocksRaycasts(bool value) { Change(_blocksRaycasts, value); }
     bool ignoreParentGroups() const { return _ignoreParentGroups; }
-    void ignoreParentGroups(bool value) { _ignoreParentGroups = value; }
+    void ignoreParentGroups(bool value) { Change(_ignoreParentGroups, value); }
+
+    // Counts changes of any group's flags (not its alpha). With Transform::hierarchyVersion,
+    // which counts groups switched on or off, added, removed or moved, it tells a state
+    // resolved before whether it still holds.
+    static std::uint64_t flagsVersion() { return _flagsVersion; }
 
     struct State {
         float alpha = 1;
@@ -30,6 +36,14 @@ public:
     static State Resolve(const GameObject* object);
 
 private:
+    void Change(bool& flag, bool value)
+    {
+        if (flag != value)
+            ++_flagsVersion;
+        flag = value;
+    }
+
+    static inline std::uint64_t _flagsVersion = 0;
     float _alpha = 1;
     bool _interactable = true;
     bool _blocksRaycasts = true;

@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -27,7 +28,15 @@ void Selectable::interactable(bool value)
 
 bool Selectable::IsInteractable() const
 {
-    return _interactable && CanvasGroup::Resolve(gameObject()).interactable;
+    if (!_interactable)
+        return false;
+    const std::uint64_t now[2] = {Transform::hierarchyVersion(), CanvasGroup::flagsVersion()};
+    if (now[0] != _groupsAllowAt[0] || now[1] != _groupsAllowAt[1]) {
+        _groupsAllow = CanvasGroup::Resolve(gameObject()).interactable;
+        _groupsAllowAt[0] = now[0];
+        _groupsAllowAt[1] = now[1];
+    }
+    return _groupsAllow;
 }
 
 void Selectable::transition(Transition value)

@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace engine {
@@ -95,6 +96,10 @@ private:
     bool _hasSelection = false;
     bool _shown = false;
     SelectionState _shownState = SelectionState::Normal;
+    // Whether the canvas groups above let it be used, kept until a group or the tree changes:
+    // every selectable asks each frame, and walking up to the root each time costs a frame.
+    mutable bool _groupsAllow = true;
+    mutable std::uint64_t _groupsAllowAt[2] = {~0ull, ~0ull}; // hierarchy and flags versions
 };
 
 class Button : public Selectable, public IPointerClickHandler {

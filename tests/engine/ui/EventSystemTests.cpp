@@ -156,6 +156,38 @@ TEST_F(EventSystemTest, ButtonClicksOnlyWhenReleasedOverTheObjectItWasPressedOn)
     EXPECT_EQ(clicks, 1);
 }
 
+// A selectable keeps what the groups above allow until a group or the tree changes.
+TEST_F(EventSystemTest, WhatTheGroupsAboveAllowFollowsEveryChangeOfAGroupOrTheTree)
+{
+    Canvas* canvas = MakeCanvas();
+    int clicks = 0;
+    Button* button = MakeButton("Spin", canvas->transform(), {100, 100}, &clicks);
+    auto* panel = RectTransform::Create("Panel", canvas->transform());
+    auto* closed = panel->gameObject()->AddComponent<CanvasGroup>();
+    closed->interactable(false);
+    EXPECT_TRUE(button->IsInteractable());
+
+    button->transform()->SetParent(panel, false);
+    EXPECT_FALSE(button->IsInteractable()) << "moved under a closed group";
+    closed->enabled(false);
+    EXPECT_TRUE(button->IsInteractable()) << "the group switched off";
+    closed->enabled(true);
+    EXPECT_FALSE(button->IsInteractable()) << "and on again";
+    auto* own = button->gameObject()->AddComponent<CanvasGroup>();
+    own->ignoreParentGroups(true);
+    EXPECT_TRUE(button->IsInteractable()) << "a group of its own that ignores those above";
+    own->ignoreParentGroups(false);
+    EXPECT_FALSE(button->IsInteractable());
+    panel->gameObject()->SetActive(false);
+    panel->gameObject()->SetActive(true);
+    Object::Destroy(closed);
+    Step();
+    EXPECT_TRUE(button->IsInteractable()) << "the closed group removed";
+    button->transform()->SetParent(canvas->transform(), false);
+    canvas->gameObject()->AddComponent<CanvasGroup>()->interactable(false);
+    EXPECT_FALSE(button->IsInteractable()) << "a closed group added above";
+}
+
 TEST_F(EventSystemTest, PressAndReleaseReachTheHandlerEvenWhenReleasedElsewhereAndInputDrivesThem)
 {
     Canvas* canvas = MakeCanvas();
