@@ -11,7 +11,7 @@ CanvasGroup::State CanvasGroup::Resolve(const GameObject* object)
     for (const GameObject* o = object; o; ) {
         bool stop = false;
         for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->isActiveAndEnabled())
+            if (!g->_counted)
                 continue;
             state.alpha *= g->_alpha;
             state.interactable = state.interactable && g->_interactable;

@@ -35,6 +35,13 @@ public:
     // The combined effect of the enabled groups on `object` and its ancestors.
     static State Resolve(const GameObject* object);
 
+protected:
+    // A group counts from its OnEnable to its OnDisable, the moments the hierarchy version
+    // moves, so a state resolved in between holds until the next move (a group being
+    // destroyed is still enabled until it is gone, but no longer counts).
+    void OnEnable() override { _counted = true; }
+    void OnDisable() override { _counted = false; }
+
 private:
     void Change(bool& flag, bool value)
     {
@@ -48,6 +55,7 @@ private:
     bool _interactable = true;
     bool _blocksRaycasts = true;
     bool _ignoreParentGroups = false;
+    bool _counted = false;
 };
 
 // Clips the drawing and the pointer hits of its subtree to its rectangle.

@@ -188,6 +188,33 @@ TEST_F(EventSystemTest, WhatTheGroupsAboveAllowFollowsEveryChangeOfAGroupOrTheTr
     EXPECT_FALSE(button->IsInteractable()) << "a closed group added above";
 }
 
+// A group asked about while it is torn down: its hooks run before it leaves its object.
+class AskingGroup : public CanvasGroup {
+public:
+    Selectable* asks = nullptr;
+    bool* answer = nullptr;
+
+protected:
+    void OnDestroy() override { *answer = asks->IsInteractable(); }
+};
+
+TEST_F(EventSystemTest, AGroupBeingDestroyedNoLongerCountsEvenWhenAskedBeforeItIsGone)
+{
+    Canvas* canvas = MakeCanvas();
+    int clicks = 0;
+    Button* button = MakeButton("Spin", canvas->transform(), {100, 100}, &clicks);
+    auto* group = canvas->gameObject()->AddComponent<AskingGroup>();
+    group->interactable(false);
+    bool answer = false;
+    group->asks = button;
+    group->answer = &answer;
+    EXPECT_FALSE(button->IsInteractable());
+    Object::Destroy(group);
+    Step();
+    EXPECT_TRUE(answer);
+    EXPECT_TRUE(button->IsInteractable()) << "after the group is gone";
+}
+
 TEST_F(EventSystemTest, PressAndReleaseReachTheHandlerEvenWhenReleasedElsewhereAndInputDrivesThem)
 {
     Canvas* canvas = MakeCanvas();
