@@ -2,6 +2,7 @@
 // A node of the scene tree. It owns its components (the first is always its Transform) and its
 // children, in sibling order.
 
+#include "engine/core/Cast.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -70,7 +71,7 @@ public:
     template <typename T> T* GetComponent() const
     {
         for (auto& c : _components)
-            if (auto* p = dynamic_cast<T*>(c.get()))
+            if (auto* p = Cast<T>(c.get()))
                 return p;
         return nullptr;
     }
@@ -79,7 +80,7 @@ public:
     {
         std::vector<T*> result;
         for (auto& c : _components)
-            if (auto* p = dynamic_cast<T*>(c.get()))
+            if (auto* p = Cast<T>(c.get()))
                 result.push_back(p);
         return result;
     }
@@ -135,7 +136,7 @@ private:
         if (!includeInactive && !_activeInHierarchy)
             return;
         for (auto& c : _components)
-            if (auto* p = dynamic_cast<T*>(c.get()))
+            if (auto* p = Cast<T>(c.get()))
                 out.push_back(p);
         for (auto& child : _children)
             child->CollectInChildren(out, includeInactive);

@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include "engine/core/Cast.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -49,7 +50,7 @@ void World::Unregister(ObjectId id)
 
 void World::ComponentAttached(Component* component)
 {
-    auto* behaviour = dynamic_cast<Behaviour*>(component);
+    auto* behaviour = Cast<Behaviour>(component);
     if (behaviour && component->gameObject()->activeInHierarchy())
         RefreshBehaviour(behaviour);
 }
@@ -117,7 +118,7 @@ void World::HierarchyActivationChanged(GameObject* root)
         // Copy: hooks may add components.
         std::vector<Ref<Behaviour>> behaviours;
         for (auto& c : o->_components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+            if (auto* b = Cast<Behaviour>(c.get()))
                 behaviours.emplace_back(b);
         for (auto& ref : behaviours) {
             Behaviour* b = ref.get();
@@ -205,7 +206,7 @@ void World::DestroyNow(GameObject* go)
     auto collect = [&](auto&& self, GameObject* o) -> void {
         o->_destroyRequested = true;
         for (auto& c : o->_components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+            if (auto* b = Cast<Behaviour>(c.get()))
                 behaviours.emplace_back(b);
         for (auto& child : o->_children)
             self(self, child.get());
@@ -252,7 +253,7 @@ void World::KeepAcrossLoads(GameObject* go)
 void World::DestroyComponentNow(Component* component)
 {
     GameObject* go = component->gameObject();
-    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+    if (auto* b = Cast<Behaviour>(component)) {
         StopRoutinesOf(b);
         b->_destroyNotified = true;
         RefreshBehaviour(b);

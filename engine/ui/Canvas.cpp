@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/Cast.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -39,8 +40,8 @@ GameObject* ParentObject(const GameObject* o)
 
 Canvas* EnabledCanvasOn(const GameObject* o)
 {
-    for (Canvas* c : o->GetComponents<Canvas>())
-        if (c->enabled())
+    for (auto& component : o->components())
+        if (auto* c = Cast<Canvas>(component.get()); c && c->enabled())
             return c;
     return nullptr;
 }
@@ -149,9 +150,9 @@ private:
         UIDrawOrder::GroupNode group{{}, above.group};
         RectMask2D* mask = nullptr;
         for (auto& c : o->components()) {
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()))
+            if (auto* g = Cast<CanvasGroup>(c.get()))
                 group.groups.emplace_back(g);
-            else if (auto* m = dynamic_cast<RectMask2D*>(c.get()); m && !mask)
+            else if (auto* m = Cast<RectMask2D>(c.get()); m && !mask)
                 mask = m;
         }
         Nodes nodes = above;
@@ -178,10 +179,10 @@ private:
         }
         const Nodes nodes = Own(o, above);
         for (auto& c : o->components()) {
-            if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+            if (auto* g = Cast<Graphic>(c.get())) {
                 if (g->isActiveAndEnabled())
                     _order.entries.push_back({g, nullptr, batch, nearest, nodes.group, nodes.mask});
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) {
+            } else if (auto* ps = Cast<ParticleSystem>(c.get())) {
                 if (ps->isActiveAndEnabled()) {
                     _order.entries.push_back({nullptr, ps, batch, nearest, nodes.group, nodes.mask});
                     underCanvas->insert(ps);

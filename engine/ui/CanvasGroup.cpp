@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/core/Cast.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -10,8 +11,9 @@ CanvasGroup::State CanvasGroup::Resolve(const GameObject* object)
     State state;
     for (const GameObject* o = object; o; ) {
         bool stop = false;
-        for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->_counted)
+        for (auto& c : o->components()) {
+            auto* g = Cast<CanvasGroup>(c.get());
+            if (!g || !g->_counted)
                 continue;
             state.alpha *= g->_alpha;
             state.interactable = state.interactable && g->_interactable;

@@ -23,6 +23,7 @@
 // hears each press before the object under it does. Tests and tools drive the same machinery
 // with PointerDown / PointerMove / PointerUp or SimulateClick.
 
+#include "engine/core/Cast.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -218,8 +219,8 @@ template <typename Handler> GameObject* GetEventHandler(GameObject* object)
 {
     for (GameObject* o = object; o; ) {
         for (auto& c : o->components()) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
-            if (b && b->isActiveAndEnabled() && dynamic_cast<Handler*>(c.get()))
+            auto* b = Cast<Behaviour>(c.get());
+            if (b && b->isActiveAndEnabled() && Cast<Handler>(c.get()))
                 return o;
         }
         Transform* p = o->transform()->parent();
@@ -234,8 +235,8 @@ template <typename Handler, typename F> bool Execute(GameObject* object, F&& cal
         return false;
     std::vector<Ref<Behaviour>> handlers;
     for (auto& c : object->components()) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (b && b->isActiveAndEnabled() && dynamic_cast<Handler*>(c.get()))
+        auto* b = Cast<Behaviour>(c.get());
+        if (b && b->isActiveAndEnabled() && Cast<Handler>(c.get()))
             handlers.emplace_back(b);
     }
     // Handlers may change the object; each one is checked again before its call. A handler that
@@ -245,7 +246,7 @@ template <typename Handler, typename F> bool Execute(GameObject* object, F&& cal
         if (!b || !b->isActiveAndEnabled())
             continue;
         try {
-            call(*dynamic_cast<Handler*>(b));
+            call(*Cast<Handler>(b));
         } catch (const std::exception& e) {
             Log::Exception(e, b);
         } catch (...) {

@@ -1,5 +1,6 @@
 #include "engine/ui/Layout.h"
 
+#include "engine/core/Cast.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -24,11 +25,11 @@ MarkedLayouts& Marked()
     return *marked;
 }
 
-RectTransform* ParentRect(const RectTransform* rt) { return dynamic_cast<RectTransform*>(rt->parent()); }
+RectTransform* ParentRect(const RectTransform* rt) { return Cast<RectTransform>(rt->parent()); }
 
 bool IsLive(const Component* c)
 {
-    auto* b = dynamic_cast<const Behaviour*>(c);
+    auto* b = Cast<const Behaviour>(c);
     return !b || b->isActiveAndEnabled();
 }
 
@@ -39,7 +40,7 @@ template <typename Get> float LayoutProperty(const RectTransform* rect, Get get,
     float value = fallback;
     int maxPriority = INT_MIN;
     for (auto& c : rect->gameObject()->components()) {
-        auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+        auto* e = Cast<const ILayoutElement>(c.get());
         if (!e || !IsLive(c.get()))
             continue;
         const float v = get(*e);
@@ -105,7 +106,7 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const
         GameObject* child = t->GetChild(i)->gameObject();
         if (!child->activeInHierarchy())
             continue;
-        auto* rt = dynamic_cast<RectTransform*>(child->transform());
+        auto* rt = Cast<RectTransform>(child->transform());
         if (!rt)
             continue;
         bool ignored = false;
@@ -309,7 +310,7 @@ void LayoutRebuilder::Rebuild(RectTransform* root)
     auto collect = [&](auto&& self, GameObject* o) -> void {
         if (!o->activeInHierarchy())
             return;
-        if (auto* rt = dynamic_cast<RectTransform*>(o->transform())) {
+        if (auto* rt = Cast<RectTransform>(o->transform())) {
             for (ContentSizeFitter* f : rt->_fitters)
                 controllers.push_back({f, nullptr});
             for (LayoutGroup* g : rt->_groups) {

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/Cast.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIBehaviour.h"
 
@@ -14,7 +15,7 @@ RectTransform* RectTransform::Of(GameObject* object)
 {
     if (!object)
         return nullptr;
-    if (auto* rt = dynamic_cast<RectTransform*>(object->transform()))
+    if (auto* rt = Cast<RectTransform>(object->transform()))
         return rt;
     auto* rt = object->AddComponent<RectTransform>();
     // A new rectangle among its siblings: the group above places it.
@@ -28,7 +29,7 @@ RectTransform::~RectTransform()
     // too needs no layout.
     Transform* p = gameObject() ? parent() : nullptr;
     if (p && !p->gameObject()->destroyRequested())
-        LayoutRebuilder::MarkLayoutForRebuild(dynamic_cast<RectTransform*>(p));
+        LayoutRebuilder::MarkLayoutForRebuild(Cast<RectTransform>(p));
 }
 
 void RectTransform::Change(Vector2& field, Vector2 value)
@@ -43,7 +44,7 @@ void RectTransform::Change(Vector2& field, Vector2 value)
 void RectTransform::OnHierarchyChanged()
 {
     // Marking the parent covers this subtree too and the group the parent may be.
-    auto* parentRect = dynamic_cast<RectTransform*>(parent());
+    auto* parentRect = Cast<RectTransform>(parent());
     LayoutRebuilder::MarkLayoutForRebuild(parentRect ? parentRect : this);
 }
 
@@ -75,7 +76,7 @@ void RectTransform::offsetMax(Vector2 value)
 
 Rect RectTransform::parentRect() const
 {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent()))
+    if (auto* p = Cast<const RectTransform>(parent()))
         return p->rect();
     return {};
 }
@@ -170,7 +171,7 @@ bool RectTransform::ContainsWorldPoint(Vector2 worldPoint) const
 void RectTransform::CopyFrom(const Transform& other)
 {
     Transform::CopyFrom(other);
-    if (auto* rt = dynamic_cast<const RectTransform*>(&other)) {
+    if (auto* rt = Cast<const RectTransform>(&other)) {
         anchorMin(rt->_anchorMin);
         anchorMax(rt->_anchorMax);
         pivot(rt->_pivot);
