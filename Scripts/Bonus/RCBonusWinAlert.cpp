@@ -37,6 +37,6 @@ void RCBonusWinAlert::Reset()
 
 void RCBonusWinAlert::OnDestroy()
 {
-    if (_active && !_closing)
+    if (openOrWaiting())
         CreditUnpaidReward(Name());
 }

@@ -65,7 +65,7 @@ void RCLFBonusGame::OnDestroy()
 {
     // Once the win alert is open, it pays the coins.
     RCLFBSWinAlert* winAlert = alert.get();
-    if (_active && _coins > 0 && !(winAlert && winAlert->active()))
+    if (_active && _coins > 0 && !(winAlert && (winAlert->active() || winAlert->waiting())))
         CreditUnpaidCoins(winAlert ? winAlert->coinPanel.get() : nullptr, CoinSource::BonusCoins, _coins, "RCLFBonusGame");
 }
 

@@ -48,6 +48,6 @@ void RCRCWinAlert::Reset()
 
 void RCRCWinAlert::OnDestroy()
 {
-    if (_active && !_closing)
+    if (openOrWaiting())
         CreditUnpaidReward("RCRCWinAlert");
 }

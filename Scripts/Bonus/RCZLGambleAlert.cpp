@@ -22,7 +22,7 @@ void RCZLGambleAlert::OnCollect()
 
 void RCZLGambleAlert::OnDestroy()
 {
-    // Open and not collected: the pay-out is still the player's.
-    if (_active && !_closing)
+    // Open or waiting its turn, and not collected: the pay-out is still the player's.
+    if (openOrWaiting())
         CreditUnpaidReward("RCZLGambleAlert");
 }

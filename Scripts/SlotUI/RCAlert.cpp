@@ -10,6 +10,8 @@
 
 #include "sdk/share/NativeShare.h"
 
+#include "uikit/PopupQueue.h"
+
 #if __has_include("Slots/RCGlowAnimation.h")
 #include "Slots/RCGlowAnimation.h"
 #define SLOTUI_HAS_GLOW 1
@@ -64,10 +66,16 @@ void RCAlert::Awake()
 
 void RCAlert::active(bool value)
 {
+    if (!value && _waiting) {
+        _waiting = false;
+        uikit::PopupQueue::Closed(this);
+    }
     if (value == _active)
         return;
     _active = value;
     CanvasStatus(value);
+    if (!value)
+        uikit::PopupQueue::Closed(this);
 }
 
 void RCAlert::CanvasStatus(bool on)
@@ -88,6 +96,18 @@ void RCAlert::CanvasStatus(bool on)
 }
 
 void RCAlert::Appear(Action completion)
+{
+    engine::Ref<RCAlert> self(this);
+    _waiting = true;
+    uikit::PopupQueue::Request(this, [self, completion = std::move(completion)] {
+        if (RCAlert* alert = self.get()) {
+            alert->_waiting = false;
+            alert->Show(completion);
+        }
+    });
+}
+
+void RCAlert::Show(Action completion)
 {
     PlaySound("Win_0");
     HideBoards();
@@ -121,6 +141,13 @@ void RCAlert::ScaleActionCompleted()
 
 void RCAlert::Disappear(Action completion)
 {
+    // Never shown: it leaves the queue, and is closed as far as its caller is concerned.
+    if (_waiting && !_active) {
+        active(false);
+        if (completion)
+            completion();
+        return;
+    }
     DestroyPaticle();
     _closing = true;
     // Input goes at once, so nothing on the alert is pressed twice while it fades.
@@ -135,6 +162,8 @@ void RCAlert::Disappear(Action completion)
         alert->_closing = false;
         if (alert->_active)
             alert->active(false);
+        else
+            uikit::PopupQueue::Closed(alert);
         if (completion)
             completion();
     };

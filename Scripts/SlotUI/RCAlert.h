@@ -2,6 +2,8 @@
 // The animated alert every win, bonus, level-up, gamble and lobby alert builds on. Opening dims
 // the screen, grows the ribbon and slides the title and the board in; closing fades the whole
 // alert out and lets input through again. The title and board are hidden again at each opening.
+// Alerts take turns with the other pop-ups (uikit::PopupQueue): one asked to open while another
+// is opening or open waits, and opens when those before it have closed.
 //
 // RCAlertRewardAnim adds a coin reward: the label counts up once the ribbon has grown, collect
 // credits it to the bank with a 1 s count-up, and one rewarded video doubles it once.
@@ -48,10 +50,15 @@ public:
     void active(bool value);
     // Between Disappear and the end of its fade.
     bool closing() const { return _closing; }
+    // Asked to open, waiting for the pop-ups before it to close.
+    bool waiting() const { return _waiting; }
+    // On screen and not closing, or waiting to be: what it shows is still to be answered.
+    bool openOrWaiting() const { return (_active && !_closing) || _waiting; }
     // Input, visibility and the title's glow on or off.
     void CanvasStatus(bool on);
 
-    // Opens the alert; `completion` runs when the ribbon has grown.
+    // Opens the alert, at once or when its turn comes; `completion` runs when the ribbon has
+    // grown.
     virtual void Appear(Action completion);
     // Slides the title and the board in.
     virtual void ScaleActionCompleted();
@@ -86,8 +93,12 @@ protected:
     engine::Vector3 _boardShowPosition;
     bool _active = false;
     bool _closing = false; // between Disappear and the end of its fade
+    bool _waiting = false; // in the pop-up queue, not open yet
 
 private:
+    // Opens now: the queue's turn has come.
+    void Show(Action completion);
+
     int _fadeId = 0;
 };
 

@@ -52,7 +52,7 @@ void RCLevelUpAlert::Appear(std::int32_t newLevel, Action completion)
     source = CoinSource::LevelReward;
     // A level-up while the last one's reward is still on the alert adds to it: both are paid
     // (a video double already won on the first stays part of it).
-    const bool uncollected = _active && !_closing;
+    const bool uncollected = openOrWaiting();
     _reward = (uncollected ? _reward : 0) + Reward(newLevel);
     if (!uncollected)
         _doubled = 0;
@@ -63,9 +63,11 @@ void RCLevelUpAlert::Appear(std::int32_t newLevel, Action completion)
 
 void RCLevelUpAlert::OnDestroy()
 {
-    // Open and not collected as the screen goes: the reward is still the player's, paid once.
-    if (_active && !_closing) {
+    // Open or waiting its turn, not collected, as the screen goes: the reward is still the
+    // player's, paid once.
+    if (openOrWaiting()) {
         _active = false;
+        _waiting = false;
         CreditUnpaidReward("RCLevelUpAlert");
     }
 }

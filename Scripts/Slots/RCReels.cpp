@@ -444,7 +444,7 @@ void RCReels::CreditUnpaid()
         freePanel->win(0);
         CreditBank(CoinSource::FreeGames, total);
     }
-    if (RCAlertRewardAnim* alert = rewardAlert.get(); alert && alert->active() && !alert->closing()) {
+    if (RCAlertRewardAnim* alert = rewardAlert.get(); alert && alert->openOrWaiting()) {
         alert->CreditUnpaidReward("RCReels");
         alert->active(false);
     }
