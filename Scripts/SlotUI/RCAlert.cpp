@@ -110,6 +110,7 @@ void RCAlert::Appear(Action completion)
 void RCAlert::Show(Action completion)
 {
     PlaySound("Win_0");
+    OnShow();
     HideBoards();
     // An opening during the closing fade turns it around.
     engine::Tween::Cancel(_fadeId);

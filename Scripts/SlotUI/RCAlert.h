@@ -82,6 +82,8 @@ public:
 protected:
     // The alert's set-up; subclasses that find more parts do so first, then call this.
     void Awake() override;
+    // Its turn has come: it opens now (an Appear may have waited for this).
+    virtual void OnShow() { }
 
     engine::Ref<engine::GameObject> _title;
     engine::Ref<engine::GameObject> _board;

@@ -57,6 +57,10 @@ void RCLevelUpAlert::Appear(std::int32_t newLevel, Action completion)
     if (!uncollected)
         _doubled = 0;
     RCAlertRewardAnim::Appear(std::move(completion));
+}
+
+void RCLevelUpAlert::OnShow()
+{
     if (RCSoundManager* sounds = RCSoundManager::instance.get())
         sounds->Play("levelup");
 }

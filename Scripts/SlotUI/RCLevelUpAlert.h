@@ -35,6 +35,8 @@ public:
 
 protected:
     void Awake() override;
+    // The level-up fanfare, when the alert is on screen and not while it waits its turn.
+    void OnShow() override;
     void OnDestroy() override;
 
 private:

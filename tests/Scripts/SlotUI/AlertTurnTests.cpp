@@ -51,6 +51,7 @@ TEST_F(AlertTurnTest, ALevelUpDuringAnotherAlertsEntranceWaitsAndEachIsPaidOnce)
     levelUp->Appear(3, nullptr); // a second level-up while the first waits
     EXPECT_TRUE(levelUp->waiting());
     EXPECT_FALSE(Shown(levelUp)) << "never over another alert's entrance";
+    EXPECT_EQ(Plays("levelup"), 0) << "nor heard before its turn";
     EXPECT_EQ(levelUp->reward(), RCLevelUpAlert::Reward(2) + RCLevelUpAlert::Reward(3)) << "nothing lost";
     levelUp->OnCollect();
     EXPECT_EQ(bank->bank(), 100) << "a waiting alert cannot be collected";
@@ -64,6 +65,7 @@ TEST_F(AlertTurnTest, ALevelUpDuringAnotherAlertsEntranceWaitsAndEachIsPaidOnce)
     Step(0.25);
     EXPECT_FALSE(payout->active());
     EXPECT_TRUE(Shown(levelUp)) << "its turn once the first has closed";
+    EXPECT_EQ(Plays("levelup"), 1);
     EXPECT_TRUE(uikit::PopupQueue::IsShowing(levelUp));
 
     Step(1.5);
