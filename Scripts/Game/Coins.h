@@ -4,6 +4,7 @@
 // keeps its single-precision copy for its readers.
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -45,3 +46,11 @@ inline Coins CoinsFromFloat(double value)
 inline bool CoinsAgree(Coins exact, float saved) { return static_cast<float>(exact) == saved; }
 
 inline std::string CoinsText(Coins coins) { return std::to_string(coins); }
+// Digits in groups of three with blanks between ("12 500"), as the store writes its packs.
+inline std::string GroupedCoinsText(Coins coins)
+{
+    std::string digits = std::to_string(coins < 0 ? 0 : coins);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), " ");
+    return digits;
+}

@@ -13,7 +13,7 @@ using Json = nlohmann::json;
 
 constexpr std::array<const char*, CoinSourceCount> SourceNames{
     "lineWins", "bonusCoins", "freeGames",   "gamble",      "levelRewards",
-    "wheel",    "present",    "dailyReward", "videoDouble", "purchases",
+    "wheel",    "present",    "dailyReward", "videoDouble", "purchases",   "videoCoins",
 };
 
 struct Counter {

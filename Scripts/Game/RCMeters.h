@@ -30,12 +30,13 @@ enum class CoinSource : std::uint8_t {
     Gamble,      // what a gamble paid out
     LevelReward, // level-up rewards
     Wheel,       // the lobby's bonus wheel
-    Present,     // the lobby's gift
+    Present,     // the free gift, in the lobby or the out-of-coins offer
     DailyReward, // the lobby's daily reward
     VideoDouble, // the second half of a reward doubled by a rewarded video
     Purchase,    // coins bought in the store
+    VideoCoins,  // coins for a rewarded video watched from the out-of-coins offer
 };
-inline constexpr int CoinSourceCount = 10;
+inline constexpr int CoinSourceCount = 11;
 // The source's name in the money file and in printouts ("lineWins").
 const char* CoinSourceName(CoinSource source);
 

@@ -32,6 +32,9 @@ class RCBankCoinPanel;
 
 class RCLobbyPresent final : public engine::Behaviour, public IRCTimer {
 public:
+    // The free gift's coins, in the lobby and in the machines' out-of-coins offer.
+    static constexpr Coins GiftCoins = 2500;
+
     engine::Ref<engine::Text> timerLabel;
     engine::Prefab present;
     engine::Ref<engine::Image> bar;

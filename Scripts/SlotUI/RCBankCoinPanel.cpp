@@ -44,13 +44,25 @@ void RCBankCoinPanel::HandleSuccessPurchase(const sdk::purchasing::Product& prod
     // The manager holds a purchase it has no product data for; nothing to credit here.
     if (!data)
         return;
+    const Coins before = bank();
+    const Coins from = engine::Tween::IsTweening(_countId) ? _shown : before;
     // The coins and the transaction go into the record together, so one save holds both.
     if (RCGameSettings* settings = RCGameSettings::instance.get())
         settings->PayPurchase(product.transactionID, data->coins, machine);
     else
         _bank = AddCoinsCapped(_bank, data->coins);
+    const Coins to = bank();
     StopCounting();
-    ValueChanged();
+    _bank = to;
+    if (engine::Text* label = text.get()) {
+        if (RCSoundManager* sounds = RCSoundManager::instance.get())
+            sounds->Play("slot_coins");
+        const float flight = AddParticle(purchaseArrival.get());
+        _shown = from;
+        _countId = LabelAction(label, from, to, flight > 0 ? flight : 1.0f).id();
+    }
+    bankValueChanged.Raise(this);
+    purchaseCredited.Raise(this, to - before);
 }
 
 void RCBankCoinPanel::OnDestroy()
@@ -147,7 +159,8 @@ void RCBankCoinPanel::AddWithAnimation(CoinSource source, Coins coins, float dur
 
 float RCBankCoinPanel::AddParticle(engine::RectTransform* t)
 {
-    return FlyEffect(particle, transform(), t, coinIcon.get());
+    engine::Transform* layer = effectLayer.get();
+    return FlyEffect(particle, layer ? layer : transform(), t, coinIcon.get());
 }
 
 engine::ValueTween<float> RCBankCoinPanel::LabelAction(engine::Text* label, Coins from, Coins to, float time)

@@ -3,9 +3,11 @@
 // (counted on the meters of `machine`), is saved, and then announced through
 // `bankValueChanged`. `Pay` and `Stake` show the new amount at once; the add-style changes count
 // the label up while the stored amount changes at once. While enabled it credits the coins of
-// every purchase the purchase manager reports.
+// every purchase the purchase manager reports: they are in the record at once, and on screen they
+// fly in from `purchaseArrival` while the label counts up.
 //
-// Scene data: text, particle (a coin effect flying to coinIcon), coinIcon, formatText, machine.
+// Scene data: text, particle (a coin effect flying to coinIcon), coinIcon, formatText, machine,
+// purchaseArrival and effectLayer (optional).
 
 #include "Game/Coins.h"
 #include "Game/RCMeters.h"
@@ -27,14 +29,21 @@ struct RCIAPProduct;
 namespace engine {
 class RectTransform;
 class Text;
+class Transform;
 } // namespace engine
 
 class RCBankCoinPanel final : public engine::Behaviour {
 public:
     engine::Event<RCBankCoinPanel*> bankValueChanged;
+    // After a purchase's coins are in the record: the panel and the coins it credited.
+    engine::Event<RCBankCoinPanel*, Coins> purchaseCredited;
     engine::Ref<engine::Text> text;
     engine::Prefab particle;
     engine::Ref<engine::RectTransform> coinIcon;
+    // Where a purchase's coins fly in from (the purchase pop-up); none: the label only counts.
+    engine::Ref<engine::RectTransform> purchaseArrival;
+    // Where flying coins are drawn, over whatever they fly out of; none: under the panel.
+    engine::Ref<engine::Transform> effectLayer;
     // True: abbreviated currency format; false: two decimals.
     bool formatText = true;
 
@@ -67,7 +76,7 @@ public:
     // `to` exactly.
     engine::ValueTween<float> LabelAction(engine::Text* label, Coins from, Coins to, float time);
     // A purchase the purchase manager reports: its coins go straight into the bank, and its
-    // transaction into the record as credited, in the same save.
+    // transaction into the record as credited, in the same save; the label counts up to them.
     void HandleSuccessPurchase(const sdk::purchasing::Product& product, const RCIAPProduct* data);
 
 protected:

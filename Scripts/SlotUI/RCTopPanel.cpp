@@ -3,6 +3,7 @@
 #include "SlotUI/RCBankCoinPanel.h"
 #include "SlotUI/RCExperiencePanel.h"
 #include "SlotUI/RCInfo.h"
+#include "SlotUI/RCOutOfCoinsOffer.h"
 #include "SlotUI/RCSettingsPanel.h"
 
 #include "Lobby/RCLFLoading.h"
@@ -32,6 +33,14 @@ void RCTopPanel::OnBuyCoins()
 {
     if (RCGameStore* shop = store.get())
         shop->Appear();
+}
+
+void RCTopPanel::OutOfCoins()
+{
+    if (RCOutOfCoinsOffer* o = offer.get())
+        o->Open();
+    else
+        OnBuyCoins();
 }
 
 void RCTopPanel::AddXPValue(float value)

@@ -2,8 +2,8 @@
 // The top bar of a machine screen: back to the lobby, buy coins, and the theme's info or
 // settings panel.
 //
-// Scene data: store (may be absent until the scene has a coin store), xpPanel, coinPanel, and
-// the theme's info or settings panel.
+// Scene data: store (may be absent until the scene has a coin store), offer (may be absent),
+// xpPanel, coinPanel, and the theme's info or settings panel.
 
 #include "Game/Coins.h"
 #include "Game/RCMeters.h"
@@ -18,12 +18,14 @@ class RCBankCoinPanel;
 class RCExperiencePanel;
 class RCGameStore;
 class RCInfo;
+class RCOutOfCoinsOffer;
 class RCLFInfo;
 class RCSettingsPanel;
 
 class RCTopPanel : public engine::Behaviour {
 public:
     engine::Ref<RCGameStore> store;
+    engine::Ref<RCOutOfCoinsOffer> offer;
     engine::Ref<RCExperiencePanel> xpPanel;
     engine::Ref<RCBankCoinPanel> coinPanel;
 
@@ -35,6 +37,8 @@ public:
     virtual void OnLobby(std::string sceneName);
     // Opens the coin store, when the scene has one.
     void OnBuyCoins();
+    // A spin the bank cannot pay: the out-of-coins offer, else the coin store.
+    void OutOfCoins();
     void AddXPValue(float value);
     void AddCoins(CoinSource source, Coins coins);
 };

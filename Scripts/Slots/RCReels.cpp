@@ -16,7 +16,6 @@
 #include "SlotUI/RCTopPanel.h"
 
 #include "Game/RCGameSettings.h"
-#include "Game/RCGameStore.h"
 #include "Game/RCSoundManager.h"
 
 #include "engine/core/GameObject.h"
@@ -183,8 +182,7 @@ void RCReels::Spin()
     } else {
         SetAutoSpin(false);
         if (RCTopPanel* top = topPanel.get())
-            if (RCGameStore* store = top->store.get())
-                store->Appear();
+            top->OutOfCoins();
         return;
     }
     enable(false);

@@ -13,7 +13,8 @@ AlertParts BuildAlert(engine::Transform* canvas, std::string name, std::string t
 {
     AlertParts parts;
     parts.root = ui::Box(std::move(name), canvas, ui::Frame::Fill());
-    parts.root->gameObject()->AddComponent<engine::Image>()->color(Color(0, 0, 0, 0));
+    if (content.dim)
+        parts.root->gameObject()->AddComponent<engine::Image>()->color(Color(0, 0, 0, 0));
     parts.group = parts.root->gameObject()->AddComponent<engine::CanvasGroup>();
 
     const float boardTop = boardSize.y / 2;
@@ -38,7 +39,8 @@ AlertParts BuildAlert(engine::Transform* canvas, std::string name, std::string t
                                   .shadow = Color(0, 0, 0, 0.6f)});
     }
     auto* layout = ui::Box("Layout", b, ui::Frame::Stretch(ui::anchors::BottomStretch, {.left = 40, .right = 40, .bottom = 36}, 120));
-    const std::string buttonName = content.button == "START" ? "Start" : "Collect";
+    const std::string buttonName =
+        !content.buttonName.empty() ? content.buttonName : content.button == "START" ? "Start" : "Collect";
     if (content.reward) {
         parts.main = ui::Button(layout, buttonName, ui::Frame::At(ui::anchors::Left, {360, 116}), content.button, nullptr,
                                 style.main);

@@ -45,9 +45,13 @@ struct AlertContent {
     std::string button = "COLLECT";
     // A reward alert: the coin plate, and double and share beside the main button.
     bool reward = false;
+    // Darkens the screen behind it (and takes the touches aimed there).
+    bool dim = true;
+    // The main button's object name; empty: "Start" when it says START, "Collect" otherwise.
+    std::string buttonName = {};
 };
 
-// The main button is named "Start" when it says START, "Collect" otherwise.
+// The main button is named as `content` says.
 AlertParts BuildAlert(engine::Transform* canvas, std::string name, std::string title, engine::Vector2 boardSize,
                       const AlertStyle& style, const AlertContent& content = {});
 

@@ -2,6 +2,7 @@
 
 #include "content/ContentFolder.h"
 #include "content/art/CrownArt.h"
+#include "content/scenes/AlertBuilder.h"
 #include "content/store/StoreData.h"
 #include "uikit/Kit.h"
 
@@ -9,6 +10,7 @@
 #include "Game/RCStoreCoinPack.h"
 #include "SlotUI/RCBankCoinPanel.h"
 #include "SlotUI/RCButtonTap.h"
+#include "SlotUI/RCPurchaseAlert.h"
 
 #include "sdk/SandboxFiles.h"
 
@@ -106,6 +108,52 @@ void BuildPack(engine::Transform* parent, RCGameStore* store, const StorePack& p
     };
 }
 
+// Says what a purchase bought, in the store's colours; the bought coins fly out of its middle.
+// It dims nothing, so the bank counting up under the top bar stays in plain sight.
+RCPurchaseAlert* BuildPurchaseAlert(engine::Transform* canvas, RCBankCoinPanel* bank, RCGameStore* store,
+                                    const CoinStoreStyle& style)
+{
+    const AlertStyle look{.ribbon = {.fill = style.pack.fill,
+                                     .radius = 30,
+                                     .outlineWidth = 5,
+                                     .outlineColor = style.accent,
+                                     .shadowColor = Color(0, 0, 0, 0.5f)},
+                          .title = {.size = 76, .color = style.accent, .bold = true, .minSize = 36,
+                                    .shadow = Color(0, 0, 0, 0.6f)},
+                          .board = style.board,
+                          .plate = {},
+                          .plateY = 0,
+                          .main = {.face = Pill(Color::FromBytes(120, 226, 96), Color::FromBytes(24, 132, 46),
+                                                Color::FromBytes(230, 255, 220)),
+                                   .caption = {.size = 50, .color = Color::white(), .bold = true,
+                                               .shadow = Color(0, 0, 0, 0.5f)}},
+                          .twice = {},
+                          .share = {}};
+    const AlertParts parts = BuildAlert(canvas, "PurchaseAlert", "PURCHASE COMPLETE", {900, 560}, look, {.button = "GREAT!", .dim = false});
+    auto* b = T(parts.board);
+    ui::Label(b, "Thanks", ui::Frame::Stretch(ui::anchors::TopStretch, {.left = 40, .right = 40, .top = 60}, 60),
+              "Thank you for your purchase!", {.size = 42, .color = style.text, .bold = true, .minSize = 22});
+    auto* plate = ui::Panel(b, "Plate", ui::Frame::At(ui::anchors::Center, {640, 130}, {0, 40}),
+                            {.fill = Color(0, 0, 0, 0.35f), .radius = 65});
+    ui::Image(T(plate), "Coin", ui::Frame::At(ui::anchors::Left, {100, 100}, {16, 0}), art::Coin(128))->raycastTarget(false);
+    auto* amount = ui::Label(T(plate), "Amount", ui::Frame::Fill({.left = 120, .right = 24}), "",
+                             {.size = 60, .color = style.accent, .bold = true, .minSize = 28, .shadow = Color(0, 0, 0, 0.6f)});
+    ui::Label(b, "Where", ui::Frame::Stretch(ui::anchors::TopStretch, {.left = 40, .right = 40, .top = 322}, 50),
+              "are in your bank", {.size = 36, .color = Color(style.text.r, style.text.g, style.text.b, 0.85f), .minSize = 20});
+    // Fixed in the middle: the board itself is still sliding in when the coins set off.
+    auto* from = ui::Box("CoinsFrom", parts.root, ui::Frame::At(ui::anchors::Center, {10, 10}, {0, -50}));
+    bank->purchaseArrival = from;
+
+    auto* alert = parts.root->gameObject()->AddComponentWith<RCPurchaseAlert>([&](RCPurchaseAlert& a) {
+        WireAlert(a, parts, art::CoinParticle());
+        a.coinPanel = bank;
+        a.store = store;
+        a.amountLabel = amount;
+    });
+    WireAlertButtons(alert, parts, [](RCPurchaseAlert& a) { a.OnCollect(); });
+    return alert;
+}
+
 } // namespace
 
 StoreLadder LoadStoreLadder(const std::filesystem::path& file,
@@ -168,13 +216,7 @@ StoreLadder LoadStoreLadder(const std::filesystem::path& file,
     return ladder;
 }
 
-std::string GroupedCoins(Coins coins)
-{
-    std::string digits = std::to_string(std::max<Coins>(coins, 0));
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), " ");
-    return digits;
-}
+std::string GroupedCoins(Coins coins) { return GroupedCoinsText(coins); }
 
 RCGameStore* BuildCoinStore(engine::Transform* canvas, RCBankCoinPanel* bank, const CoinStoreStyle& style)
 {
@@ -241,6 +283,11 @@ RCGameStore* BuildCoinStore(engine::Transform* canvas, RCBankCoinPanel* bank, co
     ui::Label(b, "Note", ui::Frame::Stretch(ui::anchors::BottomStretch, {.left = 60, .right = 60, .bottom = 40}, 60),
               "Coins go into your bank as soon as the purchase completes",
               {.size = 30, .color = Color(style.text.r, style.text.g, style.text.b, 0.8f), .minSize = 18});
+    if (bank) {
+        BuildPurchaseAlert(canvas, bank, store, style);
+        // Coins flying to the bank are drawn over the store, its alert and what lies under them.
+        bank->effectLayer = ui::Box("CoinFlights", canvas, ui::Frame::Fill());
+    }
     return store;
 }
 

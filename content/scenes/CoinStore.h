@@ -63,9 +63,12 @@ struct CoinStoreStyle {
     engine::Color text = engine::Color::FromBytes(255, 240, 205);
 };
 
-// Builds the closed store under `canvas` as its last child ("Store", its board "Store/Board",
-// the packs "Store/Board/Packs/Pack1" and on, the close button "Store/Board/Close"). A ladder
-// that cannot be read is logged and leaves a store that says it is closed.
+// Builds the closed store under `canvas` as its last children ("Store", its board "Store/Board",
+// the packs "Store/Board/Packs/Pack1" and on, the close button "Store/Board/Close"), and after it
+// the alert that says what a purchase bought ("PurchaseAlert", its button
+// "PurchaseAlert/BoardHolder/Board/Layout/Collect"), and over them the layer the bank's flying
+// coins are drawn on. A ladder that cannot be read is logged and leaves a store that says it is
+// closed.
 RCGameStore* BuildCoinStore(engine::Transform* canvas, RCBankCoinPanel* bank, const CoinStoreStyle& style = {});
 // The same from a ladder already read (tests).
 RCGameStore* BuildCoinStore(engine::Transform* canvas, RCBankCoinPanel* bank, const StoreLadder& ladder,

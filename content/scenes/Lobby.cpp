@@ -335,7 +335,7 @@ RCLobbyPresent* BuildPresent(engine::Transform* row, RCBankCoinPanel* bank)
     present->present = GiftBox();
     present->bar = fill;
     present->coinPanel = bank;
-    present->reward = 2500;
+    present->reward = RCLobbyPresent::GiftCoins;
     present->timeProperty = RCTimeProperty::Minutes | RCTimeProperty::Seconds;
     present->readyLabel = ready->gameObject();
     present->paidLabel = paid;

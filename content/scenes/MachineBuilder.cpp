@@ -3,6 +3,7 @@
 #include "content/shaders/GameShaders.h"
 
 #include "Console/DConsole.h"
+#include "Lobby/RCLobbyPresent.h"
 
 namespace content::machine {
 
@@ -114,6 +115,72 @@ RCLevelUpAlert* LevelUpAlert(engine::Transform* canvas, RCBankCoinPanel* bank, c
     });
     WireButtons(alert, parts);
     return alert;
+}
+
+namespace {
+
+// One row of the offer: an icon, what it offers and its state, and its button on the right.
+struct OfferRow {
+    engine::Text* state = nullptr;
+    engine::Button* button = nullptr;
+    engine::RectTransform* row = nullptr;
+};
+
+OfferRow BuildOfferRow(engine::Transform* board, std::string name, float top, const char* icon, std::string heading,
+                       std::string button, const Palette& p)
+{
+    auto* row = ui::Panel(board, std::move(name), ui::Frame::Stretch(ui::anchors::TopStretch, {.left = 40, .right = 40, .top = top}, 170),
+                          p.Plate());
+    auto* r = T(row);
+    ui::Image(r, "Icon", ui::Frame::At(ui::anchors::Left, {120, 120}, {20, 0}), art::Icon(icon, 128))->raycastTarget(false);
+    ui::Label(r, "Heading", ui::Frame::Fill({.left = 160, .right = 290, .top = 22, .bottom = 86}), std::move(heading),
+              {.size = 40, .color = Color::FromBytes(255, 230, 120), .bold = true, .alignment = engine::TextAnchor::MiddleLeft,
+               .minSize = 22, .shadow = Color(0, 0, 0, 0.6f)});
+    auto* state = ui::Label(r, "State", ui::Frame::Fill({.left = 160, .right = 290, .top = 88, .bottom = 22}), "",
+                            {.size = 32, .color = p.text, .alignment = engine::TextAnchor::MiddleLeft, .minSize = 18});
+    auto* press = ui::Button(r, "Button", ui::Frame::At(ui::anchors::Right, {250, 110}, {-20, 0}), std::move(button),
+                             nullptr, RoundButton(Color::FromBytes(110, 220, 90), Color::FromBytes(24, 130, 44), 40));
+    Tap(press);
+    ui::ShowInactive(press);
+    return {state, press, engine::RectTransform::Of(row->gameObject())};
+}
+
+} // namespace
+
+RCOutOfCoinsOffer* OutOfCoinsOffer(engine::Transform* canvas, RCBankCoinPanel* bank, const Palette& p)
+{
+    constexpr Coins GiftCoins = RCLobbyPresent::GiftCoins;
+    constexpr Coins VideoCoins = 500;
+    const AlertParts parts = BuildAlert(canvas, "OutOfCoins", "OUT OF COINS", {900, 760}, MachineAlertStyle(p),
+                                        {.button = "GO TO STORE", .buttonName = "Store"});
+    auto* b = T(parts.board);
+    Caption(b, "Text", ui::Frame::Stretch(ui::anchors::TopStretch, {.left = 40, .right = 40, .top = 44}, 60),
+            "Get more coins to keep spinning", 40, p.text);
+    const OfferRow gift = BuildOfferRow(b, "Gift", 130, OfferGiftIcon, "FREE GIFT  " + GroupedCoinsText(GiftCoins),
+                                        "COLLECT", p);
+    const OfferRow video = BuildOfferRow(b, "Video", 330, OfferVideoIcon, "WATCH A VIDEO  " + GroupedCoinsText(VideoCoins),
+                                         "WATCH", p);
+    gift.state->text(RCOutOfCoinsOffer::GiftReadyText);
+    video.state->text("Coins for a short video");
+    auto* close = ui::Button(b, "Close", ui::Frame::At(ui::anchors::TopRight, {96, 96}, {26, 26}), "X", nullptr,
+                             RoundButton(Color::FromBytes(240, 70, 96), Color::FromBytes(140, 10, 44), 48));
+    Tap(close);
+
+    auto* offer = parts.root->gameObject()->AddComponentWith<RCOutOfCoinsOffer>([&](RCOutOfCoinsOffer& o) {
+        WireAlert(o, parts);
+        o.coinPanel = bank;
+        o.giftLabel = gift.state;
+        o.giftButton = gift.button;
+        o.videoRow = video.row->gameObject();
+        o.videoButton = video.button;
+        o.giftCoins = GiftCoins;
+        o.videoCoins = VideoCoins;
+    });
+    WireAlertButtons(offer, parts, [](RCOutOfCoinsOffer& o) { o.OnStore(); });
+    OnClick(gift.button, offer, [](RCOutOfCoinsOffer& o) { o.OnGift(); });
+    OnClick(video.button, offer, [](RCOutOfCoinsOffer& o) { o.OnVideo(); });
+    OnClick(close, offer, [](RCOutOfCoinsOffer& o) { o.OnClose(); });
+    return offer;
 }
 
 RCWinCelebration* BuildWinCelebration(engine::Transform* canvas, engine::Transform* effects, RCReelsAnimation* presenter,

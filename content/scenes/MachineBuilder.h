@@ -37,6 +37,7 @@
 #include "SlotUI/RCInfoReturn.h"
 #include "SlotUI/RCLevelUpAlert.h"
 #include "SlotUI/RCMessageBar.h"
+#include "SlotUI/RCOutOfCoinsOffer.h"
 #include "SlotUI/RCSettingsPanel.h"
 #include "SlotUI/RCSoundButton.h"
 #include "SlotUI/RCTopPanel.h"
@@ -463,6 +464,11 @@ RCAlertRewardAnim* RewardAlert(engine::Transform* canvas, RCBankCoinPanel* bank,
 
 RCLevelUpAlert* LevelUpAlert(engine::Transform* canvas, RCBankCoinPanel* bank, const Palette& p);
 
+// What a spin the bank cannot pay opens: the free gift, a video for coins, the store.
+RCOutOfCoinsOffer* OutOfCoinsOffer(engine::Transform* canvas, RCBankCoinPanel* bank, const Palette& p);
+inline constexpr const char* OfferGiftIcon = "\U0001F381";
+inline constexpr const char* OfferVideoIcon = "\U0001F3AC";
+
 // How a spin's win is greeted: the banner, the full-screen moment over the alerts, and the
 // presenter's amount of each line, drawn on the effect layer.
 RCWinCelebration* BuildWinCelebration(engine::Transform* canvas, engine::Transform* effects, RCReelsAnimation* presenter,
@@ -750,8 +756,10 @@ template <typename Machine> void BuildMachine(const RCMachineTable& table, const
     // (a win's lines go on showing while the paytable is open).
     if (engine::GameObject* banner = reels->celebration->banner.get())
         banner->transform()->SetSiblingIndex(T(message)->GetSiblingIndex() + 1);
+    top.panel->offer = OutOfCoinsOffer(canvas, top.bank, p);
     // The coin store over everything; the purchase sheet has its own canvas above it.
     top.panel->store = BuildCoinStore(canvas, top.bank);
+    top.panel->offer->store = top.panel->store;
 
     // The sound button beside the title; the scene's own music.
     auto* soundButton = ui::Button(canvas, "Sound", ui::Frame::At(ui::anchors::TopRight, {100, 100}, {-24, -222}), "",
@@ -843,7 +851,8 @@ art::ArtJobs ArtAhead(const RCMachineTable& table, const typename Machine::Bonus
     jobs.push_back([] {
         for (const char* emoji : {"🏠", "🔊", "🔇", "⚙️"})
             art::Icon(emoji, 96);
-        art::Icon("⭐", 128);
+        for (const char* emoji : {"⭐", OfferGiftIcon, OfferVideoIcon})
+            art::Icon(emoji, 128);
         for (int size : {48, 64, 96, 128})
             art::Coin(size);
         art::StarParticle();

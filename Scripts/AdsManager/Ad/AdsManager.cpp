@@ -10,6 +10,7 @@
 #include "Game/Config.h"
 #include "Game/GameMainThread.h"
 #include "SlotUI/RCAlert.h"
+#include "SlotUI/RCOutOfCoinsOffer.h"
 #include "SlotUI/RCTopPanel.h"
 
 #include "engine/core/GameObject.h"
@@ -67,7 +68,8 @@ void AdsManager::Awake()
     DConsole::Log(std::string("AdsManager DirectNet Only Setup - Primary: ") + Name(_firstAdNetwork) +
                   ", Fallback: " + Name(_fallbackNetwork));
 
-    // The game's two callers: the reward alerts' double button and the machines' lobby button.
+    // The game's callers: the reward alerts' double button, the out-of-coins offer's video and
+    // the machines' lobby button.
     RCAlertRewardAnim::showRewardedVideo = [](std::function<void(bool)> done) {
         AdsManager* ads = instance();
         if (!ads) {
@@ -75,6 +77,10 @@ void AdsManager::Awake()
             return;
         }
         ads->ShowReward([done] { done(true); }, [done] { done(false); });
+    };
+    RCOutOfCoinsOffer::rewardedVideoLoaded = [] {
+        AdsManager* ads = instance();
+        return ads && ads->IsRewardLoaded();
     };
     RCTopPanel::showInterstitial = [] {
         if (AdsManager* ads = instance()) {
@@ -166,6 +172,7 @@ void AdsManager::OnDestroy()
         MediationBridge::OnMediationError().UnsubscribeAll(this);
     }
     RCAlertRewardAnim::showRewardedVideo = nullptr;
+    RCOutOfCoinsOffer::rewardedVideoLoaded = nullptr;
     RCTopPanel::showInterstitial = nullptr;
     EndPendingReward(false);
 }

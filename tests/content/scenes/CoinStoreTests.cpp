@@ -15,6 +15,12 @@
 #include "SlotUI/RCBankCoinPanel.h"
 #include "Slots/RCRCReels.h"
 #include "SlotUI/RCBottomPanel.h"
+#include "SlotUI/RCOutOfCoinsOffer.h"
+#include "SlotUI/RCPurchaseAlert.h"
+#include "Game/RCTime.h"
+#include "Game/RCTimer.h"
+#include "Game/RCTimerManager.h"
+#include "Lobby/RCLobbyPresent.h"
 
 #include "sdk/purchasing/SandboxStore.h"
 
@@ -37,6 +43,9 @@ using ::testing::Contains;
 
 constexpr const char* SpinPath = "Canvas/BottomPanels/Content/BasePanel/Spin";
 constexpr const char* FirstPack = "Canvas/Store/Board/Packs/Pack1";
+constexpr const char* OfferStore = "Canvas/OutOfCoins/BoardHolder/Board/Layout/Store";
+constexpr const char* OfferGift = "Canvas/OutOfCoins/BoardHolder/Board/Gift/Button";
+constexpr const char* OfferVideo = "Canvas/OutOfCoins/BoardHolder/Board/Video/Button";
 
 // The Ruby Crown machine as the game starts it, with the purchase manager of the first scene.
 class CoinStoreSceneTest : public GameTest {
@@ -62,6 +71,7 @@ protected:
     void PlayFor(double seconds) { Play(static_cast<int>(seconds * 60) + 1); }
 
     static RCGameStore* Store() { return engine::Object::FindObjectOfType<RCGameStore>(); }
+    static RCOutOfCoinsOffer* Offer() { return engine::Object::FindObjectOfType<RCOutOfCoinsOffer>(); }
     static RCBankCoinPanel* Bank() { return engine::Object::FindObjectOfType<RCRCReels>()->basePanel->coins.get(); }
     static float Coins() { return RCGameSettings::instance->coins(); }
     static std::string CoinLine() { return Store()->coinsLabel->text(); }
@@ -85,16 +95,20 @@ protected:
     }
 };
 
-TEST_F(CoinStoreSceneTest, TooFewCoinsOpenTheStoreAndEachTouchOnAPackBuysItOnce)
+TEST_F(CoinStoreSceneTest, TooFewCoinsOfferTheStoreAndEachTouchOnAPackBuysItOnce)
 {
     Boot();
     RCGameSettings::instance->SetBankOutsidePlay(10);
     Click(SpinPath);
-    PlayFor(0.5);
+    PlayFor(1.6);
     RCGameStore* store = Store();
     ASSERT_NE(store, nullptr);
-    EXPECT_TRUE(store->active()) << "a spin the bank cannot pay opens the store";
+    EXPECT_TRUE(Offer()->active()) << "a spin the bank cannot pay opens the offer";
     EXPECT_EQ(Coins(), 10) << "and costs nothing";
+    Click(OfferStore);
+    PlayFor(0.5);
+    EXPECT_TRUE(store->active()) << "the offer's way to the store";
+    EXPECT_FALSE(Offer()->active());
     EXPECT_EQ(CoinLine(), "You already have <sprite=0> " + RCUtilities::FormatNumber(10) + " coins");
 
     Click(FirstPack);
@@ -105,7 +119,11 @@ TEST_F(CoinStoreSceneTest, TooFewCoinsOpenTheStoreAndEachTouchOnAPackBuysItOnce)
     EXPECT_EQ(CoinLine(), "You already have <sprite=0> " + RCUtilities::FormatNumber(bought) + " coins")
         << "the open store follows the bank";
 
-    // The same pack again: a second purchase, which the player cancels.
+    // The same pack again, from the store opened anew (a purchase closes it): a second purchase,
+    // which the player cancels.
+    PlayFor(1);
+    Click("Canvas/TopPanel/Store");
+    PlayFor(0.5);
     Click(FirstPack);
     PlayFor(0.5);
     EXPECT_TRUE(SandboxStore::sheetOpen()) << "the second touch on the pack buys again";
@@ -119,6 +137,111 @@ TEST_F(CoinStoreSceneTest, TooFewCoinsOpenTheStoreAndEachTouchOnAPackBuysItOnce)
     PlayFor(1);
     EXPECT_EQ(Coins(), bought);
     EXPECT_TRUE(SandboxStore::PendingTransactions().empty());
+}
+
+TEST_F(CoinStoreSceneTest, OutOfCoinsTheFreeGiftIsCollectedOnceThenCountsDown)
+{
+    Boot();
+    RCGameSettings::instance->SetBankOutsidePlay(10);
+    // A countdown that ended while nobody watched it: the gift is ready.
+    RCTimerManager::instance->DestroyPresentTimer();
+    Play(1);
+    RCTimerManager::instance->AddTimer(std::make_shared<RCTimer>(RCTime::Seen() + TimeSpan::FromSeconds(-3600),
+                                                                 TimeSpan::FromSeconds(1800), RCTimerManager::PresentKey));
+    Play(1);
+    const ::Coins presentBefore = RCGameSettings::instance->Meters(content::CrownSlotsScene).paid[static_cast<int>(CoinSource::Present)];
+    Click(SpinPath);
+    PlayFor(1.6);
+    ASSERT_TRUE(Offer()->active());
+    EXPECT_EQ(Offer()->giftLabel->text(), RCOutOfCoinsOffer::GiftReadyText);
+    Click(OfferGift);
+    Click(OfferGift); // a second tap in the same moment
+    PlayFor(1.5);
+    EXPECT_EQ(Coins(), 10 + RCLobbyPresent::GiftCoins) << "the gift, once";
+    EXPECT_EQ(RCGameSettings::instance->Meters(content::CrownSlotsScene).paid[static_cast<int>(CoinSource::Present)],
+              presentBefore + RCLobbyPresent::GiftCoins) << "counted as the free gift";
+    EXPECT_FALSE(Offer()->active()) << "the offer closes so the player can spin";
+    ASSERT_NE(RCTimerManager::instance->GetPresentTimer(), nullptr);
+    EXPECT_GT(RCTimerManager::instance->GetPresentTimer()->DeltaNow().TotalSeconds(), 1700) << "its next countdown runs";
+
+    RCGameSettings::instance->SetBankOutsidePlay(10);
+    Click(SpinPath);
+    PlayFor(1.6);
+    ASSERT_TRUE(Offer()->active());
+    EXPECT_THAT(Offer()->giftLabel->text(), ::testing::StartsWith("Next free gift in "));
+    EXPECT_FALSE(Offer()->giftButton->interactable());
+    Offer()->OnGift();
+    EXPECT_EQ(Coins(), 10) << "nothing before the countdown ends";
+}
+
+TEST_F(CoinStoreSceneTest, OutOfCoinsAWatchedVideoPaysItsCoinsOnce)
+{
+    Boot();
+    std::function<void(bool)> finish;
+    int shown = 0;
+    bool loaded = false;
+    RCOutOfCoinsOffer::rewardedVideoLoaded = [&loaded] { return loaded; };
+    RCAlertRewardAnim::showRewardedVideo = [&](std::function<void(bool)> done) {
+        ++shown;
+        finish = std::move(done);
+    };
+    RCGameSettings::instance->SetBankOutsidePlay(10);
+    Click(SpinPath);
+    PlayFor(1.6);
+    ASSERT_TRUE(Offer()->active());
+    EXPECT_FALSE(Offer()->videoRow->activeSelf()) << "no video offered while none is loaded";
+
+    loaded = true;
+    Play(1);
+    EXPECT_TRUE(Offer()->videoRow->activeSelf());
+    Click(OfferVideo);
+    Click(OfferVideo);
+    EXPECT_EQ(shown, 1) << "one video at a time";
+    finish(false);
+    EXPECT_EQ(Coins(), 10) << "a skipped video pays nothing";
+    Play(1);
+    Click(OfferVideo);
+    ASSERT_EQ(shown, 2);
+    finish(true);
+    PlayFor(1.5);
+    EXPECT_EQ(Coins(), 510);
+    EXPECT_EQ(RCGameSettings::instance->Meters(content::CrownSlotsScene).paid[static_cast<int>(CoinSource::VideoCoins)], 500);
+    EXPECT_FALSE(Offer()->active());
+    RCOutOfCoinsOffer::rewardedVideoLoaded = nullptr;
+    RCAlertRewardAnim::showRewardedVideo = nullptr;
+}
+
+TEST_F(CoinStoreSceneTest, APurchaseClosesTheStoreSaysWhatItBoughtAndTheBankCountsUpToIt)
+{
+    Boot();
+    RCGameSettings::instance->SetBankOutsidePlay(10);
+    Click("Canvas/TopPanel/Store");
+    PlayFor(0.5);
+    Click(FirstPack);
+    PlayFor(0.5);
+    auto* buy = engine::GameObject::Find(std::string(SandboxStore::SheetName) + "/Sheet/Board/Buy");
+    ASSERT_NE(buy, nullptr);
+    buy->GetComponent<engine::Button>()->onClick.Raise();
+    Play(2);
+    const auto bought = static_cast<::Coins>(FirstPackCoins());
+    EXPECT_EQ(Coins(), 10 + bought) << "in the record at once";
+    EXPECT_TRUE(Bank()->countingUp());
+    EXPECT_NE(Bank()->text->text(), Bank()->Format(10 + bought)) << "the label is on its way up";
+
+    PlayFor(1.5);
+    EXPECT_FALSE(Bank()->countingUp());
+    EXPECT_EQ(Bank()->text->text(), Bank()->Format(10 + bought));
+    EXPECT_FALSE(Store()->active()) << "the store closed";
+    auto* alert = engine::Object::FindObjectOfType<RCPurchaseAlert>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->active());
+    EXPECT_EQ(alert->amountLabel->text(), content::GroupedCoins(bought) + " COINS");
+
+    PlayFor(0.5); // its board has slid in
+    Click("Canvas/PurchaseAlert/BoardHolder/Board/Layout/Collect");
+    PlayFor(0.5);
+    EXPECT_FALSE(alert->active());
+    EXPECT_EQ(Coins(), 10 + bought) << "the alert pays nothing itself";
 }
 
 TEST_F(CoinStoreSceneTest, TheTopBarButtonOpensTheStoreAndCloseLetsTouchesThroughAfterTheFade)
