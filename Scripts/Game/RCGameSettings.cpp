@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
+#include "engine/device/PlayerPrefs.h"
 #include "engine/media/AudioDevice.h"
 
 #include <algorithm>
@@ -209,6 +210,16 @@ void RCGameSettings::xp(float value)
 {
     if (!Refused(value, "experience"))
         Write(data.xp, value);
+}
+
+bool RCGameSettings::turbo() const { return engine::PlayerPrefs::GetInt(TurboKey, 0) == 1; }
+
+void RCGameSettings::turbo(bool value)
+{
+    if (value == turbo())
+        return;
+    engine::PlayerPrefs::SetInt(TurboKey, value ? 1 : 0);
+    engine::PlayerPrefs::Save();
 }
 
 void RCGameSettings::volume(float value)

@@ -91,6 +91,12 @@ public:
     void xp(float value);
     float volume() const { return data.volume; }
     void volume(float value);
+    // Turbo spins: a shorter scroll, nothing paid changes. Kept in the preferences (the record's
+    // format is shared with its other readers): on only when the stored value is exactly 1, so a
+    // missing or damaged entry means off. Saved at once.
+    static constexpr const char* TurboKey = "turbo";
+    bool turbo() const;
+    void turbo(bool value);
     std::int32_t level() const { return data.level; }
     void level(std::int32_t value);
     std::int32_t zombielandBetStep() const { return data.zombielandBetStep; }

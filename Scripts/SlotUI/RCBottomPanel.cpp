@@ -168,11 +168,19 @@ void RCBottomPanel::LockBet(bool value)
     ApplyButtons();
 }
 
+void RCBottomPanel::spinStops(bool value)
+{
+    if (value == _spinStops)
+        return;
+    _spinStops = value;
+    ApplyButtons();
+}
+
 void RCBottomPanel::ApplyButtons()
 {
     engine::Button* spin = spinButton.get();
     if (spin)
-        spin->interactable(_enable && _enableSpin);
+        spin->interactable((_enable && _enableSpin) || _spinStops);
     for (auto& ref : _buttons) {
         engine::Button* button = ref.get();
         if (!button || button == spin || button->gameObject()->CompareTag("GambleButton"))

@@ -78,6 +78,10 @@ public:
     bool betLocked() const { return _betLocked; }
     // Locks or unlocks the bet; the spin button is left alone (under auto-spin it stays live).
     void LockBet(bool value);
+    // While the reels turn the spin button stays live whatever else holds it (a spin under way,
+    // free games): its press stops them.
+    bool spinStops() const { return _spinStops; }
+    void spinStops(bool value);
 
     std::int32_t step() const { return _step; }
 
@@ -102,6 +106,7 @@ protected:
     // The buttons start live.
     bool _enable = true;
     bool _betLocked = false;
+    bool _spinStops = false;
 };
 
 class RCRCBottomPanel : public RCBottomPanel {

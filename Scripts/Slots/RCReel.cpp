@@ -73,11 +73,11 @@ void RCReel::Decide()
         type = _reelRandom.SmartRandomSymbol();
 }
 
-engine::Tween RCReel::Animate(std::function<void()> callback)
+engine::Tween RCReel::Animate(std::function<void()> callback, Pace pace)
 {
     const float th = _tileSize.y;
     _onStop = std::move(callback);
-    engine::Tween tween = Parallax(6, {0, -0.5f * th, 0}, {0, 3.5f * th, 0}, 2.5f, 0.1f);
+    engine::Tween tween = Parallax(pace.turns, {0, -0.5f * th, 0}, {0, 3.5f * th, 0}, pace.seconds, pace.stagger);
     engine::Ref<RCReel> self(this);
     tween.SetOnComplete([self] {
         if (RCReel* reel = self.get())

@@ -24,6 +24,14 @@
 class RCSymbol;
 struct RCCell;
 
+// How a spin scrolls: each column for `seconds`, starting `stagger` seconds after the one on its
+// left, over `turns` times the band.
+struct RCReelPace {
+    float seconds = 2.5f;
+    float stagger = 0.1f;
+    int turns = 6;
+};
+
 class RCReel : public engine::Behaviour {
 public:
     static constexpr int Count = 4;
@@ -48,9 +56,13 @@ public:
     void Decide();
     // What the visible rows land on at the end of this spin (or landed on last), bottom first.
     const Outcome& outcome() const { return _outcome; }
-    // Scrolls once (2.5 s after a delay of 0.1 s per column) onto the decided outcome; then
-    // lands (see Land).
-    engine::Tween Animate(std::function<void()> callback);
+    using Pace = RCReelPace;
+    static constexpr Pace NormalPace{};
+    // Turbo: the whole spin in about a third of the time, at a similar scroll speed.
+    static constexpr Pace TurboPace{.seconds = 0.8f, .stagger = 0.05f, .turns = 2};
+
+    // Scrolls once onto the decided outcome at `pace`; then lands (see Land).
+    engine::Tween Animate(std::function<void()> callback, Pace pace = NormalPace);
     // Ends a scroll under way at once on the decided outcome, as if it had run to its end;
     // nothing when the column stands still.
     void StopNow();

@@ -15,11 +15,15 @@
 #include "SlotUI/RCBottomPanel.h"
 #include "SlotUI/RCTopPanel.h"
 
+#include "Console/DConsole.h"
+#include "Game/Config.h"
+#include "Game/FloatText.h"
 #include "Game/RCGameSettings.h"
 #include "Game/RCSoundManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -143,6 +147,7 @@ void RCReels::UpdateBottomPanel()
     if (!panel)
         return;
     panel->LockBet(!_enable || _autoSpin || _freeGame);
+    panel->spinStops(_turning);
     // Under auto-spin the spin button stays live: a press ends it.
     if (!_freeGame && !_autoSpin)
         panel->SetEnable(_enable);
@@ -191,17 +196,36 @@ void RCReels::Spin()
     DecideOutcome();
     PlaySound("spin_start");
     PlaySound("reel_spin");
+    _turning = true;
+    _spinStarted = engine::Time::time();
+    UpdateBottomPanel();
+    const RCGameSettings* settings = RCGameSettings::instance.get();
     engine::Ref<RCReels> self(this);
-    Animate([self] {
-        if (RCReels* reelSet = self.get())
-            reelSet->OnReelsStopped();
-    });
+    Animate(
+        [self] {
+            if (RCReels* reelSet = self.get())
+                reelSet->OnReelsStopped();
+        },
+        settings && settings->turbo() ? RCReel::TurboPace : RCReel::NormalPace);
 }
 
-void RCReels::Animate(std::function<void()> c)
+void RCReels::OnSpinPressed()
+{
+    if (!_turning) {
+        Spin();
+        return;
+    }
+    if (_autoSpin)
+        return;
+    if (Config::isDebug)
+        DConsole::LogFormat("[RCReels] Quick stop after {0} s", FloatText(engine::Time::time() - _spinStarted));
+    StopNow();
+}
+
+void RCReels::Animate(std::function<void()> c, RCReel::Pace pace)
 {
     for (int i = 0; i < ReelColumns; ++i)
-        Required(reels[static_cast<std::size_t>(i)], "reel column").Animate(i == ReelColumns - 1 ? c : nullptr);
+        Required(reels[static_cast<std::size_t>(i)], "reel column").Animate(i == ReelColumns - 1 ? c : nullptr, pace);
 }
 
 void RCReels::DecideOutcome()
@@ -230,6 +254,8 @@ void RCReels::StopNow()
 
 void RCReels::OnReelsStopped()
 {
+    _turning = false;
+    UpdateBottomPanel();
     StopSound("reel_spin");
     PlaySound("spin_stop");
     engine::Ref<RCReels> self(this);
@@ -250,6 +276,10 @@ void RCReels::FindPayLines()
     if (!matcher)
         throw std::logic_error("RCReels: there is no RCFindMatchManager");
     const Paylines result = matcher->GetPayLines(_evaluator, Grid(), _freeGame);
+    if (Config::isDebug)
+        DConsole::LogFormat("[RCReels] Landed after {0} s: bet {1}, win {2}",
+                            FloatText(engine::Time::time() - _spinStarted), _freeGame ? 0 : stakedBet(),
+                            result.empty() ? Coins{0} : WinFor(result));
     if (!result.empty()) {
         CalculateResult(result);
         // After the result is handed on, so a celebration it opens is logged before this line.
@@ -266,9 +296,8 @@ void RCReels::FindPayLines()
 void RCReels::CalculateResult(const Paylines& paylines)
 {
     RCBottomPanel& panel = Required(basePanel, "bottom panel");
-    // Free games play on the bet of the spin that won them.
-    const Coins lineBet = RCGridEvaluator::LineBet(stakedBet(), static_cast<int>(lines.size()));
-    const Coins win = RCFindMatchManager::WinAmountForPaylines(paylines, lineBet);
+    const Coins lineBet = LineBet();
+    const Coins win = WinFor(paylines);
     if (win > 0)
         PlaySound("Win_1");
     if (RCMachineMeters* meters = Meters(); meters && win > 0 && !_freeGame)
@@ -299,6 +328,17 @@ void RCReels::CalculateResult(const Paylines& paylines)
     if (RCWinCelebration* moment = celebration.get())
         continuation = moment->Celebrate(paid, static_cast<float>(panel.totalBet()), std::move(continuation));
     presenter.StartAnimatePlayLines(paylines, std::move(continuation));
+}
+
+Coins RCReels::LineBet() const
+{
+    // Free games play on the bet of the spin that won them.
+    return RCGridEvaluator::LineBet(stakedBet(), static_cast<int>(lines.size()));
+}
+
+Coins RCReels::WinFor(const Paylines& paylines) const
+{
+    return RCFindMatchManager::WinAmountForPaylines(paylines, LineBet());
 }
 
 void RCReels::SetAutoSpin(bool value)

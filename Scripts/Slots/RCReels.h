@@ -22,6 +22,7 @@
 #include "Slots/RCFindMatchManager.h"
 #include "Slots/RCGridEvaluator.h"
 #include "Slots/RCLine.h"
+#include "Slots/RCReel.h"
 #include "Slots/RCSymbolGrid.h"
 
 #include "engine/core/Component.h"
@@ -75,8 +76,15 @@ public:
     engine::Ref<engine::Transform> effectLayer;
     std::array<engine::Ref<RCReel>, ReelColumns> reels;
 
-    // The spin button. Ignored while a spin is under way.
+    // Starts a spin; ignored while one is under way (auto-spin and free games call it too).
     void Spin();
+    // The spin button's click, and Space's: while the reels turn it stops them at once on what
+    // they were always going to land on (a quick stop), else it spins. Under auto-spin the
+    // press has already ended auto-spin (RCReelAutoSpin) and stops the reels too; the release of
+    // the hold that started auto-spin stops nothing.
+    void OnSpinPressed();
+    // The reels are scrolling: from the start of a spin until its last column lands.
+    bool turning() const { return _turning; }
     bool enable() const { return _enable; }
     void enable(bool value);
     // The bet the last base-game spin charged: its win, and the free games it won, pay on it
@@ -95,6 +103,10 @@ public:
     void EndFreeGame();
     void FreeGameAutoSpin();
 
+    // The line bet this spin pays on, and what `paylines` pay at it (before a free game's
+    // multiplier).
+    Coins LineBet() const;
+    Coins WinFor(const Paylines& paylines) const;
     // Pays the results and hands them to the presenter.
     virtual void CalculateResult(const Paylines& paylines);
     // A scatter result's bonus; the base switches auto-spin off.
@@ -106,8 +118,8 @@ public:
     void ShowAlert(Coins reward);
     // Scrolls the paged view to `page`; true when it was on another.
     bool SetPage(int page);
-    // Starts every column; `c` runs when the last one stops.
-    void Animate(std::function<void()> c);
+    // Starts every column at `pace`; `c` runs when the last one stops.
+    void Animate(std::function<void()> c, RCReel::Pace pace = RCReel::NormalPace);
     // Draws this spin's outcome, column by column (see the top of this file).
     void DecideOutcome();
     // The grid the spin under way lands on, or the last one landed on.
@@ -154,6 +166,8 @@ protected:
     bool _enable = false;
     engine::Ref<RCReelsAnimation> _reelAnimation;
     bool _freeGame = false;
+    bool _turning = false;
+    float _spinStarted = 0;
     std::int32_t _stakedBet = 0;
     engine::Ref<RCExpandWild> _wildExpander;
     bool _expandWild = false;

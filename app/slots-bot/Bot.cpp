@@ -217,6 +217,7 @@ bool Bot::Open()
     if (!machine || !machine->basePanel || !machine->basePanel->coins)
         return Fail("the machine '" + _options.machine + "' did not open");
     _bank = machine->basePanel->coins.get();
+    RCGameSettings::instance->turbo(_options.turbo);
     // What the screen holds is built with it: looked up once, not every frame.
     for (RCAlert* alert : engine::Object::FindObjectsOfType<RCAlert>(true))
         _alerts.emplace_back(alert);
@@ -396,6 +397,7 @@ bool Bot::ObserveReels()
             _spinIsFree = freeGame;
             _lastProgress = _now;
         }
+        QuickStop();
         return true;
     }
     if (!_spinning)
@@ -608,6 +610,23 @@ bool Bot::StartGamble()
     return Settle();
 }
 
+// With quickStop, the spin button a few frames into every spin (a fixed count, so the bot's own
+// draws, which pick in the bonuses, stay the same as without).
+void Bot::QuickStop()
+{
+    RCReels* machine = _reels.get();
+    if (!_options.quickStop || !machine->turning()) {
+        _turningFrames = 0;
+        return;
+    }
+    engine::Button* button = machine->basePanel->spinButton.get();
+    if (++_turningFrames < 3 || !Reachable(button))
+        return;
+    _turningFrames = 0;
+    Click(button);
+    ++_report.totals.quickStops;
+}
+
 // One frame's look at the screen; at most one click.
 bool Bot::HandleScreen(bool& busy)
 {
@@ -635,10 +654,20 @@ bool Bot::HandleScreen(bool& busy)
         }
         return true;
     }
-    if (!HandleGamble(busy) || busy)
+    // An alert may open over the gamble (a level-up the stake brought): it is collected first,
+    // as a player would, and the gamble goes on under it.
+    bool alertOpen = false;
+    const double progress = _lastProgress;
+    if (!HandleAlerts(alertOpen))
+        return false;
+    if (alertOpen && _lastProgress != progress) {
+        busy = true;
+        return true;
+    }
+    if (!HandleGamble(busy) || busy || alertOpen) {
+        busy = true;
         return _report.problem.empty();
-    if (!HandleAlerts(busy) || busy)
-        return _report.problem.empty();
+    }
     if (auto* mill = static_cast<RCLFBonusGame*>(_mill.get()); mill && mill->active()) {
         busy = true;
         engine::Button* spin = ButtonNamed(mill->gameObject(), "Spin");

@@ -42,6 +42,8 @@ struct BotOptions {
     double frameTime = 0.05; // the fixed clock step while no reel turns, seconds
     Coins startCoins = -1; // >= 0: the bank the record starts with
     bool keepGrids = false; // keep every grid the reels stopped on in the report
+    bool quickStop = false; // press Spin again a few frames into every spin, free spins too
+    bool turbo = false;     // play with the turbo switch on
 };
 
 // Coins by where they came from, as the ledger saw them.
@@ -57,6 +59,7 @@ struct BotTotals {
     long freeSpins = 0;
     long gambles = 0;
     long levelUps = 0;
+    long quickStops = 0;   // spins the bot stopped early
 };
 
 struct BotReport {
@@ -106,6 +109,7 @@ private:
     bool HandleAlerts(bool& busy);
     bool HandleGamble(bool& busy);
     bool ObserveReels();
+    void QuickStop();
     bool PressSpin();
     bool StartGamble();
     bool SetBet();
@@ -133,6 +137,7 @@ private:
 
     // What the screen was doing.
     bool _spinning = false;
+    int _turningFrames = 0; // frames the reels have turned since the last quick stop
     bool _spinIsFree = false;
     bool _freeGame = false;
     bool _expectBonus = false;

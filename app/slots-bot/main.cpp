@@ -36,6 +36,8 @@ void PrintHelp()
               "  --data-dir D          the data folder (default: a new folder, removed afterwards)\n"
               "  --coins C             start the record with C coins\n"
               "  --frame-time SECONDS  the clock step of every frame (default 0.05); outcomes do not depend on it\n"
+              "  --quick-stop          press Spin again while the reels turn, stopping them at once\n"
+              "  --turbo               play with the turbo switch on (the shorter spin)\n"
               "  --json                print the report as JSON\n"
               "\n"
               "  --monkey              play as a monkey instead: from the lobby, press random buttons, keys\n"
@@ -76,8 +78,9 @@ void PrintText(const BotOptions& o, const BotReport& r)
                 t.gambles, t.gambleStaked, t.gamblePaid);
     std::printf("level rewards %14.2f  (%ld level-ups)\n", t.levelRewards, t.levelUps);
     std::printf("observed return %.4f (exact: not available here)\n", r.observedReturn());
-    std::printf("frames %lld, game seconds %.1f, wall seconds %.2f\n", static_cast<long long>(r.frames),
-                r.gameSeconds, r.wallSeconds);
+    std::printf("frames %lld, game seconds %.1f, wall seconds %.2f%s%s\n", static_cast<long long>(r.frames),
+                r.gameSeconds, r.wallSeconds, o.turbo ? ", turbo" : "",
+                o.quickStop ? (", " + std::to_string(t.quickStops) + " quick stops").c_str() : "");
     std::printf("memory: peak %ld KiB, resident %ld KiB after spin 1000, %ld KiB at the end\n", r.peakKb,
                 r.rssKbAt1000, r.rssKbAtEnd);
 }
@@ -230,6 +233,10 @@ int main(int argc, char** argv)
                 return bad("a whole number of coins, 0 to " + CoinsText(MaxCoins));
             options.startCoins = coins;
             ++i;
+        } else if (arg == "--quick-stop") {
+            options.quickStop = true;
+        } else if (arg == "--turbo") {
+            options.turbo = true;
         } else if (arg == "--frame-time") {
             char* end = nullptr;
             const double seconds = value ? std::strtod(value, &end) : 0;

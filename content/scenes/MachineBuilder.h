@@ -782,7 +782,7 @@ template <typename Machine> void BuildMachine(const RCMachineTable& table, const
     engine::Ref<RCReelAutoSpin> autoRef(autoSpin);
     spin->onClick += [machineRef] {
         if (auto* m = machineRef.get())
-            m->Spin();
+            m->OnSpinPressed();
     };
     auto* trigger = spin->gameObject()->AddComponent<engine::EventTrigger>();
     trigger->onPointerDown.Subscribe(reels, [autoRef](const engine::PointerEventData&) {

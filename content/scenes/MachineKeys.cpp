@@ -68,7 +68,7 @@ void MachineKeys::Update()
                 handler->OnSpinUp();
             // The release is the click, as on the button: only while it can still be pressed.
             if (RCReels* machine = reels.get(); machine && SpinButtonReachable())
-                machine->Spin();
+                machine->OnSpinPressed();
         } else if (Config::isDebug && e.IsKey(KeyCode::W, true) && !_down && SpinButtonReachable()) {
             if (RCReels* machine = reels.get(); machine && machine->enable())
                 if (RCWinCelebration* moment = machine->celebration.get()) {

@@ -1,6 +1,6 @@
 #pragma once
 // The keyboard on a machine screen: Space is the spin button. Its press and release go where
-// the button's do (the auto-spin handler's OnSpinDown and OnSpinUp, then Spin as the click), so
+// the button's do (the auto-spin handler's OnSpinDown and OnSpinUp, then the click), so
 // holding it starts auto-spin exactly as holding the button does. The key only acts when the
 // button could be pressed with the pointer: interactable and not covered by an open panel or
 // alert. Escape (or a controller's B) closes the panel on top (the back stack); with none open

@@ -3,6 +3,8 @@
 
 #include "Scripts/Slots/SlotMachineFixture.h"
 
+#include "engine/device/PlayerPrefs.h"
+
 #include "Bonus/RCRCGamble.h"
 #include "Bonus/RCZLGambleContent.h"
 
@@ -137,6 +139,80 @@ TEST_F(ReelSetTest, ASpinDecidesItsOutcomeAtTheStartAndStopNowLandsOnIt)
     }
 }
 
+// Spin pressed while the reels turn stops them at once on the decided outcome, in the base game
+// and in free games; the button is live only while they turn. Under auto-spin the press ends
+// auto-spin and stops the spin under way, while the release of the hold that started auto-spin
+// leaves its first spin turning.
+TEST_F(ReelSetTest, PressingSpinWhileTheReelsTurnStopsThemAtOnce)
+{
+    RCReels* reels = Build(1000, NoWin);
+    auto* hold = reels->GetComponent<RCReelAutoSpin>();
+    const auto landsAtOnce = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(reels->turning());
+        EXPECT_TRUE(spinButton->interactable()) << "the press must reach the button";
+        const RCSymbolGrid decided = reels->outcome();
+        const int starts = Plays("spin_start");
+        reels->OnSpinPressed();
+        EXPECT_FALSE(reels->turning());
+        EXPECT_EQ(reels->Grid().types, decided.types);
+        EXPECT_EQ(Plays("spin_stop"), starts);
+        EXPECT_EQ(Plays("spin_start"), starts) << "a stop is not a new spin";
+    };
+
+    reels->OnSpinPressed();
+    Play(0.3);
+    landsAtOnce("base game");
+    EXPECT_FLOAT_EQ(bank->bank(), 975);
+    EXPECT_TRUE(reels->enable());
+
+    hold->OnSpinDown();
+    Play(1.2);
+    ASSERT_TRUE(reels->autoSpin());
+    hold->OnSpinUp();
+    reels->OnSpinPressed(); // the release of that hold
+    EXPECT_TRUE(reels->turning());
+    Play(0.2);
+    hold->OnSpinDown();
+    EXPECT_FALSE(reels->autoSpin());
+    hold->OnSpinUp();
+    landsAtOnce("auto-spin");
+    Play(6.0);
+    EXPECT_EQ(Plays("spin_start"), 2) << "no spin follows";
+    EXPECT_FLOAT_EQ(bank->bank(), 950);
+
+    reels->freeGame(true);
+    freePanel->freeSpins(1);
+    EXPECT_FALSE(spinButton->interactable());
+    Play(1.2);
+    landsAtOnce("free games");
+    EXPECT_FLOAT_EQ(bank->bank(), 950);
+}
+
+// The turbo switch shortens the spin to about a second; it is off when the stored preference is
+// missing or anything but on.
+TEST_F(ReelSetTest, TurboSpinsLandInAboutASecond)
+{
+    RCReels* reels = Build(1000, NoWin);
+    for (const char* stored : {"", "2", "yes"}) {
+        SCOPED_TRACE(stored);
+        if (*stored)
+            engine::PlayerPrefs::SetString(RCGameSettings::TurboKey, stored);
+        EXPECT_FALSE(settings->turbo());
+    }
+    engine::PlayerPrefs::SetInt(RCGameSettings::TurboKey, 2);
+    EXPECT_FALSE(settings->turbo());
+    settings->turbo(true);
+    reels->Spin();
+    Play(1.05);
+    EXPECT_FALSE(reels->turning());
+    EXPECT_TRUE(reels->enable());
+    settings->turbo(false);
+    reels->Spin();
+    Play(1.05);
+    EXPECT_TRUE(reels->turning());
+}
+
 // The coin flow of one base-game spin, row by row.
 TEST_F(ReelSetTest, CoinFlowOfBaseGameSpins)
 {
@@ -254,7 +330,7 @@ TEST_F(ReelSetTest, TheBetIsLockedFromThePressOfSpinUntilTheMachineIsIdleAutoSpi
         SCOPED_TRACE("one spin");
         reels->Spin();
         EXPECT_TRUE(locked());
-        EXPECT_FALSE(spinButton->interactable());
+        EXPECT_TRUE(spinButton->interactable()) << "Spin stays live to stop the reels";
         Play(3.0);
         EXPECT_FALSE(locked());
     }

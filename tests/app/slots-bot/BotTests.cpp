@@ -88,6 +88,54 @@ TEST_F(BotTest, TheFrameLengthDoesNotChangeTheOutcome)
     }
 }
 
+// Stopping the reels early and the turbo spin change nothing the player gets: on every machine
+// one seed lands the same grids stop by stop (free spins and bonuses included) and pays the same
+// coins whether each spin runs out, is stopped by a second press of Spin, is a turbo spin, or
+// both; and the stopped and turbo spins take less game time.
+TEST_F(BotTest, QuickStopAndTurboDoNotChangeTheOutcome)
+{
+    struct Play {
+        const char* name;
+        bool quickStop, turbo;
+    };
+    const Play plays[] = {{"as they run", false, false}, {"quick stop", true, false}, {"turbo", false, true},
+                          {"turbo, quick stop", true, true}};
+    for (const char* machine : {"CrownSlots", "LuckyFarm", "Zombieland"}) {
+        SCOPED_TRACE(machine);
+        std::vector<BotReport> reports;
+        for (const Play& play : plays) {
+            SCOPED_TRACE(play.name);
+            TempDir folder;
+            BotOptions options = Options(machine, 150, 12, BotGamble::Random);
+            options.dataDir = folder.path().string();
+            options.keepGrids = true;
+            options.quickStop = play.quickStop;
+            options.turbo = play.turbo;
+            Bot bot(options);
+            ASSERT_TRUE(bot.Open()) << bot.report().problem;
+            reports.push_back(bot.Run());
+            ASSERT_TRUE(reports.back().ok) << Describe(reports.back());
+            EXPECT_EQ(reports.back().totals.quickStops > 0, play.quickStop);
+        }
+        const BotReport& first = reports.front();
+        EXPECT_GT(first.totals.bonuses + first.totals.freeSpins, 0) << "the seed should reach a bonus";
+        for (std::size_t i = 1; i < reports.size(); ++i) {
+            SCOPED_TRACE(plays[i].name);
+            const BotReport& r = reports[i];
+            ASSERT_EQ(r.grids.size(), first.grids.size());
+            for (std::size_t g = 0; g < r.grids.size(); ++g)
+                ASSERT_EQ(r.grids[g].types, first.grids[g].types) << "stop " << g;
+            EXPECT_EQ(r.ledger, first.ledger);
+            EXPECT_EQ(r.totals.lineWins, first.totals.lineWins);
+            EXPECT_EQ(r.totals.bonusCoins, first.totals.bonusCoins);
+            EXPECT_EQ(r.totals.freeGames, first.totals.freeGames);
+            EXPECT_EQ(r.totals.gamblePaid, first.totals.gamblePaid);
+            EXPECT_EQ(r.totals.levelRewards, first.totals.levelRewards);
+            EXPECT_LT(r.gameSeconds, first.gameSeconds);
+        }
+    }
+}
+
 // A credit of one coin too many, slipped into the bank on its first rise, stops the run at
 // that spin with the difference.
 TEST_F(BotTest, AWrongCreditStopsTheRunAtItsSpin)
