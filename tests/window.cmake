@@ -14,12 +14,16 @@ add_test(NAME window.machines
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/machines_window_test.sh $<TARGET_FILE:slots> $<TARGET_FILE:slots-save>)
 add_test(NAME window.big_win
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/big_win_window_test.sh $<TARGET_FILE:slots> $<TARGET_FILE:slots-save>)
+add_test(NAME window.quick_stop
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/quick_stop_window_test.sh $<TARGET_FILE:slots> $<TARGET_FILE:slots-save>)
 set_tests_properties(window.click window.slots window.crown_slots window.store window.machines window.big_win
+                     window.quick_stop
                      PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 # The X11 and D-Bus client libraries keep allocations for the life of the process; leak checks
 # of sanitizer builds would report them, not ours. No promotion opens over the game: it would
 # take the scripts' clicks.
-set_tests_properties(window.click window.slots window.crown_slots window.store window.machines window.big_win PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SLOTS_NO_PROMO=1")
+set_tests_properties(window.click window.slots window.crown_slots window.store window.machines window.big_win window.quick_stop
+                     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SLOTS_NO_PROMO=1")
 # Longer walks through the game: the lobby's rewards and a machine and back, and the consent form
 # with a doubled reward (three starts of the game).
 add_test(NAME window.lobby
