@@ -20,8 +20,11 @@
 //                                       // purchase: PurchasingUnavailable, ExistingPurchasePending,
 //                                       // ProductUnavailable, SignatureInvalid, UserCancelled,
 //                                       // PaymentDeclined, DuplicateTransaction, Unknown
-//         "unavailableProducts": ["coins_huge"]
+//         "unavailableProducts": ["coins_huge"],
 //                                       // listed by the store but not for sale
+//         "restoreDelay": 0.5,          // seconds before a restore answers
+//         "restoreFailure": "No connection"
+//                                       // every restore fails with this error text
 //       },
 //       "consent": {
 //         "region": "EEA",              // "EEA" (the default): the player must be asked and

@@ -103,6 +103,36 @@ std::shared_ptr<engine::Sprite> DrawnSprite::Ring(int diameter, float thickness,
     return ToSprite(image, std::move(name));
 }
 
+namespace {
+
+// The distance from p to the segment a-b.
+float SegmentDistance(engine::Vector2 p, engine::Vector2 a, engine::Vector2 b)
+{
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float t = engine::math::Clamp01(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy));
+    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+} // namespace
+
+std::shared_ptr<engine::Sprite> DrawnSprite::Tick(int size, float thickness, Color color, std::string name)
+{
+    CheckSize(size, size, name);
+    const float s = static_cast<float>(size);
+    // Rows run down the image.
+    const engine::Vector2 a{0.18f * s, 0.52f * s}, b{0.41f * s, 0.75f * s}, c{0.82f * s, 0.27f * s};
+    const float half = std::max(thickness, 1.0f) / 2;
+    const Color premultiplied = Image::Premultiply(color);
+    Image image(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const engine::Vector2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            const float d = std::min(SegmentDistance(p, a, b), SegmentDistance(p, b, c)) - half;
+            image.at(x, y) = Scaled(premultiplied, Coverage(d));
+        }
+    return ToSprite(image, std::move(name));
+}
+
 std::shared_ptr<engine::Sprite> DrawnSprite::LinearGradient(int width, int height, Color start, Color end,
                                                             GradientDirection direction, std::string name)
 {

@@ -40,6 +40,10 @@ public:
                                                           engine::Color end,
                                                           GradientDirection direction = GradientDirection::TopToBottom,
                                                           std::string name = "LinearGradient");
+    // A check mark (a short stroke down to the bottom left third, a long one up to the top
+    // right) in a square of `size`, its strokes `thickness` wide with round ends.
+    static std::shared_ptr<engine::Sprite> Tick(int size, float thickness, engine::Color color,
+                                                std::string name = "Tick");
     // `centre` in the middle to `edge` at the ellipse touching the sides (and beyond it).
     static std::shared_ptr<engine::Sprite> RadialGradient(int width, int height, engine::Color centre,
                                                           engine::Color edge, std::string name = "RadialGradient");

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -205,11 +206,17 @@ engine::Toggle* Toggle(engine::Transform* parent, std::string name, const Frame&
     const bool fixedHeight = frame.anchors.min.y == frame.anchors.max.y;
     const float side = fixedHeight ? frame.sizeDelta.y : root->rect().height;
     auto* box = Panel(root, "Background", Frame::Stretch(anchors::LeftStretch, {}, side), style.box);
-    auto* check = Panel(box->transform(), "Checkmark", Frame::Fill(Insets::All(std::max(4.0f, side * 0.2f))), style.check);
+    // Drawn at twice the box's size so it stays crisp when the canvas scales up.
+    const int tickSize = std::clamp(static_cast<int>(std::lround(side * 2)), 16, 512);
+    auto* check = Image(box->transform(), "Checkmark", Frame::Fill(Insets::All(std::max(3.0f, side * 0.12f))),
+                        DrawnSprite::Tick(tickSize, static_cast<float>(tickSize) * 0.14f, style.tick));
     check->raycastTarget(false);
     // The caption takes the pointer too: a click on it flips the toggle.
-    if (!caption.empty())
-        Label(root, "Label", Frame::Fill({.left = side + 20}), std::move(caption), style.caption)->raycastTarget(true);
+    if (!caption.empty()) {
+        LabelStyle beside = style.caption;
+        beside.alignment = engine::TextAnchor::MiddleLeft;
+        Label(root, "Label", Frame::Fill({.left = side + 24}), std::move(caption), beside)->raycastTarget(true);
+    }
     toggle->targetGraphic(box);
     toggle->graphic(check);
     toggle->SetIsOnWithoutNotify(isOn);

@@ -136,13 +136,14 @@ InactiveLook* ShowInactive(engine::Selectable* button);
 struct ToggleStyle {
     PanelStyle box{.fill = engine::Color::FromBytes(40, 34, 60), .radius = 10, .outlineWidth = 4,
                    .outlineColor = engine::Color::FromBytes(150, 140, 190)};
-    PanelStyle check{.fill = engine::Color::FromBytes(255, 200, 70), .radius = 6};
-    LabelStyle caption{.alignment = engine::TextAnchor::MiddleLeft};
+    engine::Color tick = engine::Color::FromBytes(255, 200, 70);
+    // Its alignment is not read: the caption always starts beside the box.
+    LabelStyle caption{};
 };
 
-// A check box on the left of the box, square to its height, with `caption` beside it (none when
-// empty; a click on either flips it); the check is the child "Background/Checkmark". `changed`
-// (when given) hears every change.
+// A check box on the left of the box, square to its height, with `caption` beside it, left
+// aligned (none when empty; a click on either flips it); the check is a tick, the child
+// "Background/Checkmark". `changed` (when given) hears every change.
 engine::Toggle* Toggle(engine::Transform* parent, std::string name, const Frame& frame, std::string caption, bool isOn,
                        std::function<void(bool)> changed, const ToggleStyle& style = {});
 

@@ -13,6 +13,7 @@
 #include "engine/device/PlayerPrefs.h"
 
 #include <algorithm>
+#include <utility>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <exception>
@@ -383,9 +384,14 @@ engine::Routine RCIAPManager::PurchaseRetry(std::string productId)
 
 purchasing::PurchaseProcessingResult RCIAPManager::ProcessPurchase(const purchasing::PurchaseEvent& purchase)
 {
+    const std::string& transaction = purchase.purchasedProduct.transactionID;
+    const bool fresh = transaction.empty() || !WasCredited(transaction);
     // Complete only once the coins are credited and saved; otherwise the store keeps it.
-    return CreditPurchase(purchase.purchasedProduct) == Credit::Saved ? purchasing::PurchaseProcessingResult::Complete
-                                                                      : purchasing::PurchaseProcessingResult::Pending;
+    const Credit credit = CreditPurchase(purchase.purchasedProduct);
+    if (restoring() && fresh)
+        ++_restored;
+    return credit == Credit::Saved ? purchasing::PurchaseProcessingResult::Complete
+                                   : purchasing::PurchaseProcessingResult::Pending;
 }
 
 RCIAPManager::Credit RCIAPManager::CreditPurchase(const Product& product)
@@ -467,22 +473,44 @@ void RCIAPManager::OnPurchaseFailed(const Product* product, purchasing::Purchase
                       "', PurchaseFailureReason: " + purchasing::Name(reason));
 }
 
-void RCIAPManager::RestorePurchases()
+void RCIAPManager::RestorePurchases(std::function<void(const RestoreOutcome&)> done)
 {
-    if (!IsInitialized())
+    const bool first = _restoreWaiting.empty();
+    _restoreWaiting.push_back(done ? std::move(done) : [](const RestoreOutcome&) {});
+    if (!first)
         return;
-    const auto platform = engine::Application::platform();
-    if (platform != engine::RuntimePlatform::IPhonePlayer && platform != engine::RuntimePlatform::OSXPlayer)
+    purchasing::RestoreExtension* restore =
+        IsInitialized() && m_StoreExtensionProvider ? m_StoreExtensionProvider->GetRestoreExtension() : nullptr;
+    if (!restore) {
+        FinishRestore({.error = IsInitialized() ? "this store has no restore" : "the store is not available"});
         return;
-    purchasing::AppleExtensions* apple = m_StoreExtensionProvider->GetAppleExtensions();
-    if (!apple)
-        return;
-    apple->RestoreTransactions([](bool result, const std::string& error) {
+    }
+    _restored = 0;
+    const engine::Ref<RCIAPManager> self(this);
+    restore->RestoreTransactions([self](bool result, const std::string& error) {
         engine::Log::Info(std::string("RestorePurchases continuing: ") + Bool(result) +
                           ". If no further messages, no purchases available to restore.");
         if (!error.empty())
             engine::Log::Error("RestorePurchases error: " + error);
+        RCIAPManager* manager = self.get();
+        if (!manager)
+            return;
+        using Result = RestoreOutcome::Result;
+        if (!result)
+            manager->FinishRestore({.error = error.empty() ? "the store refused" : error});
+        else if (manager->_restored > 0)
+            manager->FinishRestore({.result = Result::Restored, .purchases = manager->_restored, .error = ""});
+        else
+            manager->FinishRestore({.result = Result::NothingToRestore, .purchases = 0, .error = ""});
     });
+}
+
+void RCIAPManager::FinishRestore(RestoreOutcome outcome)
+{
+    // Taken out first: a listener may ask again.
+    auto waiting = std::exchange(_restoreWaiting, {});
+    for (auto& done : waiting)
+        done(outcome);
 }
 
 // --- queries -------------------------------------------------------------------------------

@@ -2,8 +2,8 @@
 // The purchase manager: a persistent component that owns the connection to the purchasing
 // service. It initialises the service a few seconds after start-up with several layers of
 // retry, registers the coin products, starts purchases for the coin store, reports finished
-// purchases to `handleSuccessPurchase` (the coin bank credits them), restores purchases on
-// Apple platforms, and answers readiness and status queries. Every message goes to the engine
+// purchases to `handleSuccessPurchase` (the coin bank credits them), restores purchases where
+// the store can (Apple's; the sandbox store everywhere), and answers readiness and status queries. Every message goes to the engine
 // log; none is shown to the player.
 //
 // A purchase is finished with the store only once its coins are credited and on disk: with
@@ -28,6 +28,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -56,7 +57,17 @@ public:
     bool IsReadyForUserPurchases();
     std::string GetDetailedStatus() const;
     void EnsureInitialized();
-    void RestorePurchases();
+    struct RestoreOutcome {
+        enum class Result { Restored, NothingToRestore, Failed };
+        Result result = Result::Failed;
+        int purchases = 0;  // restored: delivered again and paid (or held for the next bank)
+        std::string error;  // failed: why
+    };
+    // Asks the store to deliver again the purchases it never finished (they are paid as new
+    // ones are, once); `done` (optional) hears how it went. Without initialised purchasing or a
+    // store restore it fails at once. A request while one is under way hears that one's outcome.
+    void RestorePurchases(std::function<void(const RestoreOutcome&)> done = nullptr);
+    bool restoring() const { return !_restoreWaiting.empty(); }
     void Loaded();
     void InitializePurchasing(const std::vector<std::shared_ptr<const RCIAPProduct>>& list);
     bool IsInitialized() const;
@@ -110,4 +121,8 @@ private:
     std::vector<Product> _unsaved;  // credited, the save failed; confirmed once a save succeeds
     int _incompleteInitializations = 0; // success reports without the extension handle, in a row
     std::set<std::string> _credited; // this run's credited transactions, saved or not
+    // The restore under way: who waits for it, and the purchases it brought so far.
+    std::vector<std::function<void(const RestoreOutcome&)>> _restoreWaiting;
+    int _restored = 0;
+    void FinishRestore(RestoreOutcome outcome);
 };

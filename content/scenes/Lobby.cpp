@@ -168,34 +168,45 @@ RCSettingsPanel* BuildSettingsPanel(engine::Transform* canvas)
     auto* dim = root->gameObject()->AddComponent<engine::Image>();
     dim->color(Color(0, 0, 0, 0));
     root->gameObject()->AddComponent<engine::CanvasGroup>();
-    auto* board = ui::Panel(root, "Board", ui::Frame::At(ui::anchors::Center, {900, 900}), Plate(44));
+    auto* board = ui::Panel(root, "Board", ui::Frame::At(ui::anchors::Center, {900, 1080}), Plate(44));
     board->gameObject()->AddComponent<engine::CanvasGroup>();
     auto* boardRect = board->transform();
     ui::Label(boardRect, "Title", ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 40}, 110), "SETTINGS",
               {.size = 72, .color = Gold, .bold = true, .shadow = Color(0, 0, 0, 0.5f)});
-    auto* content = ui::Box("Content", boardRect, ui::Frame::Fill({.left = 70, .right = 70, .top = 190, .bottom = 210}));
-    auto* effects = ui::Box("Effects", content, ui::Frame::Stretch(ui::anchors::TopStretch, {}, 240));
+    auto* content = ui::Box("Content", boardRect, ui::Frame::Stretch(ui::anchors::TopStretch, {.left = 70, .right = 70, .top = 210}, 620));
     auto* panel = root->gameObject()->AddComponent<RCSettingsPanel>();
-    auto* sound = ui::Box("Sound", effects, ui::Frame::Stretch(ui::anchors::TopStretch, {}, 110));
-    auto* soundToggle = ui::Toggle(sound, "Toggle", ui::Frame::Fill(), "Sound effects", true, nullptr,
-                                   {.caption = {.size = 48, .color = Cream}});
-    auto* music = ui::Box("Music", effects, ui::Frame::Stretch(ui::anchors::BottomStretch, {}, 110));
-    auto* musicToggle = ui::Toggle(music, "Toggle", ui::Frame::Fill(), "Music", true, nullptr,
-                                   {.caption = {.size = 48, .color = Cream}});
     engine::Ref<RCSettingsPanel> ref(panel);
-    soundToggle->onValueChanged.Subscribe(panel, [ref](bool on) { if (auto* p = ref.get()) p->OnSound(on); });
-    musicToggle->onValueChanged.Subscribe(panel, [ref](bool on) { if (auto* p = ref.get()) p->OnMusic(on); });
-    auto* volume = ui::Box("Volume", content, ui::Frame::Stretch(ui::anchors::BottomStretch, {}, 150));
+    // The switches, one a row, their boxes in a column and their labels beside them.
+    auto* effects = ui::Box("Effects", content, ui::Frame::Stretch(ui::anchors::TopStretch, {}, 320));
+    const auto row = [&](const char* name, float top, const char* caption, void (RCSettingsPanel::*changed)(bool)) {
+        auto* box = ui::Box(name, effects, ui::Frame::Stretch(ui::anchors::TopStretch, {.top = top}, 96));
+        auto* toggle = ui::Toggle(box, "Toggle", ui::Frame::Fill(), caption, true, nullptr,
+                                  {.caption = {.size = 46, .color = Cream}});
+        toggle->onValueChanged.Subscribe(panel, [ref, changed](bool on) {
+            if (auto* p = ref.get())
+                (p->*changed)(on);
+        });
+        TapSound(toggle);
+    };
+    row("Sound", 0, "Sound effects", &RCSettingsPanel::OnSound);
+    row("Music", 112, "Music", &RCSettingsPanel::OnMusic);
+    row("Turbo", 224, "Turbo spins", &RCSettingsPanel::OnTurbo);
+    auto* volume = ui::Box("Volume", content, ui::Frame::Stretch(ui::anchors::TopStretch, {.top = 350}, 140));
     ui::Label(volume, "Caption", ui::Frame::Stretch(ui::anchors::TopStretch, {}, 60), "Volume",
               {.size = 44, .color = Cream, .alignment = engine::TextAnchor::MiddleLeft});
+    ui::Label(volume, "Value", ui::Frame::Stretch(ui::anchors::TopStretch, {}, 60), "100%",
+              {.size = 44, .color = Gold, .bold = true, .alignment = engine::TextAnchor::MiddleRight});
     ui::Slider(volume, "Slider", ui::Frame::Stretch(ui::anchors::BottomStretch, {}, 60), 0, 1, 1,
                [ref](float v) { if (auto* p = ref.get()) p->OnVolume(v); });
-    TapSound(ui::Button(content, "PrivacyOptions", ui::Frame::At(ui::anchors::Center, {520, 90}, {0, -45}),
+    TapSound(ui::Button(content, "PrivacyOptions", ui::Frame::At(ui::anchors::Top, {520, 96}, {0, -524}),
                         "Privacy options", On(panel, [](RCSettingsPanel& p) { p.OnPrivacyOptions(); }), GoldButton(40)));
-    TapSound(ui::Button(boardRect, "Restore", ui::Frame::At(ui::anchors::BottomLeft, {340, 120}, {70, 60}), "Restore",
-                        On(panel, [](RCSettingsPanel& p) { p.OnRestore(); }), GoldButton(40)));
-    TapSound(ui::Button(boardRect, "Close", ui::Frame::At(ui::anchors::BottomRight, {340, 120}, {-70, 60}), "Close",
+    TapSound(ui::Button(boardRect, "Restore", ui::Frame::At(ui::anchors::BottomLeft, {450, 116}, {70, 110}),
+                        "Restore purchases", On(panel, [](RCSettingsPanel& p) { p.OnRestore(); }), GoldButton(38)));
+    TapSound(ui::Button(boardRect, "Close", ui::Frame::At(ui::anchors::BottomRight, {270, 116}, {-70, 110}), "Close",
                         On(panel, [](RCSettingsPanel& p) { p.OnClose(); }), GreenButton(44)));
+    // What the last restore came to.
+    ui::Label(boardRect, "RestoreStatus", ui::Frame::Stretch(ui::anchors::BottomStretch, {.left = 60, .right = 60, .bottom = 34}, 60),
+              "", {.size = 32, .color = Cream, .minSize = 20});
     board->transform()->localScale(engine::Vector3::zero());
     panel->board = board->gameObject();
     panel->duration = 0.3f;

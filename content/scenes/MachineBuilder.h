@@ -40,6 +40,7 @@
 #include "SlotUI/RCOutOfCoinsOffer.h"
 #include "SlotUI/RCSettingsPanel.h"
 #include "SlotUI/RCSoundButton.h"
+#include "SlotUI/RCTurboButton.h"
 #include "SlotUI/RCTopPanel.h"
 #include "SlotUI/RCWinCelebration.h"
 #include "Slots/RCExpandWild.h"
@@ -772,8 +773,21 @@ template <typename Machine> void BuildMachine(const RCMachineTable& table, const
         b.offIcon = soundOff->gameObject();
     });
     OnClick(soundButton, soundSwitch, [](RCSoundButton& b) { b.OnClick(); });
-    // Drawn under the overlays made above it.
+    // The turbo switch on the other side of the title, lit while spins are short.
+    auto* turboButton = ui::Button(canvas, "Turbo", ui::Frame::At(ui::anchors::TopLeft, {100, 100}, {24, -222}), "",
+                                   nullptr, p.Button());
+    Tap(turboButton);
+    auto* turboOn = ui::Image(T(turboButton), "On", ui::Frame::Fill(ui::Insets::All(20)), art::Icon("\u26A1", 96));
+    auto* turboOff = ui::Image(T(turboButton), "Off", ui::Frame::Fill(ui::Insets::All(20)), art::Icon("\u26A1", 96));
+    turboOff->color(Color(0.45f, 0.45f, 0.5f, 0.55f));
+    auto* turboSwitch = turboButton->gameObject()->AddComponentWith<RCTurboButton>([&](RCTurboButton& b) {
+        b.onIcon = turboOn->gameObject();
+        b.offIcon = turboOff->gameObject();
+    });
+    OnClick(turboButton, turboSwitch, [](RCTurboButton& b) { b.OnClick(); });
+    // Drawn under the overlays made above them.
     soundButton->transform()->SetSiblingIndex(T(slot)->GetSiblingIndex());
+    turboButton->transform()->SetSiblingIndex(T(slot)->GetSiblingIndex());
     if (RCSoundManager* sounds = RCSoundManager::instance.get())
         sounds->SceneMusic(MusicFor(theme.scene));
 

@@ -106,19 +106,26 @@ public:
     virtual void ConfirmPendingPurchase(const Product& product) = 0;
 };
 
-class AppleExtensions {
+// A store's restore of earlier purchases.
+class RestoreExtension {
 public:
-    virtual ~AppleExtensions() = default;
+    virtual ~RestoreExtension() = default;
     // Asks the store to deliver again what was bought; restored purchases arrive through
-    // ProcessPurchase. The callback hears (whether the request went through, error text).
+    // ProcessPurchase before the callback, which hears (whether the request went through,
+    // error text).
     virtual void RestoreTransactions(std::function<void(bool, const std::string&)> callback) = 0;
 };
+
+class AppleExtensions : public RestoreExtension {};
 
 class ExtensionProvider {
 public:
     virtual ~ExtensionProvider() = default;
     // Null where the store is not Apple's.
     virtual AppleExtensions* GetAppleExtensions() = 0;
+    // The store's restore where it has one: Apple's; a store of another platform may offer its
+    // own. Null where there is none.
+    virtual RestoreExtension* GetRestoreExtension() { return GetAppleExtensions(); }
 };
 
 class StoreListener {

@@ -36,6 +36,8 @@ struct Settings {
     bool failEveryInit = false;
     std::optional<PurchaseFailureReason> purchaseFailure;
     std::set<std::string> unavailable;
+    std::optional<std::string> restoreFailure;
+    double restoreDelay = SandboxStore::DefaultRestoreDelay;
 };
 
 void BadField(const char* field, const std::string& problem)
@@ -86,6 +88,18 @@ Settings ReadSettings()
                 s.unavailable.insert(item.get<std::string>());
         else
             BadField("unavailableProducts", "not a list of product ids");
+    }
+    if (auto it = section.find("restoreFailure"); it != section.end() && !it->is_null()) {
+        if (it->is_string() && !it->get<std::string>().empty())
+            s.restoreFailure = it->get<std::string>();
+        else
+            BadField("restoreFailure", "not an error text");
+    }
+    if (auto it = section.find("restoreDelay"); it != section.end()) {
+        if (it->is_number() && it->get<double>() >= 0 && it->get<double>() <= 3600)
+            s.restoreDelay = it->get<double>();
+        else
+            BadField("restoreDelay", "not a number of seconds from 0 to 3600");
     }
     return s;
 }
@@ -313,6 +327,11 @@ private:
 
 class Extensions final : public ExtensionProvider, public AppleExtensions {
 public:
+    explicit Extensions(std::weak_ptr<Controller> controller)
+        : _controller(std::move(controller))
+    {
+    }
+
     AppleExtensions* GetAppleExtensions() override
     {
         const auto platform = engine::Application::platform();
@@ -321,14 +340,30 @@ public:
                    : nullptr;
     }
 
+    // This store restores on every platform it stands in for.
+    RestoreExtension* GetRestoreExtension() override { return this; }
+
+    // Coin packs are consumed once confirmed; what a restore can bring back is a sale the game
+    // never confirmed. Those are delivered again, then the answer comes.
     void RestoreTransactions(std::function<void(bool, const std::string&)> callback) override
     {
-        // Coin packs are consumed; there is nothing to restore but the answer.
-        SandboxScheduler::After(0, [callback = std::move(callback)] {
+        const Settings settings = ReadSettings();
+        SandboxScheduler::After(settings.restoreDelay, [controller = _controller, failure = settings.restoreFailure,
+                                                        callback = std::move(callback)] {
+            if (failure) {
+                if (callback)
+                    callback(false, *failure);
+                return;
+            }
+            if (auto self = controller.lock())
+                self->DeliverPending();
             if (callback)
                 callback(true, "");
         });
     }
+
+private:
+    std::weak_ptr<Controller> _controller;
 };
 
 // --- initialisation ------------------------------------------------------------------------
@@ -362,7 +397,7 @@ void Answer(const std::weak_ptr<StoreListener>& weak, const std::vector<ProductD
         return;
     }
     auto controller = std::make_shared<Controller>(std::move(products), weak);
-    listener->OnInitialized(controller, std::make_shared<Extensions>());
+    listener->OnInitialized(controller, std::make_shared<Extensions>(controller));
     controller->DeliverPending();
 }
 

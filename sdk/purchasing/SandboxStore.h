@@ -14,6 +14,9 @@
 // - A transaction answered with Pending is kept in "sandbox_purchases.json" in the data folder
 //   and delivered again after every later successful initialisation, in this run or the next,
 //   until it is confirmed.
+// - A restore (on every platform) answers after a delay (0.5 s unless the settings say
+//   otherwise): it delivers again the transactions still unconfirmed, then reports success; or
+//   it fails with the settings' error text.
 //
 // Main thread only. An engine reset forgets the catalogue, the sheet and the answers still on
 // their way; what the store still owes stays on disk.
@@ -35,6 +38,7 @@ public:
     static constexpr const char* SheetName = "SandboxPurchaseSheet";
     static constexpr const char* NoChargeText = "Sandbox store: no money is charged";
     static constexpr double DefaultInitDelay = 1.0;
+    static constexpr double DefaultRestoreDelay = 0.5;
 
     static void InstallCatalogue(Catalogue catalogue);
     static const Catalogue& catalogue();

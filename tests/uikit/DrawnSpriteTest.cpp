@@ -85,3 +85,18 @@ TEST(DrawnSpriteTest, RingAndCircle)
 }
 
 } // namespace
+
+// A check mark, not a filled box: its elbow low on the left third and its long stroke up to the
+// top right are drawn; the rest of the square stays clear.
+TEST(DrawnSpriteTest, TickDrawsACheckMark)
+{
+    auto tick = uikit::DrawnSprite::Tick(100, 14, Color::white())->texture();
+    for (const auto& [x, y] : {std::pair{41, 75}, std::pair{61, 51}, std::pair{80, 29}, std::pair{22, 56}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        EXPECT_EQ(tick->GetPixel32(x, y).a, 255);
+    }
+    for (const auto& [x, y] : {std::pair{18, 20}, std::pair{82, 75}, std::pair{50, 95}, std::pair{50, 50}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        EXPECT_EQ(tick->GetPixel32(x, y).a, 0);
+    }
+}

@@ -392,21 +392,57 @@ TEST_F(RCIAPManagerTest, CoinsThatCouldNotBeSavedKeepThePurchasePendingUntilASav
     EXPECT_EQ(settings->coins(), before + 5000);
 }
 
-TEST_F(RCIAPManagerTest, RestorePurchasesDoesNothingHereAndAsksTheStoreOnApplePlatforms)
+// A restore says what it came to: failed before the store is there or when it cannot be reached,
+// nothing to restore, or the purchases the store delivered again (paid once, when a bank
+// listens). A second request while one is under way hears the same answer.
+TEST_F(RCIAPManagerTest, ARestoreSaysWhatItBroughtBackAndPaysItOnce)
 {
+    using Result = RCIAPManager::RestoreOutcome::Result;
+    std::vector<RCIAPManager::RestoreOutcome> heard;
+    const auto restore = [&] { manager->RestorePurchases([&](const RCIAPManager::RestoreOutcome& o) { heard.push_back(o); }); };
+    restore();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].result, Result::Failed);
+    EXPECT_EQ(heard[0].error, "the store is not available");
+
     WaitForStore();
     log.Clear();
-    manager->RestorePurchases();
-    Frames(2);
-    EXPECT_TRUE(log.Messages().empty());
+    restore();
+    restore();
+    EXPECT_TRUE(manager->restoring());
+    EXPECT_EQ(heard.size(), 1u) << "the store answers later";
+    WaitSeconds(0.6);
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[1].result, Result::NothingToRestore);
+    EXPECT_EQ(heard[2].result, Result::NothingToRestore);
+    EXPECT_TRUE(Logged("RestorePurchases continuing: True. If no further messages, no purchases available to restore."));
 
-    engine::Application::platform(engine::RuntimePlatform::IPhonePlayer);
-    manager->RestorePurchases();
-    Frames(2);
-    EXPECT_EQ(log.Messages(), std::vector<std::string>{"RestorePurchases continuing: True. If no further messages, no "
-                                                       "purchases available to restore."});
+    // A sale nobody credited stays owed by the store, which a restore delivers again.
+    const Coins before = settings->coins();
+    manager->Purchase("coins_small");
+    Press("Buy");
+    ASSERT_EQ(SandboxStore::PendingTransactions().size(), 1u);
+    restore();
+    WaitSeconds(0.6);
+    ASSERT_EQ(heard.size(), 4u);
+    EXPECT_EQ(heard[3].result, Result::Restored);
+    EXPECT_EQ(heard[3].purchases, 1);
+    auto* bank = Spawn<TestBank>("Bank");
+    Frames(3);
+    EXPECT_EQ(bank->credits, 1);
+    EXPECT_EQ(settings->coins(), before + 5000);
+    restore();
+    WaitSeconds(0.6);
+    EXPECT_EQ(heard.back().result, Result::NothingToRestore) << "confirmed, so nothing is owed";
+    EXPECT_EQ(settings->coins(), before + 5000);
+
+    Settings(R"({"restoreFailure": "No connection"})");
+    restore();
+    WaitSeconds(0.6);
+    EXPECT_EQ(heard.back().result, Result::Failed);
+    EXPECT_EQ(heard.back().error, "No connection");
+    EXPECT_TRUE(Logged("RestorePurchases error: No connection"));
 }
-
 
 // A store that reports success without its extension handle left purchasing dead for the run:
 // the half-made controller counted as initialised for every later attempt, yet never as ready.

@@ -18,6 +18,7 @@
 #include "Lobby/RCLobbyPresent.h"
 #include "Lobby/RCLobbyWheel.h"
 #include "SlotUI/RCBankCoinPanel.h"
+#include "SlotUI/RCSettingsPanel.h"
 #include "SlotUI/RCSettingsPanelSmall.h"
 #include "SlotUI/RCTopPanel.h"
 
@@ -26,11 +27,13 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/device/Input.h"
+#include "engine/media/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
@@ -786,6 +789,57 @@ TEST_F(LobbyTest, AQuickTapAnywhereOnTheMenuButtonOpensTheMenuAndATapOnNothingCl
     QuickTap({5, c[0].y - 20});
     EXPECT_FALSE(menu->show());
     EXPECT_FALSE(Get<engine::Toggle>(MenuPath)->isOn());
+}
+
+// The settings panel, opened from the menu: each switch a tick in its box with its label beside
+// it, showing and saving the stored setting (turbo in the preferences); the volume's value
+// beside its caption; "Restore purchases" saying what the store answered.
+TEST_F(LobbyTest, TheSettingsPanelShowsItsSettingsAndWhatARestoreCameTo)
+{
+    Boot();
+    RCGameSettings::instance->turbo(true);
+    RCGameSettings::instance->music(false);
+    Frames(200); // the store's initialisation
+    Click(MenuPath);
+    Frames(10);
+    Click("Canvas/MiniSettings/SettingsButton");
+    Frames(20);
+    auto* panel = engine::Object::FindObjectOfType<RCSettingsPanel>();
+    ASSERT_TRUE(panel && panel->active());
+    const std::string content = "SettingsCanvas/Settings/Board/Content/";
+    struct Switch {
+        const char* row;
+        bool on;
+    };
+    for (const Switch s : {Switch{"Sound", true}, Switch{"Music", false}, Switch{"Turbo", true}}) {
+        SCOPED_TRACE(s.row);
+        const std::string toggle = content + "Effects/" + s.row + "/Toggle";
+        EXPECT_EQ(Get<engine::Toggle>(toggle)->isOn(), s.on);
+        auto* tick = Get<engine::Image>(toggle + "/Background/Checkmark");
+        ASSERT_TRUE(tick && tick->sprite());
+        EXPECT_EQ(tick->sprite()->name(), "Tick");
+        EXPECT_EQ(Get<engine::Text>(toggle + "/Label")->alignment(), engine::TextAnchor::MiddleLeft)
+            << "the label starts beside its box";
+    }
+    Click(content + "Effects/Turbo/Toggle");
+    EXPECT_FALSE(RCGameSettings::instance->turbo());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(RCGameSettings::TurboKey, -1), 0);
+
+    EXPECT_EQ(TextOf(content + "Volume/Value"), "100%");
+    Get<engine::Slider>(content + "Volume/Slider")->value(0.4f);
+    EXPECT_EQ(TextOf(content + "Volume/Value"), "40%");
+    EXPECT_FLOAT_EQ(RCGameSettings::instance->volume(), 0.4f);
+
+    const std::string status = "SettingsCanvas/Settings/Board/RestoreStatus";
+    EXPECT_EQ(TextOf(status), "");
+    Click("SettingsCanvas/Settings/Board/Restore");
+    EXPECT_EQ(TextOf(status), "Restoring purchases...");
+    Frames(40);
+    EXPECT_EQ(TextOf(status), "Nothing to restore: every purchase was delivered.");
+    WriteFile(dataDir / "sandbox.json", R"({"consent": {"region": "Other"}, "purchasing": {"restoreFailure": "No connection"}})");
+    Click("SettingsCanvas/Settings/Board/Restore");
+    Frames(40);
+    EXPECT_EQ(TextOf(status), "Could not restore purchases (No connection). Try again later.");
 }
 
 // The balance pill opens the coin store, and Escape closes it as it closes the other panels.
