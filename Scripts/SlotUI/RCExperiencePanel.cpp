@@ -98,11 +98,13 @@ void RCExperiencePanel::AddValue(float value, engine::RectTransform* t)
 
 void RCExperiencePanel::AnimateBar(float value)
 {
-    // A walk cut short by this one has not opened its alert yet: this one opens it.
+    // A walk cut short by this one has not opened its alert yet. Its level is greeted now: spins
+    // quicker than a walk (quick stops) would otherwise hold it back until the player pauses.
     const bool walking = engine::Tween::IsTweening(_barTween);
     engine::Tween::Cancel(gameObject());
-    if (!walking)
-        _barStartLevel = _level;
+    if (walking && _level > _barStartLevel)
+        Alert();
+    _barStartLevel = _level;
 
     struct Walk {
         float xp, previous, max;

@@ -2,7 +2,8 @@
 // Experience and level. Staked coins become experience; a level is finished at
 // MaxForLevel(level) = (power + power x increasePercent x (level - 1))^2 points. The stored
 // level and experience change at once; the bar then walks to them, one level per frame at most,
-// and the level-up alert opens once for the level reached.
+// and the level-up alert opens once for the level reached, when the walk ends or when the next
+// walk cuts it short.
 //
 // Scene data: progress, bar (stretched inside progress), partilcePrefab, icon, power (> 0),
 // increasePercent (>= 0), levelText, percentText, alert.

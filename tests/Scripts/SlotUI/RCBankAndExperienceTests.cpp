@@ -145,16 +145,22 @@ TEST_F(RCExperiencePanelTest, ExperienceCrossingSeveralLevelsJumpsTheRecordAndWa
     EXPECT_EQ(panel->percentText->text(), RCExperiencePanel::PercentText(35.0f / 169));
 }
 
-TEST_F(RCExperiencePanelTest, AWalkCutShortByTheNextStillOpensTheAlert)
+// Spins quicker than the bar's walk (quick stops) cut every walk short: the level one of them
+// reached is greeted at the cut, not held back until the player pauses for a whole walk.
+TEST_F(RCExperiencePanelTest, AWalkCutShortByTheNextOpensTheAlertAtOnce)
 {
     Build();
     panel->AddValue(150, nullptr); // level 2
-    Step(0.5);
-    panel->AddValue(1, nullptr); // cancels the first walk, stays in level 2
+    Step(0.2);
+    EXPECT_FALSE(alert->active());
+    for (int spin = 0; spin < 10; ++spin) {
+        panel->AddValue(1, nullptr); // cuts the walk, stays in level 2
+        Step(0.2);
+        EXPECT_TRUE(alert->active()) << "spin " << spin;
+    }
     Frames(70);
-    EXPECT_TRUE(alert->active());
     EXPECT_EQ(alert->shownLevel(), 2);
-    EXPECT_EQ(Plays("levelup"), 1);
+    EXPECT_EQ(Plays("levelup"), 1) << "greeted once";
 }
 
 TEST_F(RCExperiencePanelTest, ASecondLevelUpWhileTheAlertIsOpenPaysBothRewards)
