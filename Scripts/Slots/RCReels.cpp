@@ -15,8 +15,6 @@
 #include "SlotUI/RCBottomPanel.h"
 #include "SlotUI/RCTopPanel.h"
 
-#include "Console/DConsole.h"
-#include "Game/Config.h"
 #include "Game/FloatText.h"
 #include "Game/RCGameSettings.h"
 #include "Game/RCSoundManager.h"
@@ -207,6 +205,7 @@ void RCReels::Spin()
                 reelSet->OnReelsStopped();
         },
         settings && settings->turbo() ? RCReel::TurboPace : RCReel::NormalPace);
+    engine::Log::Info("[RCReels] Spin started");
 }
 
 void RCReels::OnSpinPressed()
@@ -217,8 +216,7 @@ void RCReels::OnSpinPressed()
     }
     if (_autoSpin)
         return;
-    if (Config::isDebug)
-        DConsole::LogFormat("[RCReels] Quick stop after {0} s", FloatText(engine::Time::time() - _spinStarted));
+    engine::Log::Info("[RCReels] Quick stop after " + FloatText(engine::Time::time() - _spinStarted) + " s");
     StopNow();
 }
 
@@ -276,10 +274,9 @@ void RCReels::FindPayLines()
     if (!matcher)
         throw std::logic_error("RCReels: there is no RCFindMatchManager");
     const Paylines result = matcher->GetPayLines(_evaluator, Grid(), _freeGame);
-    if (Config::isDebug)
-        DConsole::LogFormat("[RCReels] Landed after {0} s: bet {1}, win {2}",
-                            FloatText(engine::Time::time() - _spinStarted), _freeGame ? 0 : stakedBet(),
-                            result.empty() ? Coins{0} : WinFor(result));
+    engine::Log::Info("[RCReels] Landed after " + FloatText(engine::Time::time() - _spinStarted) + " s: bet " +
+                      std::to_string(_freeGame ? 0 : stakedBet()) + ", win " +
+                      std::to_string(result.empty() ? Coins{0} : WinFor(result)));
     if (!result.empty()) {
         CalculateResult(result);
         // After the result is handed on, so a celebration it opens is logged before this line.
