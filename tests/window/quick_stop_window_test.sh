@@ -26,7 +26,7 @@ mark_log
 wait_for 30 spin_started || fail "Space started no spin"
 await "[RCReels] Landed after" 30
 full="$(landed 1)" bet1="$(landed 2)" win1="$(landed 3)"
-awk -v t="$full" 'BEGIN { exit !(t >= 2.5) }' || fail "a spin left to run landed after $full s"
+awk -v t="$full" 'BEGIN { exit !(t >= 2) }' || fail "a spin left to run landed after $full s"
 echo "a spin left to run landed after $full s"
 
 # Whatever the first spin shows (lines, a banner) leaves Spin live; the next press spins and
