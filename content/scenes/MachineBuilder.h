@@ -863,7 +863,7 @@ art::ArtJobs ArtAhead(const RCMachineTable& table, const typename Machine::Bonus
         art::SpinButton(true, 420, 240);
     });
     jobs.push_back([] {
-        for (const char* emoji : {"🏠", "🔊", "🔇", "⚙️"})
+        for (const char* emoji : {"🏠", "🔊", "🔇", "⚙️", "⚡"})
             art::Icon(emoji, 96);
         for (const char* emoji : {"⭐", OfferGiftIcon, OfferVideoIcon})
             art::Icon(emoji, 128);
