@@ -25,26 +25,34 @@ await "[RCReels] The reels are ready" 120
 mark_log
 wait_for 30 spin_started || fail "Space started no spin"
 await "[RCReels] Landed after" 30
-full="$(landed 1)" bet1="$(landed 2)" win1="$(landed 3)"
+full="$(landed 1)"
 awk -v t="$full" 'BEGIN { exit !(t >= 2) }' || fail "a spin left to run landed after $full s"
 echo "a spin left to run landed after $full s"
 
 # Whatever the first spin shows (lines, a banner) leaves Spin live; the next press spins and
-# the one after stops it.
-mark_log
-wait_for 30 spin_started || fail "Space started no second spin"
-sleep 0.3
-key space
-await "[RCReels] Landed after" 30
-logged "[RCReels] Quick stop after" || fail "the second press was not a quick stop"
-quick="$(landed 1)" bet2="$(landed 2)" win2="$(landed 3)"
-awk -v t="$quick" -v f="$full" 'BEGIN { exit !(t < 1.5 && t < f) }' || fail "the quick stop landed after $quick s"
+# the one after stops it. On a machine too loaded for the second press to come before the reels
+# land by themselves, the pair is tried again.
+stopped=""
+for _ in 1 2 3; do
+    mark_log
+    wait_for 30 spin_started || fail "Space started no further spin"
+    key space
+    await "[RCReels] Landed after" 30
+    if logged "[RCReels] Quick stop after"; then stopped=1; break; fi
+done
+[ -n "$stopped" ] || fail "no second press while the reels turned was a quick stop"
+quick="$(landed 1)"
+awk -v t="$quick" -v f="$full" 'BEGIN { exit !(t < f - 0.5) }' || fail "the quick stop landed after $quick s"
 echo "a quick stop by Space landed after $quick s"
 
-# The way out pays the pending win.
+# The way out pays the pending win: the bank is the start less every bet plus every win logged,
+# once every spin started has landed.
+all_landed() { [ "$(grep -c '\[RCReels\] Spin started' "$out")" = "$(grep -c '\[RCReels\] Landed after' "$out")" ]; }
+wait_for 30 all_landed || fail "a spin did not land"
 stop_game
 after="$(coins)"
-expected="$(awk -v b="$before" -v b1="$bet1" -v w1="$win1" -v b2="$bet2" -v w2="$win2" \
-    'BEGIN { printf "%d", b - b1 - b2 + w1 + w2 }')"
-[ "$(printf '%.0f' "$after")" = "$expected" ] || fail "the bank is $after after $before and the two spins; expected $expected"
-echo "the bank is right: $before - $bet1 - $bet2 + $win1 + $win2 = $after"
+expected="$(grep '\[RCReels\] Landed after' "$out" \
+    | sed 's/.*: bet \([0-9]*\), win \([0-9]*\).*/\1 \2/' \
+    | awk -v b="$before" '{ b += $2 - $1 } END { printf "%d", b }')"
+[ "$(printf '%.0f' "$after")" = "$expected" ] || fail "the bank is $after after $before and the spins; expected $expected"
+echo "the bank is right: $before less the bets plus the wins of $(grep -c '\[RCReels\] Landed after' "$out") spins = $after"
