@@ -69,8 +69,9 @@ float RCPayTable::Win(RCSymbolType type, int count) const
 }
 
 RCGridEvaluator::RCGridEvaluator(std::span<const RCLine> lines, const RCPayTable& pays, RCLineSearchPath path)
-    : _lines(lines), _pays(pays), _path(path), _search(BlockSearchOf(path))
+    : _lines(lines), _pays(pays), _path(path)
 {
+    BlockSearchOf(path); // refuses a path this processor cannot run
     _cells.reserve(lines.size());
     for (const RCLine& line : lines) {
         std::vector<std::uint8_t> cells;
@@ -102,7 +103,9 @@ RCGridEvaluator::RCGridEvaluator(std::span<const RCLine> lines, const RCPayTable
     }
 }
 
-void RCGridEvaluator::Evaluate(const RCSymbolGrid& grid, bool freeGame, RCGridResult& out) const
+template <RCBlockSearch Search>
+[[gnu::always_inline]] inline void RCGridEvaluator::EvaluateWith(const RCSymbolGrid& grid, bool freeGame,
+                                                                RCGridResult& out) const
 {
     // A slot per line and the scatters', and room for the spare writes of a last group of lanes.
     if (out._slots.size() < _cells.size() + 1 + LaneGroup)
@@ -130,7 +133,7 @@ void RCGridEvaluator::Evaluate(const RCSymbolGrid& grid, bool freeGame, RCGridRe
     // many lines won.
     RCBlockRuns runs;
     for (int block = 0; block < _blocks.blockCount(); ++block) {
-        std::uint32_t lanes = _search(_blocks, block, bytes, _shortest, runs);
+        std::uint32_t lanes = Search(_blocks, block, bytes, _shortest, runs);
         // Lanes past the last line hold runs of 0, which never reach the pay table.
         do {
             for (int k = 0; k < LaneGroup; ++k) {
@@ -150,6 +153,32 @@ void RCGridEvaluator::Evaluate(const RCSymbolGrid& grid, bool freeGame, RCGridRe
         } while (lanes != 0);
     }
     out._count = results;
+}
+
+struct RCEvaluationPaths {
+#ifdef SLOTS_SHUFFLE_SEARCH
+    __attribute__((target("avx2"))) static void Avx2(const RCGridEvaluator& evaluator, const RCSymbolGrid& grid,
+                                                     bool freeGame, RCGridResult& out)
+    {
+        evaluator.EvaluateWith<SearchBlockAvx2>(grid, freeGame, out);
+    }
+    __attribute__((target("ssse3"))) static void Ssse3(const RCGridEvaluator& evaluator, const RCSymbolGrid& grid,
+                                                      bool freeGame, RCGridResult& out)
+    {
+        evaluator.EvaluateWith<SearchBlockSsse3>(grid, freeGame, out);
+    }
+#endif
+};
+
+void RCGridEvaluator::Evaluate(const RCSymbolGrid& grid, bool freeGame, RCGridResult& out) const
+{
+    switch (_path) {
+#ifdef SLOTS_SHUFFLE_SEARCH
+    case RCLineSearchPath::Avx2: return RCEvaluationPaths::Avx2(*this, grid, freeGame, out);
+    case RCLineSearchPath::Ssse3: return RCEvaluationPaths::Ssse3(*this, grid, freeGame, out);
+#endif
+    default: return EvaluateWith<SearchBlockPlain>(grid, freeGame, out);
+    }
 }
 
 RCCell RCGridEvaluator::CellOf(const RCGridResult& result, const RCLineWin& win, int j) const

@@ -104,6 +104,11 @@ public:
     const RCPayTable& pays() const { return _pays; }
 
 private:
+    friend struct RCEvaluationPaths;
+    // The evaluation with one search; each vector path compiles it for the search's instruction
+    // set, so the search is taken in line.
+    template <RCBlockSearch Search> void EvaluateWith(const RCSymbolGrid& grid, bool freeGame, RCGridResult& out) const;
+
     std::span<const RCLine> _lines;
     RCPayTable _pays;
     // Each line's cells as indices, a repeated cell dropped.
@@ -113,7 +118,6 @@ private:
     // on to the pay table, as shorter ones pay nothing.
     RCTypeBytes _shortest{};
     RCLineSearchPath _path = RCLineSearchPath::Plain;
-    RCBlockSearch _search = nullptr;
     // Every run the search hands on pays (no rule pays 0 past its shortest paying run).
     bool _paysFromShortest = true;
 };
