@@ -52,8 +52,11 @@ click 750 1255
 wait_for 30 is coins "$((paid + 5000))" || fail "the balance's store did not sell its first pack (coins $(coins), from $paid)"
 await "[ModalPanel] Sheet is closed" 30
 echo "a quick click on the balance opened the store; Escape cancelled the sheet, then Buy paid: $paid -> $(coins)"
-# The purchase closed the store and said what it bought; Escape closes the store opened again.
+# The purchase closed the store and said what it bought (Escape closes that pop-up); Escape
+# closes the store opened again.
 await "[RCGameStore] The store is closed" 30
+await "[RCAlert] PurchaseAlert stands open" 30
+escape
 mark_log
 click 200 75
 await "[RCGameStore] The store stands open" 30

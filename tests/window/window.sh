@@ -21,8 +21,10 @@ for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (tools/install-deps.sh installs it)"; exit 1; }
 done
 
-# -displayfd makes Xvfb pick a free display and write its number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# -displayfd makes Xvfb pick a free display and write its number. -noreset: without it the server
+# resets when its last client goes, and a game started again in that moment finds no display
+# ("x11 not available").
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 cleanup_pids="${cleanup_pids:-} $!"
 xvfb_pid=$!
 for _ in $(seq $((600 * wait_scale))); do
