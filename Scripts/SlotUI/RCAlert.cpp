@@ -10,6 +10,7 @@
 
 #include "sdk/share/NativeShare.h"
 
+#include "uikit/BackStack.h"
 #include "uikit/PopupQueue.h"
 
 #if __has_include("Slots/RCGlowAnimation.h")
@@ -74,6 +75,12 @@ void RCAlert::active(bool value)
         return;
     _active = value;
     CanvasStatus(value);
+    // An open alert must be answered: Escape (or B) stops at it, rather than leaving the screen
+    // from under it.
+    if (value)
+        uikit::BackStack::Opened(this, {});
+    else
+        uikit::BackStack::Closed(this);
     if (!value)
         uikit::PopupQueue::Closed(this);
 }

@@ -8,6 +8,7 @@
 #include "SlotUI/RCBankCoinPanel.h"
 #include "SlotUI/RCLevelUpAlert.h"
 
+#include "uikit/BackStack.h"
 #include "uikit/PopupQueue.h"
 
 #include "engine/ui/CanvasGroup.h"
@@ -73,6 +74,28 @@ TEST_F(AlertTurnTest, ALevelUpDuringAnotherAlertsEntranceWaitsAndEachIsPaidOnce)
     Step(1.5);
     EXPECT_EQ(bank->bank(), 100 + 500 + RCLevelUpAlert::Reward(2) + RCLevelUpAlert::Reward(3));
     EXPECT_FALSE(uikit::PopupQueue::anyShowing());
+}
+
+// An open alert must be answered: going back stops at it (a machine's Escape used to leave the
+// screen from under a win alert), and once it is collected the way back is free again.
+TEST_F(AlertTurnTest, AnOpenAlertHoldsTheWayBackUntilItIsAnswered)
+{
+    int left = 0;
+    auto* screen = engine::GameObject::Create("Screen");
+    uikit::BackStack::SetSceneBack(screen, [&] { ++left; });
+    payout->Appear(Coins{500});
+    Step(1.5);
+    ASSERT_TRUE(Shown(payout));
+    EXPECT_TRUE(uikit::BackStack::IsTop(payout));
+    EXPECT_TRUE(uikit::BackStack::Back());
+    EXPECT_EQ(left, 0) << "the screen stayed under the alert";
+    EXPECT_TRUE(Shown(payout));
+    payout->OnCollect();
+    Step(1.5);
+    EXPECT_FALSE(uikit::BackStack::anyOpen());
+    uikit::BackStack::Back();
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(bank->bank(), 600);
 }
 
 TEST_F(AlertTurnTest, TheScreenGoingMidQueuePaysTheOpenAndTheWaitingAlertOnce)
