@@ -26,6 +26,7 @@
 #include "Bonus/RCZLBGStartAlert.h"
 #include "Bonus/RCZLGambleAlert.h"
 #include "Bonus/RCZLGambleContent.h"
+#include "Game/RCGameSettings.h"
 #include "Game/RCGameStore.h"
 #include "Game/RCSoundManager.h"
 #include "SlotUI/RCAlert.h"
@@ -39,8 +40,7 @@
 #include "SlotUI/RCMessageBar.h"
 #include "SlotUI/RCOutOfCoinsOffer.h"
 #include "SlotUI/RCSettingsPanel.h"
-#include "SlotUI/RCSoundButton.h"
-#include "SlotUI/RCTurboButton.h"
+#include "SlotUI/RCSwitchButton.h"
 #include "SlotUI/RCTopPanel.h"
 #include "SlotUI/RCWinCelebration.h"
 #include "Slots/RCExpandWild.h"
@@ -768,11 +768,17 @@ template <typename Machine> void BuildMachine(const RCMachineTable& table, const
     Tap(soundButton);
     auto* soundOn = ui::Image(T(soundButton), "On", ui::Frame::Fill(ui::Insets::All(20)), art::Icon("\U0001F50A", 96));
     auto* soundOff = ui::Image(T(soundButton), "Off", ui::Frame::Fill(ui::Insets::All(20)), art::Icon("\U0001F507", 96));
-    auto* soundSwitch = soundButton->gameObject()->AddComponentWith<RCSoundButton>([&](RCSoundButton& b) {
+    auto* soundSwitch = soundButton->gameObject()->AddComponentWith<RCSwitchButton>([&](RCSwitchButton& b) {
         b.onIcon = soundOn->gameObject();
         b.offIcon = soundOff->gameObject();
+        // No sound manager: nothing mutes the game, so the button shows the sound on.
+        b.read = [] { return !RCSoundManager::instance || RCSoundManager::instance->sound(); };
+        b.write = [](bool on) {
+            if (RCSoundManager* sounds = RCSoundManager::instance.get())
+                sounds->sound(on);
+        };
     });
-    OnClick(soundButton, soundSwitch, [](RCSoundButton& b) { b.OnClick(); });
+    OnClick(soundButton, soundSwitch, [](RCSwitchButton& b) { b.OnClick(); });
     // The turbo switch on the other side of the title, lit while spins are short.
     auto* turboButton = ui::Button(canvas, "Turbo", ui::Frame::At(ui::anchors::TopLeft, {100, 100}, {24, -222}), "",
                                    nullptr, p.Button());
@@ -780,11 +786,16 @@ template <typename Machine> void BuildMachine(const RCMachineTable& table, const
     auto* turboOn = ui::Image(T(turboButton), "On", ui::Frame::Fill(ui::Insets::All(20)), art::Icon("\u26A1", 96));
     auto* turboOff = ui::Image(T(turboButton), "Off", ui::Frame::Fill(ui::Insets::All(20)), art::Icon("\u26A1", 96));
     turboOff->color(Color(0.45f, 0.45f, 0.5f, 0.55f));
-    auto* turboSwitch = turboButton->gameObject()->AddComponentWith<RCTurboButton>([&](RCTurboButton& b) {
+    auto* turboSwitch = turboButton->gameObject()->AddComponentWith<RCSwitchButton>([&](RCSwitchButton& b) {
         b.onIcon = turboOn->gameObject();
         b.offIcon = turboOff->gameObject();
+        b.read = [] { return RCGameSettings::instance && RCGameSettings::instance->turbo(); };
+        b.write = [](bool on) {
+            if (RCGameSettings* settings = RCGameSettings::instance.get())
+                settings->turbo(on);
+        };
     });
-    OnClick(turboButton, turboSwitch, [](RCTurboButton& b) { b.OnClick(); });
+    OnClick(turboButton, turboSwitch, [](RCSwitchButton& b) { b.OnClick(); });
     // Drawn under the overlays made above them.
     soundButton->transform()->SetSiblingIndex(T(slot)->GetSiblingIndex());
     turboButton->transform()->SetSiblingIndex(T(slot)->GetSiblingIndex());
