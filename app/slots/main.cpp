@@ -276,6 +276,7 @@ int main(int argc, char** argv)
             engine::SdlBackendOptions sdlOptions;
             sdlOptions.offscreen = options.headless;
             sdlOptions.audio = !options.headless;
+            sdlOptions.soundClosesWithTheProcess = true;
             // The window opens where the player left it.
             if (!options.headless)
                 sdlOptions.placementFile = std::filesystem::path(engine::Application::configPath()) / "window.ini";

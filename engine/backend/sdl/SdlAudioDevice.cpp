@@ -141,6 +141,9 @@ SdlAudioDevice::~SdlAudioDevice()
     Mix_HaltChannel(-1);
     for (auto& [uid, c] : _chunks)
         Mix_FreeChunk(c.chunk);
+    // With every channel halted the mixer only writes silence, touching nothing of ours.
+    if (_leaveOpen)
+        return;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -33,6 +33,10 @@ public:
     bool Open();
     // True until Open has run.
     bool pending() const { return !_openTried; }
+    // For a process that ends soon after the device goes: its destructor then stops every voice
+    // and leaves the device open for the system to close with the process. Closing it would
+    // wait for SDL to play out two buffers of silence (46 ms) first.
+    void LeaveOpenForTheProcessEnd() { _leaveOpen = true; }
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -101,6 +105,7 @@ private:
 
     bool _openTried = false;
     bool _mixerOpen = false;
+    bool _leaveOpen = false;
     float _masterVolume = 1;
     std::vector<Waiting> _waiting;
     bool _dummy = false;

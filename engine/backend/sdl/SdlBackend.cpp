@@ -259,6 +259,8 @@ SdlBackend::SdlBackend(SdlBackendOptions options)
     if (_options.audio) {
         // Opened after the first frame; until then it takes the sounds asked for.
         _audio = std::make_shared<SdlAudioDevice>(SdlAudioDevice::Deferred);
+        if (_options.soundClosesWithTheProcess)
+            _audio->LeaveOpenForTheProcessEnd();
         AudioDevice::current(_audio);
     }
 }

@@ -57,6 +57,10 @@ struct SdlBackendOptions {
     Vector2 aspect{1080, 1920};
     // Open the mixer and make it the current audio device.
     bool audio = true;
+    // The process ends soon after the backend goes (the game's own executable): the sound
+    // device is then left for the system to close with the process rather than closed, which
+    // keeps the process waiting for SDL to play out two buffers of silence.
+    bool soundClosesWithTheProcess = false;
     // Which SDL renderer draws the window (offscreen is always software).
     enum class Renderer { Auto, Accelerated, Software };
     Renderer renderer = Renderer::Auto;

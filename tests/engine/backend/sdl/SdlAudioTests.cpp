@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/media/AudioClip.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -159,6 +161,32 @@ TEST_F(SdlAudioTest, TheBackendMakesTheMixerTheCurrentDeviceUntilItCloses)
         EXPECT_TRUE(AudioDevice::current()->IsPlaying(paused));
     }
     EXPECT_TRUE(std::dynamic_pointer_cast<HeadlessAudioDevice>(AudioDevice::current()));
+}
+
+TEST_F(SdlAudioTest, ABackendOfAnEndingProcessStopsTheSoundAndLeavesTheDeviceOpen)
+{
+    for (const bool processEnds : {false, true}) {
+        SCOPED_TRACE(processEnds ? "the process ends with the backend" : "the process goes on");
+        SdlBackendOptions options;
+        options.offscreen = true;
+        options.soundClosesWithTheProcess = processEnds;
+        {
+            SdlBackend backend(options);
+            backend.Present(); // opens the mixer
+            ASSERT_TRUE(backend.audio()->mixerOpen());
+            ASSERT_NE(AudioDevice::current()->Play(Tone(10), true, 1), 0u);
+            EXPECT_EQ(Mix_Playing(-1), 1);
+        }
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels) != 0, processEnds);
+        if (processEnds) { // silent; and this process goes on, so it closes what was left
+            EXPECT_EQ(Mix_Playing(-1), 0);
+            Mix_CloseAudio();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    }
 }
 
 TEST_F(SdlAudioTest, WithoutASoundDeviceItSaysSoAndPlaysSilently)
