@@ -7,7 +7,8 @@
 #   autospin share of one core a machine takes auto-spinning at 540x960
 # Usage: bench/window.sh [path/to/slots] (default: the release build; slots-save is looked for
 # beside it, or SLOTS_SAVE names it). RUNS sets the start runs, SECONDS_IDLE and SECONDS_SPIN
-# how long the loads are measured.
+# how long the loads are measured. BASELINE names another build's slots (an older one kept
+# aside) whose start runs take turns with these, so both see the same load.
 set -euo pipefail
 slots="${1:-$(dirname "$0")/../build/release/app/slots/slots}"
 save="${SLOTS_SAVE:-$(dirname "$slots")/../slots-save/slots-save}"
@@ -47,24 +48,39 @@ window_of() {
 }
 
 # start: --frames 2 ends on the first frame of the lobby.
-: >"$work/start_window"
-: >"$work/start_headless"
+builds="new"
+[ -n "${BASELINE:-}" ] && builds="new baseline"
+for build in $builds; do
+    : >"$work/start_window_$build"
+    : >"$work/start_headless_$build"
+done
 for _ in $(seq "$runs"); do
-    for mode in window headless; do
-        fresh
-        flag=""
-        [ "$mode" = headless ] && flag="--headless"
-        /usr/bin/time -f "%e %M" -o "$work/t" "$slots" $flag --data-dir "$work/data" --frames 2 \
-            --screenshot "$work/$mode.png" >/dev/null 2>&1
-        echo "$(cat "$work/t")" >>"$work/start_$mode"
+    for build in $builds; do
+        game="$slots"
+        [ "$build" = baseline ] && game="$BASELINE"
+        for mode in window headless; do
+            fresh
+            flag=""
+            [ "$mode" = headless ] && flag="--headless"
+            # time's own wall clock counts in hundredths of a second: too coarse here.
+            started="$EPOCHREALTIME"
+            /usr/bin/time -f "%M" -o "$work/t" "$game" $flag --data-dir "$work/data" --frames 2 \
+                --screenshot "$work/$mode.png" >/dev/null 2>&1
+            echo "$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", b - a }') $(cat "$work/t")" \
+                >>"$work/start_${mode}_$build"
+        done
     done
 done
-wt="$(awk '{ print $1 * 1000 }' "$work/start_window" | median)"
-ht="$(awk '{ print $1 * 1000 }' "$work/start_headless" | median)"
-wm="$(awk '{ print $2 / 1024 }' "$work/start_window" | median)"
-hm="$(awk '{ print $2 / 1024 }' "$work/start_headless" | median)"
-echo "start   first lobby frame: window ${wt} ms, headless ${ht} ms, ratio $(awk -v a="$wt" -v b="$ht" 'BEGIN { printf "%.2f", a / b }')"
-echo "start   peak memory: window ${wm} MB, headless ${hm} MB"
+for build in $builds; do
+    label=""
+    [ -n "${BASELINE:-}" ] && label=" ($build)"
+    wt="$(awk '{ print $1 * 1000 }' "$work/start_window_$build" | median)"
+    ht="$(awk '{ print $1 * 1000 }' "$work/start_headless_$build" | median)"
+    wm="$(awk '{ print $2 / 1024 }' "$work/start_window_$build" | median)"
+    hm="$(awk '{ print $2 / 1024 }' "$work/start_headless_$build" | median)"
+    echo "start   first lobby frame$label: window ${wt} ms, headless ${ht} ms, ratio $(awk -v a="$wt" -v b="$ht" 'BEGIN { printf "%.2f", a / b }')"
+    echo "start   peak memory$label: window ${wm} MB, headless ${hm} MB"
+done
 
 # idle: the lobby after it settled.
 fresh
