@@ -337,11 +337,28 @@ void SdlRenderer::ClearCaches()
     _baked.clear();
 }
 
+template <class Entry>
+void SdlRenderer::Use(Entry& entry) const
+{
+    entry.lastUsed = _frame;
+    if (_drawing)
+        entry.user = *_drawing;
+}
+
 void SdlRenderer::Evict(std::int64_t olderThan)
 {
-    const auto sweep = [olderThan](auto& map) {
+    // What is still on screen as it was drawn keeps what it was drawn with, however long ago.
+    std::unordered_map<std::uint64_t, std::uint64_t> showing;
+    showing.reserve(_shown.size());
+    for (const Shown& s : _shown)
+        showing.emplace(s.object, s.fingerprint);
+    const auto shown = [&](const auto& c) {
+        const auto it = showing.find(c.user.object);
+        return it != showing.end() && it->second == c.user.fingerprint;
+    };
+    const auto sweep = [&](auto& map) {
         for (auto it = map.begin(); it != map.end();) {
-            if (it->second.lastUsed < olderThan) {
+            if (it->second.lastUsed < olderThan && !shown(it->second)) {
                 if (it->second.texture)
                     SDL_DestroyTexture(it->second.texture);
                 it = map.erase(it);
@@ -374,10 +391,8 @@ std::vector<SdlRenderer::Area> SdlRenderer::Draw(int width, int height, Color ba
         shown.push_back({static_cast<std::uint64_t>(id.slot) << 32 | id.generation, Fingerprint(item),
                          PixelBox(Bounds(item), width, height)});
     }
-    // Every EvictAfterFrames / 4 frames all is drawn, so that what stays on screen keeps its
-    // cached textures however long it goes unchanged.
     bool full = !onlyIfChanged || width != _shownWidth || height != _shownHeight || !(background == _shownBackground)
-        || shown.size() != _shown.size() || (_frame + 1) % 30 == 0;
+        || shown.size() != _shown.size();
     // The parts that changed: rectangles that overlap are merged, a few at most.
     std::vector<Area> damage;
     const auto add = [&](Area a) {
@@ -445,12 +460,14 @@ std::vector<SdlRenderer::Area> SdlRenderer::Draw(int width, int height, Color ba
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (!full && Intersect(_shown[i].box, part).empty())
                 continue;
+            _drawing = &_shown[i];
             if (items[i].particles)
                 DrawParticles(items[i]);
             else
                 DrawItem(items[i]);
         }
     }
+    _drawing = nullptr;
     _damage = nullptr;
     SDL_RenderSetClipRect(_renderer, nullptr);
 
@@ -582,7 +599,7 @@ bool SdlRenderer::DrawBaked(const UIDrawItem& item)
     const std::uint64_t key = place.key, slot = place.slot;
     auto it = _baked.find(slot);
     if (it != _baked.end() && it->second.key == key) {
-        it->second.lastUsed = _frame;
+        Use(it->second);
         if (!it->second.bakeable)
             return false;
     } else if (width < 1 || height < 1 || static_cast<std::int64_t>(width) * height > MaxBakedPixels
@@ -591,7 +608,7 @@ bool SdlRenderer::DrawBaked(const UIDrawItem& item)
             it = _baked.try_emplace(slot).first;
         it->second.key = key;
         it->second.bakeable = false;
-        it->second.lastUsed = _frame;
+        Use(it->second);
         return false;
     }
 
@@ -629,7 +646,7 @@ bool SdlRenderer::DrawBaked(const UIDrawItem& item)
     if (it == _baked.end())
         it = _baked.try_emplace(slot).first;
     Baked& baked = it->second;
-    baked.lastUsed = _frame;
+    Use(baked);
     if (fresh || baked.key != key) {
         // A new key may still show the same pixels (a mesh rebuilt a hair away from the last).
         const std::uint64_t hash = fromCorner(nullptr);
@@ -1035,7 +1052,7 @@ SDL_Texture* SdlRenderer::TextureFor(const Texture& texture, Variant variant, fl
 {
     const EffectKey key{texture.uid(), variant, variant == Variant::Blur ? static_cast<int>(std::lround(blur * 100)) : 0};
     Cached& c = _textures[key];
-    c.lastUsed = _frame;
+    Use(c);
     if (c.texture && c.version == texture.version())
         return c.texture;
 
@@ -1065,7 +1082,7 @@ const SdlRenderer::Cached* SdlRenderer::TextFor(const TextKey& key)
 {
     auto it = _texts.find(key);
     if (it != _texts.end()) {
-        it->second.lastUsed = _frame;
+        Use(it->second);
         return &it->second;
     }
     const Color32 ink{static_cast<std::uint8_t>(key.rgb >> 16), static_cast<std::uint8_t>(key.rgb >> 8),
@@ -1073,7 +1090,7 @@ const SdlRenderer::Cached* SdlRenderer::TextFor(const TextKey& key)
     const FontSet::LineImage line = FontSet::Shared().Render(key.text, key.font, static_cast<float>(key.size64) / 64.0f,
                                                              key.bold, key.italic, ink, key.tintEmoji);
     Cached entry;
-    entry.lastUsed = _frame;
+    Use(entry);
     if (line.width > 0 && line.height > 0)
         entry.texture = Upload(_renderer, nullptr, line.pixels.data(), line.width, line.height, SDL_BLENDMODE_BLEND);
     // Lines that drew nothing are remembered too, so they are not tried every frame.

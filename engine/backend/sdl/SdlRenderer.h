@@ -16,8 +16,9 @@
 // Text lines are rasterised by the fonts the layout measured them with (FontSet.h) at the size
 // they have on screen, so the letters fill the boxes the layout gave them. Uploaded textures
 // (by texture uid and version), blurred copies and text lines are cached; entries not drawn
-// for EvictAfterFrames frames are freed, and so is everything unused when the game purges its
-// unused assets.
+// for EvictAfterFrames frames are freed unless what last drew them is still on screen as it was
+// (a picture left standing is never drawn again just to keep its textures), and so is
+// everything unused when the game purges its unused assets.
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -82,10 +83,17 @@ public:
     void ClearCaches();
 
 private:
+    // An item as the last frame drawn showed it.
+    struct Shown {
+        std::uint64_t object = 0; // the graphic's or particle system's id
+        std::uint64_t fingerprint = 0;
+        Area box; // what it may touch, in target pixels
+    };
     struct Cached {
         SDL_Texture* texture = nullptr;
         std::uint64_t version = 0;
         std::int64_t lastUsed = 0;
+        Shown user; // the item that drew with it last, as it was then
     };
     struct TextKey {
         std::string text, font;
@@ -126,6 +134,7 @@ private:
         Coverage coverage;
         int width = 0, height = 0;
         std::int64_t lastUsed = 0;
+        Shown user;
         std::int64_t changedAt = 0;
     };
 
@@ -161,6 +170,9 @@ private:
     const Cached* TextFor(const TextKey& key);
     SDL_Texture* WhitePixel();
     SDL_Texture* ParticleDisc();
+    // Marks a cache entry used by this frame and by the item being drawn.
+    template <class Entry>
+    void Use(Entry& entry) const;
     void Evict(std::int64_t olderThan);
 
     SDL_Renderer* _renderer;
@@ -176,12 +188,8 @@ private:
     EventToken _purgeToken = 0;
     bool _toldDrawListFailure = false;
     // What the last frame drawn showed, item by item in draw order.
-    struct Shown {
-        std::uint64_t object = 0; // the graphic's or particle system's id
-        std::uint64_t fingerprint = 0;
-        Area box; // what it may touch, in target pixels
-    };
     std::vector<Shown> _shown;
+    const Shown* _drawing = nullptr; // the item being drawn
     int _shownWidth = 0, _shownHeight = 0;
     Color _shownBackground;
     // The part of the target drawn this frame; null when the whole of it is.

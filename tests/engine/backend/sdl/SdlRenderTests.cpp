@@ -546,6 +546,55 @@ TEST_F(SdlRenderTest, AFrameDrawsOnlyWhatChangedAndLooksAsIfDrawnWhole)
     SDL_FreeSurface(surface);
 }
 
+// A window left animating one small thing never draws the whole frame again, and what stands
+// still keeps its cached textures and bakes however long it goes undrawn; a label's old text
+// is freed while the label stays.
+TEST_F(SdlRenderTest, WhatStandsStillKeepsItsCachesWithoutBeingDrawnAgain)
+{
+    Background(Color::white());
+    auto* panel = PlaceImage("Panel", {100, 100, 300, 200}, Color::white());
+    auto* gradient = panel->gameObject()->AddComponent<uikit::VerticalGradient>();
+    gradient->top(Color::red());
+    gradient->bottom(Color::blue());
+    auto* still = Place("Still", {60, 800, 400, 60})->gameObject()->AddComponent<Text>();
+    still->text("standing");
+    still->fontSize(40);
+    auto* changed = Place("Changed", {60, 700, 400, 60})->gameObject()->AddComponent<Text>();
+    changed->text("first");
+    changed->fontSize(40);
+    auto* mover = PlaceImage("Mover", {100, 450, 40, 40}, Color::FromBytes(20, 160, 90));
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(surface);
+    SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(target);
+    {
+        SdlRenderer window(target);
+        Step();
+        ASSERT_EQ(window.Draw(540, 960, Color::black(), true), (std::vector<SdlRenderer::Area>{{0, 0, 540, 960}}));
+        changed->text("second");
+        Step();
+        EXPECT_EQ(window.Draw(540, 960, Color::black(), true).size(), 1u);
+        const int baked = window.stats().baked;
+        for (int i = 0; i < SdlRenderer::EvictAfterFrames * 2; ++i) {
+            mover->rectTransform()->anchoredPosition(mover->rectTransform()->anchoredPosition() + Vector2(1, 0));
+            Step();
+            const std::vector<SdlRenderer::Area> parts = window.Draw(540, 960, Color::black(), true);
+            ASSERT_EQ(parts.size(), 1u) << "frame " << i;
+            ASSERT_LT(parts[0].w * parts[0].h, 540 * 960 / 8) << "frame " << i;
+        }
+        EXPECT_EQ(window.stats().texts, 2) << "the standing label and the second text, not the first";
+        EXPECT_EQ(window.stats().baked, baked);
+        // Drawn whole again, nothing is rasterised anew.
+        Step();
+        window.Draw(540, 960, Color::black(), false);
+        EXPECT_EQ(window.stats().bakes, 0);
+        EXPECT_EQ(window.stats().texts, 2);
+    }
+    SDL_DestroyRenderer(target);
+    SDL_FreeSurface(surface);
+}
+
 TEST_F(SdlRenderTest, ScreenshotsArePngFilesOfTheLastFrame)
 {
     PlaceImage("Box", {10, 10, 50, 50}, Color::FromBytes(200, 100, 50));
