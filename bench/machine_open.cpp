@@ -83,6 +83,8 @@ void OpenMachine(benchmark::State& state, Case which)
         engine::SceneManager::LoadScene(scene);
         const bool opened = Opened();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        // What the screen left to the painters (the paytable's return) ends before the next start.
+        content::art::Painters().WaitIdle();
         if (!opened) {
             state.SkipWithError("the machine did not open");
             break;

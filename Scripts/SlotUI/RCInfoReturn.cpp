@@ -5,14 +5,21 @@
 
 #include "engine/ui/Text.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
+std::vector<double> RCInfoReturn::ReturnsOf(const RCParSheet& sheet)
+{
+    std::vector<double> out;
+    for (int step = 1; step <= sheet.maxStep; ++step)
+        out.push_back(sheet.Return(step));
+    return out;
+}
+
 void RCInfoReturn::SetReturns(const RCParSheet& sheet)
 {
-    returns.clear();
-    for (int step = 1; step <= sheet.maxStep; ++step)
-        returns.push_back(sheet.Return(step));
+    returns = ReturnsOf(sheet);
     _shownStep = 0;
 }
 
@@ -25,6 +32,14 @@ std::string RCInfoReturn::ReturnText(double value)
 
 void RCInfoReturn::Refresh()
 {
+    if (pending.valid() && pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        try {
+            returns = pending.get();
+        } catch (const std::exception&) {
+            // Never worked out (the game is closing): the line stays empty.
+        }
+        pending = {};
+    }
     engine::Text* text = label.get();
     const RCBottomPanel* bottom = panel.get();
     if (!text || !bottom)
@@ -40,6 +55,6 @@ void RCInfoReturn::OnEnable() { Refresh(); }
 
 void RCInfoReturn::Update()
 {
-    if (const RCBottomPanel* bottom = panel.get(); bottom && bottom->step() != _shownStep)
+    if (const RCBottomPanel* bottom = panel.get(); (bottom && bottom->step() != _shownStep) || pending.valid())
         Refresh();
 }

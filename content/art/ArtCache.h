@@ -3,8 +3,11 @@
 // threads that draw it. A piece is keyed by what it was made from and drawn once, even when
 // several threads ask for it at once: the first to ask draws it, the others wait for it. A
 // drawing that throws is not kept, so the next ask tries again and meets the same error.
+// Pictures are also kept on disk for later runs (KeptSprite, KeptTexture).
 
 #include "Game/RCUtilities.h"
+
+#include "uikit/Raster.h"
 
 #include "engine/core/WorkerPool.h"
 #include "engine/media/Sprite.h"
@@ -38,6 +41,10 @@ using PictureVisitor = std::function<void(const std::string& key, const engine::
 void ForEachKeptPicture(const PictureVisitor& visit);
 
 namespace detail {
+
+// The picture of `key` read back from the cache folder, else made by `make` and written there.
+std::shared_ptr<engine::Texture> OnDisk(const std::string& key, const std::string& name,
+                                        const std::function<uikit::raster::Image()>& make);
 
 // The pictures in what the shelves keep.
 void PicturesOf(const std::string& key, const std::shared_ptr<engine::Texture>& picture, const PictureVisitor& visit);
@@ -115,6 +122,28 @@ template <typename T, typename Make> T Kept(const char* shelf, const std::string
         promise.set_exception(std::current_exception());
         throw;
     }
+}
+
+// A picture made by `make` once: kept in memory for the process (as Kept, on `shelf`) and on
+// disk for later runs, as a PNG file in the cache folder named after the shelf and key. The
+// file is only a cache: one that is missing, damaged or not a regular file is drawn anew and
+// written again, and one that cannot be written is simply not kept. Raise ArtVersion
+// (ArtCache.cpp) when a drawing changes.
+template <typename Make>
+std::shared_ptr<engine::Texture> KeptTexture(const char* shelf, const std::string& key, const std::string& name, Make make)
+{
+    return Kept<std::shared_ptr<engine::Texture>>(shelf, key, [&] {
+        return detail::OnDisk(std::string(shelf) + "/" + key, name, make);
+    });
+}
+template <typename Make>
+std::shared_ptr<engine::Sprite> KeptSprite(const char* shelf, const std::string& key, const std::string& name, Make make)
+{
+    return Kept<std::shared_ptr<engine::Sprite>>(shelf, key, [&] {
+        auto sprite = engine::Sprite::Create(detail::OnDisk(std::string(shelf) + "/" + key, name, make));
+        sprite->name(name);
+        return sprite;
+    });
 }
 
 } // namespace content::art

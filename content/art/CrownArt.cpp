@@ -6,15 +6,10 @@
 #include "content/tools/TextSprite.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/device/Application.h"
-#include "engine/device/ScreenCapture.h"
 #include "engine/media/ParticleSystem.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
 #include <numbers>
 #include <stdexcept>
 
@@ -30,54 +25,10 @@ constexpr float Pi = std::numbers::pi_v<float>;
 // Made once per process: art is keyed by what it was made from.
 template <typename T, typename Make> T Cached(const std::string& key, Make make) { return Kept<T>("crown", key, make); }
 
-// Art made in an earlier run is read back from the cache folder instead of drawn again, as PNG
-// files. They are only a cache: one that is missing, damaged or not a file is drawn anew, and
-// one that cannot be written is simply not kept. Raise the version when the drawing changes.
-constexpr std::uint32_t ArtVersion = 4;
-
-std::filesystem::path CacheFile(const std::string& key)
-{
-    // FNV-1a: stable across runs and builds, unlike std::hash.
-    std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : key + "#" + std::to_string(ArtVersion))
-        h = (h ^ c) * 1099511628211ull;
-    char name[32];
-    std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(h));
-    return std::filesystem::path(engine::Application::temporaryCachePath()) / "art" / name;
-}
-
-std::shared_ptr<engine::Texture> ReadCached(const std::filesystem::path& file, const std::string& name)
-{
-    std::error_code error;
-    if (!std::filesystem::exists(file, error))
-        return nullptr;
-    std::string why;
-    return engine::Texture::LoadPng(file.string(), why, name);
-}
-
-void WriteCached(const std::filesystem::path& file, const engine::Texture& texture)
-{
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    if (!error)
-        engine::ScreenCapture::SaveAsPng(texture, file.string()); // written aside and moved into place
-}
-
-// A sprite made by `make` (an Image) once: kept in memory for the process and on disk for later
-// runs.
+// A picture kept in memory and, for later runs, in the cache folder.
 template <typename Make> std::shared_ptr<engine::Sprite> CachedSprite(const std::string& key, const std::string& name, Make make)
 {
-    return Cached<std::shared_ptr<engine::Sprite>>(key, [&] {
-        const auto file = CacheFile(key);
-        auto texture = ReadCached(file, name);
-        if (!texture) {
-            texture = make().ToTexture(name);
-            WriteCached(file, *texture);
-        }
-        auto sprite = engine::Sprite::Create(texture);
-        sprite->name(name);
-        return sprite;
-    });
+    return KeptSprite("crown", key, name, make);
 }
 
 std::string Key(const std::string& what, int a, int b = 0, int c = 0)

@@ -2,7 +2,8 @@
 // The Ruby Crown machine's art, drawn in code: symbol tiles from the emoji font with their win
 // animations, the expanding wild, line overlays, card faces, coins and the machine's plates
 // and buttons. Everything is made once per process and kept: a second call with the same
-// arguments returns the same sprite, so re-entering the machine costs nothing.
+// arguments returns the same sprite, so re-entering the machine costs nothing, and a later run
+// reads the pictures back from the cache folder.
 
 #include "Game/RCUtilities.h"
 #include "Slots/RCLine.h"

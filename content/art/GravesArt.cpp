@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace content::art {
 
@@ -26,7 +27,7 @@ constexpr float Pi = std::numbers::pi_v<float>;
 
 std::shared_ptr<engine::Sprite> Cached(const std::string& key, const std::string& name, const auto& make)
 {
-    return Kept<std::shared_ptr<engine::Sprite>>("graves", key, [&] { return paint::ToSprite(make(), name); });
+    return KeptSprite("graves", key, name, make);
 }
 
 std::string Key(const std::string& what, int a, int b, int c = 0)
@@ -81,7 +82,7 @@ std::vector<std::shared_ptr<engine::Texture>> SpiritFrames(int lines, int size)
 {
     std::vector<std::shared_ptr<engine::Texture>> frames;
     for (int number = 1; number <= lines; ++number) {
-        frames.push_back(Kept<std::shared_ptr<engine::Texture>>("graves", Key("spirit", number, size), [&] {
+        frames.push_back(KeptTexture("graves", Key("spirit", number, size), "Spirit" + std::to_string(number), [&] {
             const float s = static_cast<float>(size);
             const Color c = LineColor(number);
             Image image(size, size);
@@ -89,7 +90,7 @@ std::vector<std::shared_ptr<engine::Texture>> SpiritFrames(int lines, int size)
             paint::Glow(image, paint::Circle(s / 2, s / 2, s * 0.16f), s * 0.32f, Color(c.r, c.g, c.b, 0.8f));
             paint::FillShape(image, paint::Circle(s / 2, s / 2, s * 0.16f),
                              {Color(1, 1, 1, 0.95f), Color(c.r, c.g, c.b, 0.95f)}, s * 0.34f, s * 0.66f);
-            return image.ToTexture("Spirit" + std::to_string(number));
+            return image;
         }));
     }
     return frames;
@@ -251,7 +252,8 @@ RCAnimationData ZombieHandRise(const std::string& emoji, int width, int height, 
     data.duration = seconds;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const int handSize = static_cast<int>(w * 0.86f);
-    const Image hand = paint::FromTexture(*EmojiSprite::RenderTexture(emoji, handSize));
+    // Rendered only when a frame is not found kept.
+    std::optional<Image> hand;
     for (int f = 0; f < frames; ++f) {
         const std::string key = Key("hand:" + emoji, width, height, f * 1000 + frames);
         data.frames.push_back(Cached(key, "ZombieHand", [&] {
@@ -274,7 +276,9 @@ RCAnimationData ZombieHandRise(const std::string& emoji, int width, int height, 
                                      Color::FromBytes(60, 44, 74));
                 }
             }
-            paint::Place(image, hand, {w / 2 - hs / 2, top, hs, hs}, Color(0.55f, 0.92f, 0.5f, 1));
+            if (!hand)
+                hand = paint::FromTexture(*EmojiSprite::RenderTexture(emoji, handSize));
+            paint::Place(image, *hand, {w / 2 - hs / 2, top, hs, hs}, Color(0.55f, 0.92f, 0.5f, 1));
             return image;
         }));
     }

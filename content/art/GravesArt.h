@@ -1,7 +1,8 @@
 #pragma once
 // The Zombieland graves bonus drawn in code: a night graveyard behind the panel, headstones on
 // their mounds, the open grave shown once one is picked, zombie hands rising out of it frame by
-// frame, and the plates the hands hold up. Made once per process and kept.
+// frame, and the plates the hands hold up. Made once per process and kept, in memory and in the
+// cache folder for later runs.
 
 #include "Game/RCUtilities.h"
 

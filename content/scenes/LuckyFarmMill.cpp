@@ -151,17 +151,17 @@ Color Mix(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g
 
 // The wheel: a wedge per segment in its reward's colour, lighter towards the rim, dark seams
 // between the wedges, a wooden rim with bolts and a dark well where the hub sits.
-std::shared_ptr<engine::Sprite> DrawWheel(const std::vector<RCLFBGRewardTypes>& segments);
+Image DrawWheel(const std::vector<RCLFBGRewardTypes>& segments);
 
 std::shared_ptr<engine::Sprite> WheelSprite(const std::vector<RCLFBGRewardTypes>& segments)
 {
     std::string key = "wheel";
     for (RCLFBGRewardTypes type : segments)
         key += ":" + std::to_string(static_cast<int>(type));
-    return art::Kept<std::shared_ptr<engine::Sprite>>("mill", key, [&] { return DrawWheel(segments); });
+    return art::KeptSprite("mill", key, "MillWheel", [&] { return DrawWheel(segments); });
 }
 
-std::shared_ptr<engine::Sprite> DrawWheel(const std::vector<RCLFBGRewardTypes>& segments)
+Image DrawWheel(const std::vector<RCLFBGRewardTypes>& segments)
 {
     const int n = static_cast<int>(segments.size());
     const float step = 360.0f / static_cast<float>(n);
@@ -213,13 +213,13 @@ std::shared_ptr<engine::Sprite> DrawWheel(const std::vector<RCLFBGRewardTypes>& 
         paint::FillShape(image, paint::Circle(bx, by, 8), Fill(Color::FromBytes(255, 226, 140), Color::FromBytes(170, 120, 40)),
                          by - 8, by + 8);
     }
-    return paint::ToSprite(image, "MillWheel");
+    return image;
 }
 
 // The hub: four sails of a windmill on a round cap, so that its turning shows.
 std::shared_ptr<engine::Sprite> HubSprite()
 {
-    static const auto sprite = [] {
+    return art::KeptSprite("mill", "hub", "MillHub", [] {
         const int size = 260;
         Image image(size, size);
         const float c = size / 2.0f;
@@ -232,15 +232,14 @@ std::shared_ptr<engine::Sprite> HubSprite()
         paint::FillShape(image, paint::Circle(c, c, 46), Fill(Color::FromBytes(200, 60, 40), Color::FromBytes(120, 24, 16)),
                          c - 46, c + 46);
         paint::StrokeShape(image, paint::Circle(c, c, 46), 5, Straw);
-        return paint::ToSprite(image, "MillHub");
-    }();
-    return sprite;
+        return image;
+    });
 }
 
 // An arrow pointing right (+x), its base on the left edge.
 std::shared_ptr<engine::Sprite> ArrowSprite()
 {
-    static const auto sprite = [] {
+    return art::KeptSprite("mill", "arrow", "MillArrow", [] {
         const int w = static_cast<int>(ArrowLength), h = 64;
         Image image(w, h);
         const float cy = h / 2.0f;
@@ -257,9 +256,8 @@ std::shared_ptr<engine::Sprite> ArrowSprite()
         paint::Glow(image, arrow, 5, Color(0, 0, 0, 0.6f));
         paint::FillShape(image, arrow, Fill(Color::FromBytes(255, 236, 120), Color::FromBytes(226, 140, 20)));
         paint::StrokeShape(image, arrow, 3, Bark);
-        return paint::ToSprite(image, "MillArrow");
-    }();
-    return sprite;
+        return image;
+    });
 }
 
 // ---- The alerts -----------------------------------------------------------------------------

@@ -1,9 +1,14 @@
 #include "content/scenes/MachineBuilder.h"
 
+#include "content/art/ArtCache.h"
 #include "content/shaders/GameShaders.h"
 
 #include "Console/DConsole.h"
 #include "Lobby/RCLobbyPresent.h"
+
+#include <exception>
+#include <future>
+#include <memory>
 
 namespace content::machine {
 
@@ -282,11 +287,21 @@ void ReturnLine(engine::Transform* parent, const ui::Frame& frame, const RCMachi
                 RCBottomPanel* bottom, Color color)
 {
     auto* label = Caption(parent, "Return", frame, "", 30, color);
-    const RCParSheet sheet = ComputeParSheet(table, std::string(theme.scene) + ".json");
+    // Worked out on the painters' threads: Lucky Farm's mill alone takes longer than the rest
+    // of the screen's build, and the line is read only once the paytable opens.
+    auto returns = std::make_shared<std::promise<std::vector<double>>>();
+    std::shared_future<std::vector<double>> pending = returns->get_future().share();
+    art::Painters().Run({[returns, table, file = std::string(theme.scene) + ".json"] {
+        try {
+            returns->set_value(RCInfoReturn::ReturnsOf(ComputeParSheet(table, file)));
+        } catch (...) {
+            returns->set_exception(std::current_exception());
+        }
+    }});
     parent->gameObject()->AddComponentWith<RCInfoReturn>([&](RCInfoReturn& r) {
         r.label = label;
         r.panel = bottom;
-        r.SetReturns(sheet);
+        r.pending = pending;
     });
 }
 

@@ -21,6 +21,7 @@
 #include "SlotUI/RCBankCoinPanel.h"
 #include "SlotUI/RCBottomPanel.h"
 #include "SlotUI/RCInfo.h"
+#include "SlotUI/RCInfoReturn.h"
 #include "SlotUI/RCLevelUpAlert.h"
 #include "SlotUI/RCMessageBar.h"
 #include "SlotUI/RCSettingsPanel.h"
@@ -29,6 +30,8 @@
 #include "Slots/RCFreeGamePanel.h"
 #include "Slots/RCGlowAnimation.h"
 #include "Slots/RCLFReels.h"
+#include "Slots/RCMachineTable.h"
+#include "Slots/RCParSheet.h"
 #include "Slots/RCRCReels.h"
 #include "Slots/RCReel.h"
 #include "Slots/RCReelsAnimation.h"
@@ -305,6 +308,11 @@ TEST_F(MachineSceneTest, TheTopBarOpensTheThemesPanel)
     auto* info = engine::Object::FindObjectOfType<RCLFInfo>();
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->active());
+    // The return is worked out beside the screen's build, and arrives whole.
+    auto* farmLine = engine::GameObject::Find("Canvas/Info/Board/Return");
+    ASSERT_NE(farmLine, nullptr);
+    const RCParSheet sheet = ComputeParSheet(LoadMachineTable(content::MachineTablePath(content::LuckyFarmScene)), "LuckyFarm.json");
+    EXPECT_EQ(farmLine->GetComponent<engine::Text>()->text(), RCInfoReturn::ReturnText(sheet.Return(reels->basePanel->step())));
 }
 
 // ---- Errors --------------------------------------------------------------------------------
