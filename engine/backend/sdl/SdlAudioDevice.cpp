@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <stdexcept>
 #include <string>
 
@@ -60,6 +61,35 @@ public:
 private:
     int _saved = -1;
 };
+
+} // namespace
+
+// A clip's samples in the mixer's format, or why SDL could not convert them. Runs on any thread.
+SdlAudioDevice::Pcm SdlAudioDevice::Convert(const AudioClip& clip, std::uint16_t format, int channels, int frequency)
+{
+    const auto data = clip.data();
+    const int bytes = static_cast<int>(data.size_bytes());
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.channels()), clip.frequency(), format,
+                          static_cast<Uint8>(channels), frequency)
+        < 0)
+        return {{}, SDL_GetError()};
+    std::vector<std::uint8_t> pcm(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    if (bytes > 0)
+        std::memcpy(pcm.data(), data.data(), static_cast<std::size_t>(bytes));
+    int length = bytes;
+    if (cvt.needed && bytes > 0) {
+        cvt.buf = pcm.data();
+        cvt.len = bytes;
+        if (SDL_ConvertAudio(&cvt) < 0)
+            return {{}, SDL_GetError()};
+        length = cvt.len_cvt;
+    }
+    pcm.resize(static_cast<std::size_t>(length));
+    return {std::move(pcm), {}};
+}
+
+namespace {
 
 int MixVolume(float volume)
 {
@@ -121,21 +151,32 @@ bool SdlAudioDevice::Open()
         return false;
     }
     // The voices asked for meanwhile start now, from their beginning.
+    StartWaiting();
+    return true;
+}
+
+void SdlAudioDevice::StartWaiting()
+{
     std::vector<Waiting> waiting = std::move(_waiting);
     _waiting.clear();
     for (Waiting& w : waiting) {
         if (!w.loop && !w.paused && Position(w) >= w.clip->length())
             continue; // over before there was sound
+        if (!ReadyToStart(w.clip)) {
+            _waiting.push_back(std::move(w));
+            continue;
+        }
         if (!Start(w.id, w.clip, w.loop, w.volume))
             continue;
         if (w.paused)
             Pause(w.id);
     }
-    return true;
 }
 
 SdlAudioDevice::~SdlAudioDevice()
 {
+    // Conversions still running end first: closing the audio subsystem frees SDL's resampler.
+    _converting.clear();
     if (!_mixerOpen)
         return;
     Mix_HaltChannel(-1);
@@ -187,32 +228,18 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip
     auto it = _chunks.find(clip->uid());
     if (it != _chunks.end())
         return it->second.chunk;
+    return AddChunk(clip, Convert(*clip, _format, _channels, _frequency));
+}
 
-    const auto data = clip->data();
-    const int bytes = static_cast<int>(data.size_bytes());
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->frequency(), _format,
-                          static_cast<Uint8>(_channels), _frequency)
-        < 0) {
-        Log::Warning("Can not convert audio clip \"" + clip->name() + "\": " + SDL_GetError());
+Mix_Chunk* SdlAudioDevice::AddChunk(const std::shared_ptr<const AudioClip>& clip, Pcm pcm)
+{
+    if (!pcm.error.empty()) {
+        Log::Warning("Can not convert audio clip \"" + clip->name() + "\": " + pcm.error);
         return nullptr;
     }
     Chunk c;
     c.clip = clip;
-    c.pcm.resize(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
-    if (bytes > 0)
-        std::memcpy(c.pcm.data(), data.data(), static_cast<std::size_t>(bytes));
-    int length = bytes;
-    if (cvt.needed && bytes > 0) {
-        cvt.buf = c.pcm.data();
-        cvt.len = bytes;
-        if (SDL_ConvertAudio(&cvt) < 0) {
-            Log::Warning("Can not convert audio clip \"" + clip->name() + "\": " + SDL_GetError());
-            return nullptr;
-        }
-        length = cvt.len_cvt;
-    }
-    c.pcm.resize(static_cast<std::size_t>(length));
+    c.pcm = std::move(pcm.bytes);
     c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), static_cast<Uint32>(c.pcm.size()));
     if (!c.chunk) {
         Log::Warning("Can not load audio clip \"" + clip->name() + "\": " + Mix_GetError());
@@ -221,6 +248,19 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip
     Mix_Chunk* chunk = c.chunk;
     _chunks.emplace(clip->uid(), std::move(c));
     return chunk;
+}
+
+bool SdlAudioDevice::ReadyToStart(const std::shared_ptr<const AudioClip>& clip)
+{
+    if (_chunks.contains(clip->uid()) || clip->length() < ConvertAheadSeconds)
+        return true;
+    if (!_converting.contains(clip->uid()))
+        _converting.emplace(clip->uid(),
+                            Conversion{clip, std::async(std::launch::async, [clip, format = _format, channels = _channels,
+                                                                             frequency = _frequency] {
+                                           return Convert(*clip, format, channels, frequency);
+                                       })});
+    return false;
 }
 
 SdlAudioDevice::Voice* SdlAudioDevice::Find(VoiceId voice)
@@ -254,7 +294,7 @@ VoiceId SdlAudioDevice::Play(std::shared_ptr<const AudioClip> clip, bool loop, f
     // A one-shot clip without samples is over before it starts.
     if (clip->samples() == 0)
         return loop ? 0 : _nextVoice++;
-    if (!_mixerOpen) {
+    if (!_mixerOpen || !ReadyToStart(clip)) {
         Waiting w;
         w.id = _nextVoice++;
         w.clip = std::move(clip);
@@ -291,7 +331,7 @@ VoiceId SdlAudioDevice::Start(VoiceId id, std::shared_ptr<const AudioClip> clip,
 
 void SdlAudioDevice::Stop(VoiceId voice)
 {
-    if (!_mixerOpen) {
+    if (Waits(voice)) {
         std::erase_if(_waiting, [&](const Waiting& w) { return w.id == voice; });
         return;
     }
@@ -304,7 +344,7 @@ void SdlAudioDevice::Stop(VoiceId voice)
 
 void SdlAudioDevice::Pause(VoiceId voice)
 {
-    if (!_mixerOpen) {
+    if (Waits(voice)) {
         if (Waiting* w = FindWaiting(voice); w && !w->paused && IsPlaying(voice)) {
             w->paused = true;
             w->pausedAt = Now();
@@ -321,7 +361,7 @@ void SdlAudioDevice::Pause(VoiceId voice)
 
 void SdlAudioDevice::Resume(VoiceId voice)
 {
-    if (!_mixerOpen) {
+    if (Waits(voice)) {
         if (Waiting* w = FindWaiting(voice); w && w->paused) {
             w->paused = false;
             w->startedAt += Now() - w->pausedAt;
@@ -338,7 +378,7 @@ void SdlAudioDevice::Resume(VoiceId voice)
 
 void SdlAudioDevice::SetVolume(VoiceId voice, float volume)
 {
-    if (!_mixerOpen) {
+    if (Waits(voice)) {
         if (Waiting* w = FindWaiting(voice))
             w->volume = volume;
         return;
@@ -349,7 +389,7 @@ void SdlAudioDevice::SetVolume(VoiceId voice, float volume)
 
 void SdlAudioDevice::SetLoop(VoiceId voice, bool loop)
 {
-    if (!_mixerOpen) {
+    if (Waits(voice)) {
         Waiting* w = FindWaiting(voice);
         if (!w || w->loop == loop || (!w->paused && !IsPlaying(voice)))
             return;
@@ -379,7 +419,7 @@ void SdlAudioDevice::SetLoop(VoiceId voice, bool loop)
 
 bool SdlAudioDevice::IsPlaying(VoiceId voice) const
 {
-    if (!_mixerOpen) {
+    if (Waits(voice)) {
         const Waiting* w = FindWaiting(voice);
         return w && !w->paused && (w->loop || Now() - w->startedAt < w->clip->length());
     }
@@ -392,7 +432,7 @@ bool SdlAudioDevice::IsPlaying(VoiceId voice) const
 
 double SdlAudioDevice::GetTime(VoiceId voice) const
 {
-    if (!_mixerOpen) {
+    if (Waits(voice)) {
         const Waiting* w = FindWaiting(voice);
         return w && (w->paused || IsPlaying(voice)) ? Position(*w) : 0;
     }
@@ -414,10 +454,21 @@ void SdlAudioDevice::SetMasterVolume(float volume)
 
 void SdlAudioDevice::Update()
 {
-    if (!_mixerOpen) {
-        std::erase_if(_waiting, [&](const Waiting& w) { return !w.paused && !IsPlaying(w.id); });
+    std::erase_if(_waiting, [](const Waiting& w) { return !w.paused && !w.loop && Now() - w.startedAt >= w.clip->length(); });
+    if (!_mixerOpen)
         return;
+    // Clips converted on their own threads are kept as chunks, and their voices start.
+    for (auto it = _converting.begin(); it != _converting.end();) {
+        if (it->second.pcm.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        if (!AddChunk(it->second.clip, it->second.pcm.get()))
+            std::erase_if(_waiting, [uid = it->first](const Waiting& w) { return w.clip->uid() == uid; });
+        it = _converting.erase(it);
     }
+    if (!_waiting.empty())
+        StartWaiting();
     for (std::size_t i = 0; i < _voices.size(); ++i) {
         Voice& v = _voices[i];
         if (!v.id || v.paused || Mix_Playing(static_cast<int>(i)))

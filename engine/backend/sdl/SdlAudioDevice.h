@@ -1,6 +1,7 @@
 #pragma once
 // Sound through SDL_mixer: each voice is a mixer channel playing one clip, clips are converted
-// to the mixer's format once and kept as chunks while the clip lives. When the machine has no
+// to the mixer's format once (long ones on a thread of their own) and kept as chunks while the
+// clip lives. When the machine has no
 // sound device the mixer runs on SDL's dummy driver, which keeps time and plays nothing.
 //
 // The device opens SDL's audio subsystem itself, so it may outlive the backend that made it
@@ -12,7 +13,9 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +26,10 @@ namespace engine {
 class SdlAudioDevice final : public AudioDevice {
 public:
     static constexpr int ChannelCount = 32;
+    // A clip this long or longer (music) is converted to the mixer's format on a thread of its
+    // own the first time it plays, so that frame does not wait for it: its voices start at the
+    // first Update after (a frame or two late). Shorter ones are converted on the spot.
+    static constexpr double ConvertAheadSeconds = 1.0;
 
     // Opens the mixer; throws std::runtime_error when even the dummy driver fails.
     SdlAudioDevice();
@@ -61,6 +68,8 @@ public:
     bool usingDummyDriver() const { return _dummy; }
     bool mixerOpen() const { return _mixerOpen; }
     int cachedChunkCount() const { return static_cast<int>(_chunks.size()); }
+    // Clips being converted on their own threads.
+    int convertingCount() const { return static_cast<int>(_converting.size()); }
 
 private:
     struct Chunk {
@@ -78,18 +87,38 @@ private:
         double pausedAt = 0;
     };
 
+    // A clip's samples in the mixer's format, or why they could not be converted.
+    struct Pcm {
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+    };
+    struct Conversion {
+        std::shared_ptr<const AudioClip> clip;
+        std::future<Pcm> pcm;
+    };
+
     // Throws std::runtime_error when even the dummy driver fails.
     void OpenMixerOrDummy();
+    static Pcm Convert(const AudioClip& clip, std::uint16_t format, int channels, int frequency);
+    // The clip's chunk, converted now if it was not yet; null when it can not be.
+    Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
+    Mix_Chunk* AddChunk(const std::shared_ptr<const AudioClip>& clip, Pcm pcm);
+    // Whether a voice of the clip can start now; false while it is converted on its thread
+    // (started here when it was not yet).
+    bool ReadyToStart(const std::shared_ptr<const AudioClip>& clip);
+    // Starts the waiting voices that can start, from their beginning; drops those over meanwhile.
+    void StartWaiting();
+    // The voice waits for the mixer to open or its clip to be converted.
+    bool Waits(VoiceId voice) const { return !_mixerOpen || FindWaiting(voice); }
     // Starts a voice on a free channel; 0 when it could not.
     VoiceId Start(VoiceId id, std::shared_ptr<const AudioClip> clip, bool loop, float volume);
-    Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
     Voice* Find(VoiceId voice);
     const Voice* Find(VoiceId voice) const;
     // Seconds into the clip of a live voice.
     double Position(const Voice& v) const;
     static double Now();
 
-    // Voices asked for before the mixer opened.
+    // Voices asked for before the mixer opened, or before their clip was converted.
     struct Waiting {
         VoiceId id = 0;
         std::shared_ptr<const AudioClip> clip;
@@ -113,6 +142,7 @@ private:
     std::uint16_t _format = 0;
     int _channels = 0;
     std::unordered_map<std::uint64_t, Chunk> _chunks; // by clip uid
+    std::unordered_map<std::uint64_t, Conversion> _converting; // by clip uid
     std::array<Voice, ChannelCount> _voices;
     VoiceId _nextVoice = 1;
 };

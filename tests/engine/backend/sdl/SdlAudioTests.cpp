@@ -41,6 +41,15 @@ bool Eventually(const std::function<bool()>& condition)
     return condition();
 }
 
+// A long clip is converted on a thread of its own: its voices sound from the Update after.
+bool Converted(SdlAudioDevice& device)
+{
+    return Eventually([&] {
+        device.Update();
+        return device.convertingCount() == 0;
+    });
+}
+
 class SdlAudioTest : public ::testing::Test {
 protected:
     void SetUp() override { Log::SetEcho(false); }
@@ -57,6 +66,8 @@ TEST_F(SdlAudioTest, VoicesPlayPauseResumeAndStop)
     const VoiceId voice = device.Play(clip, false, 0.5f);
     ASSERT_NE(voice, 0u);
     EXPECT_TRUE(device.IsPlaying(voice));
+    ASSERT_TRUE(Converted(device));
+    EXPECT_EQ(Mix_Playing(-1), 1);
     EXPECT_TRUE(Eventually([&] { return device.GetTime(voice) > 0.05; }));
 
     device.Pause(voice);
@@ -119,9 +130,12 @@ TEST_F(SdlAudioTest, ChannelsRunOutAndChunksAreFreedWithTheirClips)
     std::vector<VoiceId> voices;
     for (int i = 0; i < SdlAudioDevice::ChannelCount; ++i)
         voices.push_back(device.Play(clip, true, 1));
-    EXPECT_EQ(std::count(voices.begin(), voices.end(), 0u), 0);
+    EXPECT_EQ(device.convertingCount(), 1); // one conversion for all of them
+    ASSERT_TRUE(Converted(device));
+    EXPECT_EQ(std::count_if(voices.begin(), voices.end(), [&](VoiceId v) { return v && device.IsPlaying(v); }),
+              SdlAudioDevice::ChannelCount);
     EXPECT_EQ(device.Play(clip, false, 1), 0u); // every channel is busy
-    EXPECT_EQ(device.cachedChunkCount(), 1);    // one conversion for all of them
+    EXPECT_EQ(device.cachedChunkCount(), 1);
 
     clip.reset();
     device.Update();
@@ -132,6 +146,34 @@ TEST_F(SdlAudioTest, ChannelsRunOutAndChunksAreFreedWithTheirClips)
     EXPECT_EQ(device.cachedChunkCount(), 0);
     device.SetMasterVolume(0.25f);
     device.SetMasterVolume(std::nanf(""));
+}
+
+TEST_F(SdlAudioTest, ALongClipIsConvertedOnAThreadWhileItsVoicesKeepTime)
+{
+    SdlAudioDevice device;
+    const auto music = Tone(10);
+    const VoiceId looped = device.Play(music, true, 1);
+    const VoiceId stopped = device.Play(music, false, 1);
+    const VoiceId paused = device.Play(music, false, 1);
+    EXPECT_EQ(device.convertingCount(), 1);
+    EXPECT_EQ(Mix_Playing(-1), 0); // nothing waited for the conversion
+    device.Stop(stopped);
+    device.Pause(paused);
+    EXPECT_TRUE(device.IsPlaying(looped));
+    EXPECT_TRUE(Eventually([&] { return device.GetTime(looped) > 0.02; }));
+
+    ASSERT_TRUE(Converted(device));
+    EXPECT_EQ(device.cachedChunkCount(), 1);
+    EXPECT_TRUE(device.IsPlaying(looped));
+    EXPECT_FALSE(device.IsPlaying(stopped));
+    EXPECT_FALSE(device.IsPlaying(paused));
+    device.Resume(paused);
+    EXPECT_TRUE(device.IsPlaying(paused));
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    // A short clip sounds at once; the long one, converted now, too.
+    EXPECT_TRUE(device.IsPlaying(device.Play(Tone(0.2), false, 1)));
+    EXPECT_TRUE(device.IsPlaying(device.Play(music, false, 1)));
+    EXPECT_EQ(Mix_Playing(-1), 4);
 }
 
 TEST_F(SdlAudioTest, TheBackendMakesTheMixerTheCurrentDeviceUntilItCloses)
@@ -175,6 +217,7 @@ TEST_F(SdlAudioTest, ABackendOfAnEndingProcessStopsTheSoundAndLeavesTheDeviceOpe
             backend.Present(); // opens the mixer
             ASSERT_TRUE(backend.audio()->mixerOpen());
             ASSERT_NE(AudioDevice::current()->Play(Tone(10), true, 1), 0u);
+            ASSERT_TRUE(Converted(*backend.audio()));
             EXPECT_EQ(Mix_Playing(-1), 1);
         }
         int frequency = 0, channels = 0;
