@@ -47,6 +47,8 @@ window_of() {
     done
 }
 
+echo "load    $(cut -d' ' -f1-3 /proc/loadavg) (1, 5 and 15 minutes) at the start"
+
 # start: --frames 2 ends on the first frame of the lobby.
 builds="new"
 [ -n "${BASELINE:-}" ] && builds="new baseline"
@@ -76,8 +78,8 @@ for build in $builds; do
     [ -n "${BASELINE:-}" ] && label=" ($build)"
     wt="$(awk '{ print $1 * 1000 }' "$work/start_window_$build" | median)"
     ht="$(awk '{ print $1 * 1000 }' "$work/start_headless_$build" | median)"
-    wm="$(awk '{ print $2 / 1024 }' "$work/start_window_$build" | median)"
-    hm="$(awk '{ print $2 / 1024 }' "$work/start_headless_$build" | median)"
+    wm="$(awk '{ print $2 / 1024 }' "$work/start_window_$build" | median | awk '{ printf "%.1f", $1 }')"
+    hm="$(awk '{ print $2 / 1024 }' "$work/start_headless_$build" | median | awk '{ printf "%.1f", $1 }')"
     echo "start   first lobby frame$label: window ${wt} ms, headless ${ht} ms, ratio $(awk -v a="$wt" -v b="$ht" 'BEGIN { printf "%.2f", a / b }')"
     echo "start   peak memory$label: window ${wm} MB, headless ${hm} MB"
 done
@@ -122,3 +124,4 @@ sleep 1
 echo "spin    CrownSlots auto-spinning at 540x960: $(core_share "$pid" "$spin_seconds")% of a core, resident $(rss_mb "$pid") MB"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
+echo "load    $(cut -d' ' -f1-3 /proc/loadavg) at the end"
