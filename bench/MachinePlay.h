@@ -61,8 +61,8 @@ inline RCReels* OpenMachine(const char* scene, const MachineOptions& options = {
     engine::Application::persistentDataPath(folder.string());
     engine::Random::InitState(7);
     content::RegisterGameScenes();
-    if (scene)
-        content::OpenAfterBootstrap(scene);
+    // A case before this one may have asked for a machine: the lobby is asked for by none.
+    content::OpenAfterBootstrap(scene ? scene : "");
     engine::SceneManager::LoadScene(content::BootstrapScene);
     for (int i = 0; i < 4; ++i)
         engine::Engine::Frame(1.0 / 60);

@@ -66,8 +66,9 @@ Area PixelBox(const Rect& r, int width, int height)
 }
 
 // Clips to the item's masks and, when only part of the frame is drawn, to that part.
-bool SetClip(SDL_Renderer* renderer, const std::optional<Rect>& clip, int height, const Area* damage)
+bool SetClip(SDL_Renderer* renderer, const std::optional<Rect>& clip, int height, const Area* damage, bool& clipped)
 {
+    clipped = clip || damage;
     Area area;
     if (clip) {
         if (clip->width <= 0 || clip->height <= 0)
@@ -285,6 +286,29 @@ void Rasterize(std::vector<Premultiplied>& pixels, int width, int height, const 
     }
 }
 
+// An upright quad showing the whole of a texture, unturned and unmirrored, within a pixel of the
+// texture's size: moved to whole pixels at exactly that size.
+template <typename Vertex> void SnapToTexels(std::vector<Vertex>& vertices, int width, int height)
+{
+    if (vertices.size() != 4)
+        return;
+    float x0 = vertices[0].x, x1 = x0, y0 = vertices[0].y, y1 = y0;
+    for (const auto& v : vertices)
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    if (std::fabs(x1 - x0 - static_cast<float>(width)) >= 1 || std::fabs(y1 - y0 - static_cast<float>(height)) >= 1)
+        return;
+    for (const auto& v : vertices) {
+        const bool left = v.x == x0, top = v.y == y0;
+        if ((!left && v.x != x1) || (!top && v.y != y1) || v.u != (left ? 0.0f : 1.0f) || v.v != (top ? 0.0f : 1.0f))
+            return;
+    }
+    const float left = std::round(x0), top = std::round(y0);
+    for (auto& v : vertices) {
+        v.x = v.x == x0 ? left : left + static_cast<float>(width);
+        v.y = v.y == y0 ? top : top + static_cast<float>(height);
+    }
+}
+
 // FNV-1a over whole numbers: the same mesh always hashes the same.
 struct Hasher {
     std::uint64_t h = 1469598103934665603ull;
@@ -438,14 +462,14 @@ std::vector<SdlRenderer::Area> SdlRenderer::Draw(int width, int height, Color ba
     _height = height;
     _drawCalls = 0;
     _bakes = 0;
+    _width = width;
+    _background = background;
     SDL_SetRenderDrawColor(_renderer, Byte(background.r), Byte(background.g), Byte(background.b), 255);
     if (full) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-        // A first item whose opaque bake covers the whole target hides the background.
-        _height = height;
-        if (items.empty() || !CoversTarget(items[0], width, height))
-            SDL_RenderClear(_renderer);
+        // Cleared just before the first draw, unless that draw hides the whole target.
+        _clearPending = true;
     }
     for (const Area& part : damage) {
         _damage = full ? nullptr : &part;
@@ -467,6 +491,7 @@ std::vector<SdlRenderer::Area> SdlRenderer::Draw(int width, int height, Color ba
                 DrawItem(items[i]);
         }
     }
+    BeforeDraw(nullptr);
     _drawing = nullptr;
     _damage = nullptr;
     SDL_RenderSetClipRect(_renderer, nullptr);
@@ -478,7 +503,7 @@ std::vector<SdlRenderer::Area> SdlRenderer::Draw(int width, int height, Color ba
 
 void SdlRenderer::DrawItem(const UIDrawItem& item)
 {
-    if (!SetClip(_renderer, item.clip, _height, _damage))
+    if (!SetClip(_renderer, item.clip, _height, _damage, _clipped))
         return;
     if (DrawBaked(item))
         return;
@@ -499,7 +524,7 @@ void SdlRenderer::DrawItem(const UIDrawItem& item)
             vertices.push_back({v.position.x, _height - v.position.y, v.color, v.uv.x, v.uv.y, (nx - ny + 1) * 0.5f});
         }
         indices.assign(part.indices.begin(), part.indices.end());
-        DrawPart(part, vertices, indices, item.material.get(), *item.graphic, item.scale);
+        DrawPart(part, vertices, indices, item.material.get(), *item.graphic, item.scale, item.alpha);
     }
 }
 
@@ -571,19 +596,19 @@ SdlRenderer::BakePlace SdlRenderer::PlaceOf(const UIDrawItem& item) const
     return p;
 }
 
-bool SdlRenderer::CoversTarget(const UIDrawItem& item, int width, int height) const
+void SdlRenderer::BeforeDraw(const SDL_Rect* replaced)
 {
-    if (!item.graphic || !item.screenMesh || item.clip || Byte(item.alpha) != 255
-        || (item.material && item.material->shader()->effect().kind != ShaderEffect::Kind::None))
-        return false;
-    const BakePlace place = PlaceOf(item);
-    const auto it = _baked.find(place.slot);
-    if (it == _baked.end() || !it->second.bakeable || !it->second.current || it->second.key != place.key)
-        return false;
-    const Coverage& c = it->second.coverage;
-    const int x = static_cast<int>(std::lround(place.x0)), y = static_cast<int>(std::lround(place.y0));
-    return x <= 0 && y <= 0 && x + place.width >= width && y + place.height >= height
-        && std::all_of(c.tiles.begin(), c.tiles.end(), [](Coverage::Kind k) { return k == Coverage::Opaque; });
+    if (!_clearPending)
+        return;
+    _clearPending = false;
+    if (replaced && !_clipped && replaced->x <= 0 && replaced->y <= 0 && replaced->x + replaced->w >= _width
+        && replaced->y + replaced->h >= _height)
+        return;
+    Uint8 r, g, b, a;
+    SDL_GetRenderDrawColor(_renderer, &r, &g, &b, &a);
+    SDL_SetRenderDrawColor(_renderer, Byte(_background.r), Byte(_background.g), Byte(_background.b), 255);
+    SDL_RenderClear(_renderer); // the whole target, whatever the clip
+    SDL_SetRenderDrawColor(_renderer, r, g, b, a);
 }
 
 bool SdlRenderer::DrawBaked(const UIDrawItem& item)
@@ -684,8 +709,8 @@ bool SdlRenderer::DrawBaked(const UIDrawItem& item)
         baked.width = width;
         baked.height = height;
     }
-    CopyCovered(baked.texture, baked.coverage, baked.width, baked.height, static_cast<int>(std::lround(x0)),
-                static_cast<int>(std::lround(y0)), Byte(item.alpha));
+    CopyCovered(baked.texture, baked.coverage, baked.width, baked.height, std::round(x0), std::round(y0),
+                Byte(item.alpha));
     return true;
 }
 
@@ -708,9 +733,11 @@ SdlRenderer::Coverage SdlRenderer::Coverage::Of(const std::uint8_t* rgba, int wi
     return c;
 }
 
-void SdlRenderer::CopyCovered(SDL_Texture* texture, const Coverage& coverage, int width, int height, int x, int y,
+void SdlRenderer::CopyCovered(SDL_Texture* texture, const Coverage& coverage, int width, int height, float x, float y,
                               std::uint8_t alpha)
 {
+    // Off whole pixels each piece goes where the renderer puts that part of a whole copy.
+    const bool whole = x == std::floor(x) && y == std::floor(y);
     SDL_SetTextureAlphaMod(texture, alpha);
     // Runs of tiles of one kind along each row of tiles; a row laid out as the one above it
     // makes that run taller, so a wholly opaque or wholly mixed texture is one copy.
@@ -727,9 +754,18 @@ void SdlRenderer::CopyCovered(SDL_Texture* texture, const Coverage& coverage, in
                 continue;
             SDL_SetTextureBlendMode(texture, r.kind == Coverage::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             const SDL_Rect src{r.x0, runsTop, r.x1 - r.x0, runsBottom - runsTop};
-            const SDL_Rect dst{x + src.x, y + src.y, src.w, src.h};
-            if (SDL_RenderCopy(_renderer, texture, &src, &dst) == 0)
-                ++_drawCalls;
+            bool drawn = false;
+            if (whole) {
+                const SDL_Rect dst{static_cast<int>(x) + src.x, static_cast<int>(y) + src.y, src.w, src.h};
+                BeforeDraw(r.kind == Coverage::Opaque ? &dst : nullptr);
+                drawn = SDL_RenderCopy(_renderer, texture, &src, &dst) == 0;
+            } else {
+                const SDL_FRect dst{x + static_cast<float>(src.x), y + static_cast<float>(src.y), static_cast<float>(src.w),
+                                    static_cast<float>(src.h)};
+                BeforeDraw(nullptr);
+                drawn = SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0, nullptr, SDL_FLIP_NONE) == 0;
+            }
+            _drawCalls += drawn;
         }
     };
     for (int r = 0; r < coverage.rows; ++r) {
@@ -755,10 +791,11 @@ void SdlRenderer::CopyCovered(SDL_Texture* texture, const Coverage& coverage, in
     }
     copy();
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(texture, 255);
 }
 
 void SdlRenderer::DrawPart(const UIMeshPart& part, std::vector<Vertex>& vertices, const std::vector<int>& indices,
-                           const Material* material, const Graphic& graphic, float pixelsPerUnit)
+                           const Material* material, const Graphic& graphic, float pixelsPerUnit, float groupAlpha)
 {
     if (vertices.empty() || indices.empty())
         return;
@@ -787,8 +824,8 @@ void SdlRenderer::DrawPart(const UIMeshPart& part, std::vector<Vertex>& vertices
     case UIMeshPart::Source::Texture:
         if (!part.texture)
             return;
-        Submit(TextureFor(*part.texture, blur > 0 ? Variant::Blur : Variant::Plain, blur), vertices, indices,
-               blur <= 0 && part.texture->opaque());
+        if (const Cached* c = CachedTexture(*part.texture, blur > 0 ? Variant::Blur : Variant::Plain, blur))
+            Submit(c->texture, vertices, indices, blur <= 0 && part.texture->opaque(), &c->coverage);
         if (shine)
             DrawShine(TextureFor(*part.texture, Variant::White), vertices, indices, shineLocation, shineWidth);
         break;
@@ -807,6 +844,12 @@ void SdlRenderer::DrawPart(const UIMeshPart& part, std::vector<Vertex>& vertices
                       || (s->isActiveAndEnabled() && std::fabs(e.r - first.r) < 1e-4f && std::fabs(e.g - first.g) < 1e-4f
                           && std::fabs(e.b - first.b) < 1e-4f);
         }
+        // The run's own alpha (a shadow's, say) is baked into the letters too, and only the
+        // groups' fade is left to the copy: SDL blends a copy of reduced alpha several times
+        // slower than a plain one.
+        const bool oneAlpha = uniform && groupAlpha > 0
+                           && std::all_of(vertices.begin(), vertices.end(), [&](const Vertex& v) { return v.color.a == first.a; });
+        const std::uint8_t inkAlpha = oneAlpha ? Byte(first.a / groupAlpha) : 255;
         const Color32 ink = Color32::FromColor(uniform ? first : Color::white());
         const TextKey key{part.glyphs.text,
                           part.glyphs.font,
@@ -814,16 +857,21 @@ void SdlRenderer::DrawPart(const UIMeshPart& part, std::vector<Vertex>& vertices
                           part.glyphs.bold,
                           part.glyphs.italic,
                           effectCopy || !uniform,
-                          static_cast<std::uint32_t>(ink.r) << 16 | static_cast<std::uint32_t>(ink.g) << 8 | ink.b};
+                          static_cast<std::uint32_t>(ink.r) << 16 | static_cast<std::uint32_t>(ink.g) << 8 | ink.b,
+                          inkAlpha};
         const Cached* line = TextFor(key);
-        if (!line || !line->texture)
+        if (!line || !line->texture || inkAlpha == 0)
             return;
-        // The texture is the line rounded up to whole pixels: stretched by less than a pixel
-        // into its box, it keeps the fast path of whole-texel copies.
         if (uniform)
             for (Vertex& v : vertices)
-                v.color = {1, 1, 1, v.color.a};
+                v.color = {1, 1, 1, !oneAlpha ? v.color.a : Byte(groupAlpha) == 255 ? 1.0f : math::Clamp01(groupAlpha)};
         SDL_Texture* text = line->texture;
+        // The texture is the line rounded up to whole pixels. An upright line is copied at that
+        // size to the nearest whole pixel rather than stretched by a fraction of a pixel into
+        // its box: a plain copy, many times faster.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(text, nullptr, nullptr, &tw, &th);
+        SnapToTexels(vertices, tw, th);
         Submit(text, vertices, indices);
         // The band lights the letters only, not their shadow or outline copies.
         if (shine && !effectCopy) {
@@ -902,7 +950,7 @@ template <typename Vertex> bool QuarterTurnedQuad(const std::vector<Vertex>& ver
 // most of the UI is. SDL's software renderer copies such a rectangle several times faster than
 // it rasterises the same two triangles.
 bool SdlRenderer::DrawRect(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
-                           bool opaque)
+                           bool opaque, const Coverage* coverage)
 {
     if (vertices.size() != 4 || indices.size() != 6)
         return false;
@@ -943,8 +991,15 @@ bool SdlRenderer::DrawRect(SDL_Texture* texture, const std::vector<Vertex>& vert
         return false;
 
     const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    // The pixels the rectangle covers, when its corners sit on whole pixels.
+    const auto whole = [](float f) { return std::fabs(f - std::round(f)) < 1e-3f; };
+    std::optional<SDL_Rect> pixels;
+    if (whole(x0) && whole(y0) && whole(x1) && whole(y1))
+        pixels = SDL_Rect{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                          static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0))};
     if (!texture) {
         const std::uint8_t alpha = Byte(a.color.a);
+        BeforeDraw(alpha == 255 && pixels ? &*pixels : nullptr);
         SDL_SetRenderDrawColor(_renderer, Byte(a.color.r), Byte(a.color.g), Byte(a.color.b), alpha);
         // An opaque fill hides what is under it: the same picture without blending, several
         // times faster in software.
@@ -959,19 +1014,29 @@ bool SdlRenderer::DrawRect(SDL_Texture* texture, const std::vector<Vertex>& vert
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const float sx0 = std::min(u[0], u[1]) * tw, sx1 = std::max(u[0], u[1]) * tw;
     const float sy0 = std::min(w[0], w[1]) * th, sy1 = std::max(w[0], w[1]) * th;
-    const auto whole = [](float f) { return std::fabs(f - std::round(f)) < 1e-3f; };
     if (!whole(sx0) || !whole(sx1) || !whole(sy0) || !whole(sy1) || sx1 - sx0 < 0.5f || sy1 - sy0 < 0.5f)
         return false;
     const SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
                        static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
     const int flip = (u[0] > u[1] ? SDL_FLIP_HORIZONTAL : 0) | (w[0] > w[1] ? SDL_FLIP_VERTICAL : 0);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    const bool blends = SDL_GetTextureBlendMode(texture, &blend) == 0 && blend == SDL_BLENDMODE_BLEND;
+    const bool untinted = Byte(a.color.r) == 255 && Byte(a.color.g) == 255 && Byte(a.color.b) == 255;
+    // The whole texture untinted at its own size: copied tile by tile, which skips its clear
+    // tiles and does not blend its opaque ones. Left of or above the target, the renderer
+    // rounds a piece's corner otherwise than the whole's.
+    const bool ownSize = whole(dst.w) && whole(dst.h) && std::lround(dst.w) == tw && std::lround(dst.h) == th;
+    if (coverage && blends && untinted && flip == 0 && src.x == 0 && src.y == 0 && src.w == tw && src.h == th && ownSize
+        && (pixels || (x0 >= 0 && y0 >= 0))) {
+        CopyCovered(texture, *coverage, tw, th, x0, y0, Byte(a.color.a));
+        return true;
+    }
     SDL_SetTextureColorMod(texture, Byte(a.color.r), Byte(a.color.g), Byte(a.color.b));
     SDL_SetTextureAlphaMod(texture, Byte(a.color.a));
     // Opaque texels at full alpha replace what is under them: blending would give the same
     // bytes, only slower.
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    const bool replace = opaque && Byte(a.color.a) == 255 && SDL_GetTextureBlendMode(texture, &blend) == 0
-                      && blend == SDL_BLENDMODE_BLEND;
+    const bool replace = opaque && Byte(a.color.a) == 255 && blends;
+    BeforeDraw(replace && pixels && pixels->w == src.w && pixels->h == src.h ? &*pixels : nullptr);
     if (replace)
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     const bool drawn = SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip)) == 0;
@@ -983,14 +1048,15 @@ bool SdlRenderer::DrawRect(SDL_Texture* texture, const std::vector<Vertex>& vert
 }
 
 void SdlRenderer::Submit(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
-                         bool opaque)
+                         bool opaque, const Coverage* coverage)
 {
     if (vertices.empty() || indices.empty())
         return;
-    if (DrawRect(texture, vertices, indices, opaque)) {
+    if (DrawRect(texture, vertices, indices, opaque, coverage)) {
         ++_drawCalls;
         return;
     }
+    BeforeDraw(nullptr);
     std::vector<SDL_Vertex> out;
     out.reserve(vertices.size());
     for (const Vertex& v : vertices)
@@ -1012,7 +1078,7 @@ void SdlRenderer::Submit(SDL_Texture* texture, const std::vector<Vertex>& vertic
 
 void SdlRenderer::DrawParticles(const UIDrawItem& item)
 {
-    if (!SetClip(_renderer, item.clip, _height, _damage))
+    if (!SetClip(_renderer, item.clip, _height, _damage, _clipped))
         return;
     const ParticleSystem& system = *item.particles;
     const float groupAlpha = item.alpha;
@@ -1050,11 +1116,17 @@ void SdlRenderer::DrawParticles(const UIDrawItem& item)
 
 SDL_Texture* SdlRenderer::TextureFor(const Texture& texture, Variant variant, float blur)
 {
+    const Cached* c = CachedTexture(texture, variant, blur);
+    return c ? c->texture : nullptr;
+}
+
+const SdlRenderer::Cached* SdlRenderer::CachedTexture(const Texture& texture, Variant variant, float blur)
+{
     const EffectKey key{texture.uid(), variant, variant == Variant::Blur ? static_cast<int>(std::lround(blur * 100)) : 0};
     Cached& c = _textures[key];
     Use(c);
     if (c.texture && c.version == texture.version())
-        return c.texture;
+        return &c;
 
     std::vector<Color32> converted;
     const Color32* pixels = texture.pixels().data();
@@ -1075,7 +1147,8 @@ SDL_Texture* SdlRenderer::TextureFor(const Texture& texture, Variant variant, fl
         return nullptr;
     }
     c.version = texture.version();
-    return c.texture;
+    c.coverage = Coverage::Of(&pixels[0].r, texture.width(), texture.height());
+    return &c;
 }
 
 const SdlRenderer::Cached* SdlRenderer::TextFor(const TextKey& key)
@@ -1091,8 +1164,12 @@ const SdlRenderer::Cached* SdlRenderer::TextFor(const TextKey& key)
                                                              key.bold, key.italic, ink, key.tintEmoji);
     Cached entry;
     Use(entry);
+    std::vector<Color32> pixels = line.pixels;
+    if (key.alpha != 255)
+        for (Color32& p : pixels)
+            p.a = static_cast<std::uint8_t>((p.a * key.alpha + 127) / 255);
     if (line.width > 0 && line.height > 0)
-        entry.texture = Upload(_renderer, nullptr, line.pixels.data(), line.width, line.height, SDL_BLENDMODE_BLEND);
+        entry.texture = Upload(_renderer, nullptr, pixels.data(), line.width, line.height, SDL_BLENDMODE_BLEND);
     // Lines that drew nothing are remembered too, so they are not tried every frame.
     return &(_texts[key] = entry);
 }

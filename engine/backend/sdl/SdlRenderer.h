@@ -8,13 +8,16 @@
 // once on the CPU into a texture of their size on screen and copied from then on, 1:1, until
 // their mesh changes. Group alpha is applied when the bake is copied, so a fade does not
 // bake again; a graphic whose mesh changes frame after frame is drawn directly until it holds
-// still. Opaque textures drawn at full alpha are copied without blending, and so are the wholly
-// opaque tiles of a bake; its wholly clear tiles are not copied at all, and a frame whose first
-// bake covers it opaquely is not cleared first. Tinted single-quad copies are baked too, since
-// SDL's software renderer modulates colours on a path many times slower than a plain copy.
+// still. Opaque textures drawn at full alpha are copied without blending. A bake, and a texture
+// copied untinted at its own size, goes tile by tile: its wholly opaque tiles without blending,
+// its wholly clear ones not at all. A frame is cleared only when its first draw does not
+// replace every pixel. Tinted single-quad copies are baked too, since SDL's software renderer
+// modulates colours on a path many times slower than a plain copy.
 //
 // Text lines are rasterised by the fonts the layout measured them with (FontSet.h) at the size
-// they have on screen, so the letters fill the boxes the layout gave them. Uploaded textures
+// they have on screen, in the run's colour and alpha, and copied 1:1 at the nearest whole
+// pixel of their box (the line is its width rounded up); only a group's fade is left to the
+// copy, since SDL blends a copy of reduced alpha several times slower. Uploaded textures
 // (by texture uid and version), blurred copies and text lines are cached; entries not drawn
 // for EvictAfterFrames frames are freed unless what last drew them is still on screen as it was
 // (a picture left standing is never drawn again just to keep its textures), and so is
@@ -31,6 +34,7 @@
 #include <unordered_map>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
@@ -89,17 +93,29 @@ private:
         std::uint64_t fingerprint = 0;
         Area box; // what it may touch, in target pixels
     };
+    // Which tiles of a texture are wholly clear, wholly opaque or neither, row by row.
+    struct Coverage {
+        static constexpr int Tile = 16;
+        enum Kind : std::uint8_t { Clear, Opaque, Mixed };
+        int columns = 0, rows = 0;
+        std::vector<Kind> tiles;
+
+        // From straight-alpha RGBA pixels, width x height.
+        static Coverage Of(const std::uint8_t* rgba, int width, int height);
+    };
     struct Cached {
         SDL_Texture* texture = nullptr;
         std::uint64_t version = 0;
         std::int64_t lastUsed = 0;
         Shown user; // the item that drew with it last, as it was then
+        Coverage coverage; // of an uploaded texture's pixels
     };
     struct TextKey {
         std::string text, font;
         int size64; // pixels per em, in 1/64 pixel
         bool bold, italic, tintEmoji;
         std::uint32_t rgb;
+        std::uint8_t alpha; // of the ink
         auto operator<=>(const TextKey&) const = default;
     };
     enum class Variant { Plain, Blur, White };
@@ -115,16 +131,6 @@ private:
     // A graphic's bake, kept by graphic id. `key` names the mesh version, tint and scale it was
     // looked at for, `hash` the mesh's vertices seen from its corner; only a new key makes the
     // renderer look at the vertices again.
-    // Which tiles of a texture are wholly clear, wholly opaque or neither, row by row.
-    struct Coverage {
-        static constexpr int Tile = 32;
-        enum Kind : std::uint8_t { Clear, Opaque, Mixed };
-        int columns = 0, rows = 0;
-        std::vector<Kind> tiles;
-
-        // From straight-alpha RGBA pixels, width x height.
-        static Coverage Of(const std::uint8_t* rgba, int width, int height);
-    };
     struct Baked {
         SDL_Texture* texture = nullptr;
         std::uint64_t key = 0;
@@ -146,27 +152,30 @@ private:
         std::uint64_t slot = 0; // the graphic's id
     };
     BakePlace PlaceOf(const UIDrawItem& item) const;
-    // Whether the item's bake, as it stands, covers the whole target with opaque pixels.
-    bool CoversTarget(const UIDrawItem& item, int width, int height) const;
+    // Called before each draw: clears the target first when the frame asked for it, unless
+    // this draw replaces every pixel of it (`replaced`, in target pixels; null: it blends).
+    void BeforeDraw(const SDL_Rect* replaced);
     void DrawItem(const UIDrawItem& item);
     // Copies a texture at its own size to (x, y): the opaque tiles without blending when `alpha`
     // is 255, the clear ones not at all, the rest blended.
-    void CopyCovered(SDL_Texture* texture, const Coverage& coverage, int width, int height, int x, int y,
+    void CopyCovered(SDL_Texture* texture, const Coverage& coverage, int width, int height, float x, float y,
                      std::uint8_t alpha);
     bool DrawBaked(const UIDrawItem& item);
     void DrawParticles(const UIDrawItem& item);
     void DrawPart(const UIMeshPart& part, std::vector<Vertex>& vertices, const std::vector<int>& indices,
-                  const Material* material, const Graphic& graphic, float pixelsPerUnit);
+                  const Material* material, const Graphic& graphic, float pixelsPerUnit, float groupAlpha);
     void DrawShine(SDL_Texture* white, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                    float location, float width);
     // `opaque`: every texel of the texture has alpha 255.
+    // `coverage`: of the texture's pixels, when known.
     bool DrawRect(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
-                  bool opaque);
+                  bool opaque, const Coverage* coverage);
     void Submit(SDL_Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
-                bool opaque = false);
+                bool opaque = false, const Coverage* coverage = nullptr);
 
     // Uploads (or refreshes) a texture, its blurred copy or its white silhouette.
     SDL_Texture* TextureFor(const Texture& texture, Variant variant = Variant::Plain, float blur = 0);
+    const Cached* CachedTexture(const Texture& texture, Variant variant, float blur);
     const Cached* TextFor(const TextKey& key);
     SDL_Texture* WhitePixel();
     SDL_Texture* ParticleDisc();
@@ -181,7 +190,10 @@ private:
     std::unordered_map<std::uint64_t, Baked> _baked;
     SDL_Texture* _white = nullptr;
     SDL_Texture* _disc = nullptr;
-    int _height = 0;
+    int _width = 0, _height = 0;
+    Color _background;
+    bool _clearPending = false;
+    bool _clipped = false; // the draw under way is clipped
     std::int64_t _frame = 0;
     int _drawCalls = 0;
     int _bakes = 0;

@@ -261,6 +261,33 @@ TEST_F(SdlRenderTest, ShadowAndOutlineDrawBehindTheText)
     EXPECT_GT(Count(*frame, {40, 490, 420, 80}, [](Color32 c) { return Close(c, White); }), 100);
 }
 
+// A run's own alpha is baked into its letters and a group's fade applied to the copy: either,
+// or both, must still show, and only once.
+TEST_F(SdlRenderTest, TranslucentTextAndFadedGroupsBlendTheirLettersOnce)
+{
+    struct Case {
+        float colourAlpha, groupAlpha, darkest; // the darkest pixel's grey over white
+    };
+    Background(Color::white());
+    for (const Case c : {Case{1, 1, 0}, {0.5f, 1, 127.5f}, {1, 0.5f, 127.5f}, {0.5f, 0.5f, 191.25f}}) {
+        SCOPED_TRACE(testing::Message() << "colour alpha " << c.colourAlpha << ", group alpha " << c.groupAlpha);
+        auto* group = Place("Group", {0, 0, 540, 960});
+        group->gameObject()->AddComponent<CanvasGroup>()->alpha(c.groupAlpha);
+        auto* text = Place("Label", {50, 500, 400, 80}, group)->gameObject()->AddComponent<Text>();
+        text->text("IIII");
+        text->fontSize(64);
+        text->color({0, 0, 0, c.colourAlpha});
+        const auto frame = Render();
+        int darkest = 255;
+        for (int y = 500; y < 580; ++y)
+            for (int x = 50; x < 450; ++x)
+                darkest = std::min(darkest, static_cast<int>(At(*frame, x, y).r));
+        EXPECT_NEAR(darkest, c.darkest, 3);
+        group->gameObject()->SetActive(false);
+        Object::Destroy(group->gameObject());
+    }
+}
+
 TEST_F(SdlRenderTest, BlurMaterialSoftensEdgesAndShineBrightensABand)
 {
     // Left half black, right half white: a hard edge at x = 16 of 32.
@@ -398,6 +425,68 @@ TEST_F(SdlRenderTest, OpaqueTexturesLookTheSameCopiedWithoutBlending)
     EXPECT_FALSE(opaque->opaque());
     opaque->Fill({1, 2, 3, 255});
     EXPECT_TRUE(opaque->opaque());
+}
+
+// A picture at its own size is copied piece by piece (its clear tiles skipped, its opaque ones
+// not blended), also between whole pixels: the frame must be what one blended copy of the whole
+// picture over the same frame gives.
+TEST_F(SdlRenderTest, PicturesCopiedByTheirTilesLookAsOneBlendedCopy)
+{
+    auto picture = Texture::Create(96, 80, "tiles");
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 96; ++x) {
+            const auto b = [](int v) { return static_cast<std::uint8_t>(v & 255); };
+            const std::uint8_t alpha = x < 32 ? 0 : x < 64 && y < 64 ? 255 : b(x * 8 + y * 3);
+            picture->SetPixel32(x, y, {b(x * 5), b(y * 7), b(x * y), alpha});
+        }
+    auto noise = Texture::Create(540, 960, "noise");
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 540; ++x)
+            noise->SetPixel32(x, y, {static_cast<std::uint8_t>(x * 13 + y * 7), static_cast<std::uint8_t>(x ^ y),
+                                     static_cast<std::uint8_t>(y * 3), 255});
+    Place("Under", {0, 0, 540, 960})->gameObject()->AddComponent<RawImage>()->texture(noise);
+    auto* image = Place("Tiles", {0, 0, 96, 80});
+    image->gameObject()->AddComponent<RawImage>()->texture(picture);
+
+    const auto toArgb = [](const Texture& t) {
+        std::vector<Uint32> argb(static_cast<std::size_t>(t.width()) * t.height());
+        SDL_ConvertPixels(t.width(), t.height(), SDL_PIXELFORMAT_RGBA32, t.pixels().data(), t.width() * 4,
+                          SDL_PIXELFORMAT_ARGB8888, argb.data(), t.width() * 4);
+        return argb;
+    };
+    for (const Vector2 at : {Vector2(100, 500), Vector2(100.25f, 600.5f), Vector2(200.75f, 300.4f), Vector2(-20.5f, 200.25f)}) {
+        SCOPED_TRACE(testing::Message() << "at " << at.x << ", " << at.y);
+        image->gameObject()->SetActive(false);
+        const auto under = Render();
+        image->gameObject()->SetActive(true);
+        uikit::Apply(image, uikit::Frame::Pixels({at.x, at.y, 96, 80}));
+        const auto frame = Render();
+        if (at.x >= 0) {
+            EXPECT_GT(backend->renderer().stats().drawCalls, 2); // in pieces
+        }
+
+        // The same copy by SDL alone, of the whole picture, blended.
+        std::vector<Uint32> expected = toArgb(*under);
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(expected.data(), 540, 960, 32, 540 * 4,
+                                                                 SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 96, 80);
+        const std::vector<Uint32> pixels = toArgb(*picture);
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), 96 * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        const SDL_FRect dst{at.x, 960 - (at.y + 80), 96, 80};
+        SDL_RenderCopyExF(renderer, texture, nullptr, &dst, 0, nullptr, SDL_FLIP_NONE);
+        SDL_RenderFlush(renderer);
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+
+        const std::vector<Uint32> drawn = toArgb(*frame);
+        int differing = 0;
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            differing += (drawn[i] & 0xFFFFFF) != (expected[i] & 0xFFFFFF);
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 // Panels with gradients, sliced frames and scaled sprites are baked once and copied after.
