@@ -65,19 +65,28 @@ Area PixelBox(const Rect& r, int width, int height)
     return Intersect({x0, top, x1 - x0, bottom - top}, {0, 0, width, height});
 }
 
+// The pixels a mask's screen rectangle (y up) lets through; none for an empty one.
+std::optional<Area> ClipArea(const Rect& clip, int height)
+{
+    if (clip.width <= 0 || clip.height <= 0)
+        return std::nullopt;
+    const int x0 = static_cast<int>(std::floor(clip.xMin()));
+    const int x1 = static_cast<int>(std::ceil(clip.xMax()));
+    const int top = static_cast<int>(std::floor(height - clip.yMax()));
+    const int bottom = static_cast<int>(std::ceil(height - clip.yMin()));
+    return Area{x0, top, x1 - x0, bottom - top};
+}
+
 // Clips to the item's masks and, when only part of the frame is drawn, to that part.
 bool SetClip(SDL_Renderer* renderer, const std::optional<Rect>& clip, int height, const Area* damage, bool& clipped)
 {
     clipped = clip || damage;
     Area area;
     if (clip) {
-        if (clip->width <= 0 || clip->height <= 0)
+        const std::optional<Area> mask = ClipArea(*clip, height);
+        if (!mask)
             return false;
-        const int x0 = static_cast<int>(std::floor(clip->xMin()));
-        const int x1 = static_cast<int>(std::ceil(clip->xMax()));
-        const int top = static_cast<int>(std::floor(height - clip->yMax()));
-        const int bottom = static_cast<int>(std::ceil(height - clip->yMin()));
-        area = {x0, top, x1 - x0, bottom - top};
+        area = *mask;
         if (damage) {
             area = Intersect(area, *damage);
             if (area.empty())
@@ -471,6 +480,7 @@ std::vector<SdlRenderer::Area> SdlRenderer::Draw(int width, int height, Color ba
         // Cleared just before the first draw, unless that draw hides the whole target.
         _clearPending = true;
     }
+    FindOccluders(items);
     for (const Area& part : damage) {
         _damage = full ? nullptr : &part;
         if (!full) {
@@ -485,6 +495,7 @@ std::vector<SdlRenderer::Area> SdlRenderer::Draw(int width, int height, Color ba
             if (!full && Intersect(_shown[i].box, part).empty())
                 continue;
             _drawing = &_shown[i];
+            _item = i;
             if (items[i].particles)
                 DrawParticles(items[i]);
             else
@@ -492,6 +503,7 @@ std::vector<SdlRenderer::Area> SdlRenderer::Draw(int width, int height, Color ba
         }
     }
     BeforeDraw(nullptr);
+    _occluders.clear();
     _drawing = nullptr;
     _damage = nullptr;
     SDL_RenderSetClipRect(_renderer, nullptr);
@@ -609,6 +621,40 @@ void SdlRenderer::BeforeDraw(const SDL_Rect* replaced)
     SDL_SetRenderDrawColor(_renderer, Byte(_background.r), Byte(_background.g), Byte(_background.b), 255);
     SDL_RenderClear(_renderer); // the whole target, whatever the clip
     SDL_SetRenderDrawColor(_renderer, r, g, b, a);
+}
+
+void SdlRenderer::FindOccluders(const std::vector<UIDrawItem>& items)
+{
+    // Small ones hide too little to pay for cutting what lies under them.
+    constexpr int MinPixels = 64 * 64;
+    _occluders.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const UIDrawItem& item = items[i];
+        // An item whose bake is copied as it stands, unfaded: its opaque tiles replace what is
+        // under them.
+        if (!item.graphic || !item.screenMesh || Byte(item.alpha) != 255
+            || (item.material && item.material->shader()->effect().kind != ShaderEffect::Kind::None))
+            continue;
+        Area clip{0, 0, _width, _height};
+        if (item.clip) {
+            const std::optional<Area> area = ClipArea(*item.clip, _height);
+            if (!area)
+                continue;
+            clip = Intersect(clip, *area);
+        }
+        const BakePlace place = PlaceOf(item);
+        const auto it = _baked.find(place.slot);
+        if (it == _baked.end() || !it->second.bakeable || !it->second.current || it->second.key != place.key)
+            continue;
+        const Baked& baked = it->second;
+        const int x = static_cast<int>(std::round(place.x0)), y = static_cast<int>(std::round(place.y0));
+        for (const Coverage::Run& run : baked.coverage.Runs(baked.width, baked.height, false))
+            if (run.kind == Coverage::Opaque && run.area.w * run.area.h >= MinPixels) {
+                const Area area = Intersect({x + run.area.x, y + run.area.y, run.area.w, run.area.h}, clip);
+                if (!area.empty())
+                    _occluders.push_back({i, area});
+            }
+    }
 }
 
 bool SdlRenderer::DrawBaked(const UIDrawItem& item)
@@ -733,63 +779,104 @@ SdlRenderer::Coverage SdlRenderer::Coverage::Of(const std::uint8_t* rgba, int wi
     return c;
 }
 
+std::vector<SdlRenderer::Coverage::Run> SdlRenderer::Coverage::Runs(int width, int height, bool faded) const
+{
+    // Runs of tiles of one kind along each row of tiles; a row laid out as the one above it
+    // makes that run taller, so a wholly opaque or wholly mixed texture is one run.
+    std::vector<Run> out, row, above;
+    int aboveTop = 0, aboveBottom = 0;
+    const auto flush = [&] {
+        for (const Run& r : above)
+            out.push_back({{r.area.x, aboveTop, r.area.w, aboveBottom - aboveTop}, r.kind});
+    };
+    for (int r = 0; r < rows; ++r) {
+        row.clear();
+        for (int c = 0; c < columns; ++c) {
+            Kind kind = tiles[static_cast<std::size_t>(r) * columns + c];
+            if (kind == Opaque && faded)
+                kind = Mixed; // it blends
+            const int x0 = c * Tile, x1 = std::min(width, x0 + Tile);
+            if (!row.empty() && row.back().kind == kind)
+                row.back().area.w = x1 - row.back().area.x;
+            else
+                row.push_back({{x0, 0, x1 - x0, 0}, kind});
+        }
+        const int top = r * Tile, bottom = std::min(height, top + Tile);
+        const bool same = row.size() == above.size()
+                       && std::equal(row.begin(), row.end(), above.begin(), [](const Run& a, const Run& b) {
+                              return a.kind == b.kind && a.area.x == b.area.x && a.area.w == b.area.w;
+                          });
+        if (same) {
+            aboveBottom = bottom;
+            continue;
+        }
+        flush();
+        above.swap(row);
+        aboveTop = top, aboveBottom = bottom;
+    }
+    flush();
+    std::erase_if(out, [](const Run& r) { return r.kind == Clear; });
+    return out;
+}
+
+namespace {
+
+// What of `a` lies outside every one of `holes`, as rectangles.
+void Subtract(const Area& a, const Area* holes, std::size_t count, std::vector<Area>& out)
+{
+    for (std::size_t k = 0; k < count; ++k) {
+        const Area cut = Intersect(a, holes[k]);
+        if (cut.empty())
+            continue;
+        // The bands above and below the hole, then the parts beside it.
+        const Area pieces[4] = {{a.x, a.y, a.w, cut.y - a.y},
+                                {a.x, cut.y + cut.h, a.w, a.y + a.h - cut.y - cut.h},
+                                {a.x, cut.y, cut.x - a.x, cut.h},
+                                {cut.x + cut.w, cut.y, a.x + a.w - cut.x - cut.w, cut.h}};
+        for (const Area& piece : pieces)
+            if (!piece.empty())
+                Subtract(piece, holes + k + 1, count - k - 1, out);
+        return;
+    }
+    out.push_back(a);
+}
+
+} // namespace
+
 void SdlRenderer::CopyCovered(SDL_Texture* texture, const Coverage& coverage, int width, int height, float x, float y,
                               std::uint8_t alpha)
 {
     // Off whole pixels each piece goes where the renderer puts that part of a whole copy.
     const bool whole = x == std::floor(x) && y == std::floor(y);
     SDL_SetTextureAlphaMod(texture, alpha);
-    // Runs of tiles of one kind along each row of tiles; a row laid out as the one above it
-    // makes that run taller, so a wholly opaque or wholly mixed texture is one copy.
-    struct Run {
-        int x0, x1;
-        Coverage::Kind kind;
-        bool operator==(const Run&) const = default;
-    };
-    std::vector<Run> runs, row;
-    int runsTop = 0, runsBottom = 0;
-    const auto copy = [&] {
-        for (const Run& r : runs) {
-            if (r.kind == Coverage::Clear)
-                continue;
-            SDL_SetTextureBlendMode(texture, r.kind == Coverage::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            const SDL_Rect src{r.x0, runsTop, r.x1 - r.x0, runsBottom - runsTop};
-            bool drawn = false;
-            if (whole) {
-                const SDL_Rect dst{static_cast<int>(x) + src.x, static_cast<int>(y) + src.y, src.w, src.h};
-                BeforeDraw(r.kind == Coverage::Opaque ? &dst : nullptr);
-                drawn = SDL_RenderCopy(_renderer, texture, &src, &dst) == 0;
-            } else {
-                const SDL_FRect dst{x + static_cast<float>(src.x), y + static_cast<float>(src.y), static_cast<float>(src.w),
-                                    static_cast<float>(src.h)};
-                BeforeDraw(nullptr);
-                drawn = SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0, nullptr, SDL_FLIP_NONE) == 0;
-            }
-            _drawCalls += drawn;
-        }
-    };
-    for (int r = 0; r < coverage.rows; ++r) {
-        row.clear();
-        for (int c = 0; c < coverage.columns; ++c) {
-            Coverage::Kind kind = coverage.tiles[static_cast<std::size_t>(r) * coverage.columns + c];
-            if (kind == Coverage::Opaque && alpha != 255)
-                kind = Coverage::Mixed; // faded, it blends
-            const int x0 = c * Coverage::Tile, x1 = std::min(width, x0 + Coverage::Tile);
-            if (!row.empty() && row.back().kind == kind)
-                row.back().x1 = x1;
-            else
-                row.push_back({x0, x1, kind});
-        }
-        const int top = r * Coverage::Tile, bottom = std::min(height, top + Coverage::Tile);
-        if (row == runs) {
-            runsBottom = bottom;
+    // What opaque items drawn later replace need not be drawn now.
+    std::vector<Area> hidden, pieces;
+    for (const Occluder& o : _occluders)
+        if (o.item > _item)
+            hidden.push_back(o.area);
+    for (const Coverage::Run& run : coverage.Runs(width, height, alpha != 255)) {
+        SDL_SetTextureBlendMode(texture, run.kind == Coverage::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const Area& r = run.area;
+        if (!whole) {
+            const SDL_Rect src{r.x, r.y, r.w, r.h};
+            const SDL_FRect dst{x + static_cast<float>(r.x), y + static_cast<float>(r.y), static_cast<float>(r.w),
+                                static_cast<float>(r.h)};
+            BeforeDraw(nullptr);
+            _drawCalls += SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0, nullptr, SDL_FLIP_NONE) == 0;
             continue;
         }
-        copy();
-        runs.swap(row);
-        runsTop = top, runsBottom = bottom;
+        const int dx = static_cast<int>(x), dy = static_cast<int>(y);
+        const SDL_Rect all{dx + r.x, dy + r.y, r.w, r.h};
+        // What the occluders hide is replaced later, whatever is under it: the background too.
+        BeforeDraw(run.kind == Coverage::Opaque ? &all : nullptr);
+        pieces.clear();
+        Subtract({all.x, all.y, all.w, all.h}, hidden.data(), hidden.size(), pieces);
+        for (const Area& p : pieces) {
+            const SDL_Rect src{p.x - dx, p.y - dy, p.w, p.h};
+            const SDL_Rect dst{p.x, p.y, p.w, p.h};
+            _drawCalls += SDL_RenderCopy(_renderer, texture, &src, &dst) == 0;
+        }
     }
-    copy();
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(texture, 255);
 }

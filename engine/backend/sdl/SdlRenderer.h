@@ -102,6 +102,14 @@ private:
 
         // From straight-alpha RGBA pixels, width x height.
         static Coverage Of(const std::uint8_t* rgba, int width, int height);
+        // The texture (width x height) in rectangles of one kind, its clear ones left out, few:
+        // tiles of one kind side by side and rows of the same layout are joined. `faded`: its
+        // opaque tiles count as mixed.
+        struct Run {
+            Area area;
+            Kind kind;
+        };
+        std::vector<Run> Runs(int width, int height, bool faded) const;
     };
     struct Cached {
         SDL_Texture* texture = nullptr;
@@ -158,8 +166,11 @@ private:
     void DrawItem(const UIDrawItem& item);
     // Copies a texture at its own size to (x, y): the opaque tiles without blending when `alpha`
     // is 255, the clear ones not at all, the rest blended.
+    // What the occluders of this frame hide (below) is left out.
     void CopyCovered(SDL_Texture* texture, const Coverage& coverage, int width, int height, float x, float y,
                      std::uint8_t alpha);
+    // The large opaque parts of the items whose bakes will be copied as they stand.
+    void FindOccluders(const std::vector<UIDrawItem>& items);
     bool DrawBaked(const UIDrawItem& item);
     void DrawParticles(const UIDrawItem& item);
     void DrawPart(const UIMeshPart& part, std::vector<Vertex>& vertices, const std::vector<int>& indices,
@@ -194,6 +205,14 @@ private:
     Color _background;
     bool _clearPending = false;
     bool _clipped = false; // the draw under way is clipped
+    // Rectangles of the target that an item (by draw-list index) replaces with opaque pixels
+    // this frame: what lies under them is not drawn.
+    struct Occluder {
+        std::size_t item;
+        Area area;
+    };
+    std::vector<Occluder> _occluders;
+    std::size_t _item = 0; // the one being drawn
     std::int64_t _frame = 0;
     int _drawCalls = 0;
     int _bakes = 0;

@@ -489,6 +489,41 @@ TEST_F(SdlRenderTest, PicturesCopiedByTheirTilesLookAsOneBlendedCopy)
     }
 }
 
+// What an opaque bake drawn later covers is not drawn under it. The first frame bakes, so
+// nothing is left out yet; the second leaves out what the bakes hide and must look the same,
+// a bake cut by its mask included.
+TEST_F(SdlRenderTest, WhatOpaqueBakesHideIsLeftOutAndThePictureStaysTheSame)
+{
+    auto noise = Texture::Create(540, 960, "noise");
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 540; ++x)
+            noise->SetPixel32(x, y, {static_cast<std::uint8_t>(x * 13 + y * 7), static_cast<std::uint8_t>(x ^ y),
+                                     static_cast<std::uint8_t>(y * 3), 255});
+    Place("Under", {0, 0, 540, 960})->gameObject()->AddComponent<RawImage>()->texture(noise);
+    PlaceImage("Veil", {50, 100, 300, 500}, {0, 0, 1, 0.4f});
+    const auto gradientPanel = [&](const std::string& name, Rect r, Transform* parent) {
+        auto* panel = PlaceImage(name, r, Color::white(), parent);
+        auto* gradient = panel->gameObject()->AddComponent<uikit::VerticalGradient>();
+        gradient->top(Color::red());
+        gradient->bottom(Color::green());
+    };
+    auto* mask = Place("Mask", {0, 0, 540, 400});
+    mask->gameObject()->AddComponent<RectMask2D>();
+    gradientPanel("Cut", {100, 200, 300, 400}, mask); // its top 200 px are masked away
+    gradientPanel("Whole", {250, 500, 250, 300}, nullptr);
+    PlaceImage("Over", {300, 550, 100, 100}, {1, 1, 1, 0.5f});
+
+    const auto first = Render();
+    EXPECT_EQ(backend->renderer().stats().bakes, 2);
+    const auto second = Render();
+    EXPECT_EQ(backend->renderer().stats().bakes, 0);
+    int differing = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 540; ++x)
+            differing += !Close(At(*first, x, y), At(*second, x, y), 0);
+    EXPECT_EQ(differing, 0);
+}
+
 // Panels with gradients, sliced frames and scaled sprites are baked once and copied after.
 TEST_F(SdlRenderTest, BakedGraphicsLookAsDrawnAndBakeOnlyWhenTheirMeshChanges)
 {
