@@ -433,21 +433,32 @@ float SymbolContrast(const RCMachineSymbol& symbol, int size, const MachineArt& 
     return contrast;
 }
 
+namespace {
+
+std::string WinKey(const RCMachineSymbol& symbol, int size, const MachineArt& look)
+{
+    return Keyed(look, Key("win:" + symbol.emoji, size, static_cast<int>(symbol.type)));
+}
+
+} // namespace
+
+std::shared_ptr<engine::Sprite> SymbolWinFrame(const RCMachineSymbol& symbol, int size, int frame, const MachineArt& look)
+{
+    const float t = static_cast<float>(frame) / (SymbolWinFrames - 1);
+    // Up and back down once; the glint crosses in the second half.
+    const float pulse = std::sin(t * Pi);
+    const float glint = (t - 0.35f) / 0.6f;
+    return CachedSprite(WinKey(symbol, size, look) + ":" + std::to_string(frame),
+                        std::string(SymbolTypeName(symbol.type)) + "_win" + std::to_string(frame),
+                        [&] { return SymbolFrame(symbol, size, pulse, glint, look); });
+}
+
 RCAnimationData SymbolWinAnimation(const RCMachineSymbol& symbol, int size, const MachineArt& look)
 {
-    const std::string key = Keyed(look, Key("win:" + symbol.emoji, size, static_cast<int>(symbol.type)));
-    return Cached<RCAnimationData>(key, [&] {
+    return Cached<RCAnimationData>(WinKey(symbol, size, look), [&] {
         RCAnimationData data;
-        constexpr int Frames = 10;
-        for (int i = 0; i < Frames; ++i) {
-            const float t = static_cast<float>(i) / (Frames - 1);
-            // Up and back down once; the glint crosses in the second half.
-            const float pulse = std::sin(t * Pi);
-            const float glint = (t - 0.35f) / 0.6f;
-            data.frames.push_back(CachedSprite(key + ":" + std::to_string(i),
-                                               std::string(SymbolTypeName(symbol.type)) + "_win" + std::to_string(i),
-                                               [&] { return SymbolFrame(symbol, size, pulse, glint, look); }));
-        }
+        for (int i = 0; i < SymbolWinFrames; ++i)
+            data.frames.push_back(SymbolWinFrame(symbol, size, i, look));
         // The still image closes the animation, so a shown win ends where it started.
         data.frames.push_back(SymbolSprite(symbol, size, look));
         data.duration = 1.4f;

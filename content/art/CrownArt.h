@@ -53,13 +53,18 @@ const MachineArt& ZombielandArt();
 // scatter get frames of their own (Ruby Crown: gold with "WILD", ruby with "BONUS").
 std::shared_ptr<engine::Sprite> SymbolSprite(const RCMachineSymbol& symbol, int size,
                                              const MachineArt& look = RubyCrownArt());
-// Its win animation: the tile pulsing with a glow and a glint passing over it, same size.
 // How far a symbol stands out from its tile: the contrast ratio (1 to 21) of the emoji's mean
 // luminance against the ground right around it. Every symbol is drawn to at least
 // MinSymbolContrast.
 inline constexpr float MinSymbolContrast = 3.0f;
 float SymbolContrast(const RCMachineSymbol& symbol, int size, const MachineArt& look = RubyCrownArt());
+// Its win animation: the tile pulsing with a glow and a glint passing over it, same size.
 RCAnimationData SymbolWinAnimation(const RCMachineSymbol& symbol, int size, const MachineArt& look = RubyCrownArt());
+// Its frames one by one (0 .. SymbolWinFrames - 1; the still image closes the animation), so
+// that several threads can draw one animation.
+inline constexpr int SymbolWinFrames = 10;
+std::shared_ptr<engine::Sprite> SymbolWinFrame(const RCMachineSymbol& symbol, int size, int frame,
+                                               const MachineArt& look = RubyCrownArt());
 // The wild grown over a whole column (`width` x 3 `tileHeight`), and its looping stay frames.
 RCAnimationData WildExpandAnimation(const RCMachineSymbol& wild, int width, int tileHeight,
                                     const MachineArt& look = RubyCrownArt());

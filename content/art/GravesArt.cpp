@@ -172,7 +172,7 @@ std::shared_ptr<engine::Sprite> GraveyardBackdrop(int width, int height)
 
 std::shared_ptr<engine::Sprite> Headstone(int variant, int width, int height)
 {
-    const int v = ((variant % 3) + 3) % 3;
+    const int v = ((variant % HeadstoneShapes) + HeadstoneShapes) % HeadstoneShapes;
     return Cached(Key("headstone", width, height, v), "Headstone", [&] {
         const float w = static_cast<float>(width), h = static_cast<float>(height);
         Image image(width, height);

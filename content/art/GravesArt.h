@@ -18,8 +18,9 @@ namespace content::art {
 
 // Night sky with a moon, a far row of graves and ground mist.
 std::shared_ptr<engine::Sprite> GraveyardBackdrop(int width, int height);
-// A closed grave, `width` x `height`: a headstone (one of a few shapes, by `variant`) behind
-// its mound of earth.
+// A closed grave, `width` x `height`: a headstone (one of a few shapes, by `variant` modulo
+// HeadstoneShapes) behind its mound of earth.
+inline constexpr int HeadstoneShapes = 3;
 std::shared_ptr<engine::Sprite> Headstone(int variant, int width, int height);
 // The same grave dug open: a dark hole in the mound with the earth heaped at its sides. Drawn
 // over the closed grave, the same size.

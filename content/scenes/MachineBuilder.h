@@ -842,11 +842,15 @@ art::ArtJobs ArtAhead(const RCMachineTable& table, const typename Machine::Bonus
 {
     const art::MachineArt& look = Machine::Theme().art;
     art::ArtJobs jobs;
-    // The longest first (a bonus's backdrop, ten frames a symbol), so that no thread is left
-    // with one at the end.
+    // The longest first (a bonus's backdrop, a symbol's frames), so that no thread is left
+    // with one at the end. A symbol's win frames are drawn one a job: its animation, ten
+    // frames and the still, is most of a machine's art.
     Machine::ArtAhead(jobs, table, bonus);
-    for (const RCMachineSymbol& symbol : table.symbols)
-        jobs.push_back([symbol, &look] { art::SymbolWinAnimation(symbol, SymbolSize, look); });
+    for (const RCMachineSymbol& symbol : table.symbols) {
+        for (int frame = 0; frame < art::SymbolWinFrames; ++frame)
+            jobs.push_back([symbol, frame, &look] { art::SymbolWinFrame(symbol, SymbolSize, frame, look); });
+        jobs.push_back([symbol, &look] { art::SymbolSprite(symbol, SymbolSize, look); });
+    }
     if (const RCMachineSymbol* wild = table.Symbol(RCSymbolType::SymbolWild)) {
         const int w = static_cast<int>(Tile.x), h = static_cast<int>(Tile.y);
         jobs.push_back([wild = *wild, w, h, &look] { art::WildExpandAnimation(wild, w, h, look); });
@@ -883,6 +887,9 @@ art::ArtJobs ArtAhead(const RCMachineTable& table, const typename Machine::Bonus
         art::StarParticle();
     });
     StoreArtAhead(jobs);
+    // Last, so that their frames are drawn (or being drawn) by then.
+    for (const RCMachineSymbol& symbol : table.symbols)
+        jobs.push_back([symbol, &look] { art::SymbolWinAnimation(symbol, SymbolSize, look); });
     return jobs;
 }
 

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 
 namespace content {
@@ -143,11 +144,14 @@ void GravesArtAhead(art::ArtJobs& jobs, const RCZLBGGravesTable& graves)
         jobs.push_back([emoji] {
             art::ZombieHandRise(emoji, static_cast<int>(HandSize.x), static_cast<int>(HandSize.y), HandFrames, HandSeconds);
         });
-    jobs.push_back([count = static_cast<int>(graves.size()), w, h] {
+    // Neighbours differ in shape (BuildGrave), one job a shape.
+    std::set<int> shapes;
+    for (int index = 0; index < static_cast<int>(graves.size()); ++index)
+        shapes.insert((index + index / 3) % art::HeadstoneShapes);
+    for (int shape : shapes)
+        jobs.push_back([shape, w, h] { art::Headstone(shape, w, h); });
+    jobs.push_back([w, h] {
         art::OpenGrave(w, h);
-        // Neighbours differ in shape (BuildGrave).
-        for (int index = 0; index < count; ++index)
-            art::Headstone(index + index / 3, w, h);
         art::Coin(64);
     });
 }
