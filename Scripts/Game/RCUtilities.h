@@ -44,6 +44,10 @@ class RCUtilities final {
 public:
     RCUtilities() = delete;
 
+    // Steps a second of the lobby's slow pulses (the wheel's badge, the gift): under a pixel a
+    // step, they look as smooth as at the display's rate, and an idle lobby draws half the frames.
+    static constexpr int AmbientPulseRate = 30;
+
     static inline float min = 999;
     static inline std::int32_t idx = 0;
     static const std::array<const char*, 23> tokens;

@@ -4,6 +4,7 @@
 
 #include "Game/RCTimer.h"
 #include "Game/RCTimerManager.h"
+#include "Game/RCUtilities.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
@@ -174,7 +175,10 @@ void RCLobbyPresentBox::Start()
     engine::Ref<engine::GameObject> self(box);
     engine::Tween::Scale(box, engine::Vector3::one(), 1.0f).SetEase(engine::Ease::OutSine).SetOnComplete([self] {
         if (engine::GameObject* b = self.get())
-            engine::Tween::Scale(b, engine::Vector3::one() * 0.8f, 1.0f).SetEase(engine::Ease::InSine).SetLoopPingPong(-1);
+            engine::Tween::Scale(b, engine::Vector3::one() * 0.8f, 1.0f)
+                .SetEase(engine::Ease::InSine)
+                .SetLoopPingPong(-1)
+                .SetFrameRate(RCUtilities::AmbientPulseRate);
     });
 }
 

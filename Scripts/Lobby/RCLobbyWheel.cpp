@@ -58,7 +58,10 @@ void RCLobbyWheel::SetEnable(bool value)
         if (auto* picture = badge->GetComponent<engine::Image>())
             picture->enabled(value);
         if (value)
-            engine::Tween::Scale(badge, _badgeScale * 1.25f, 1.0f).SetEase(engine::Ease::InOutSine).SetLoopPingPong(-1);
+            engine::Tween::Scale(badge, _badgeScale * 1.25f, 1.0f)
+                .SetEase(engine::Ease::InOutSine)
+                .SetLoopPingPong(-1)
+                .SetFrameRate(RCUtilities::AmbientPulseRate);
     }
     if (engine::Button* button = _button.get())
         button->interactable(value);

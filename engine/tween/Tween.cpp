@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -76,6 +77,9 @@ struct Record {
     bool pingPong = false;
     bool reversed = false; // on the way back of a ping-pong
     bool ignoreTimeScale = false;
+    int rate = 0;            // steps a second; 0: every frame
+    std::int64_t tick = -1;  // of the rate's clock, at the last step
+    double owed = 0;         // seconds passed since the last step
     bool paused = false;
     bool started = false;
     bool dead = false;
@@ -154,8 +158,9 @@ public:
         const std::size_t count = _tweens.size();
         for (std::size_t i = 0; i < count; ++i) {
             Record& r = *_tweens[i];
-            if (!r.dead)
-                StepOne(r, r.ignoreTimeScale ? unscaled : scaled);
+            double dt = r.ignoreTimeScale ? unscaled : scaled;
+            if (!r.dead && Due(r, dt))
+                StepOne(r, dt);
         }
         _stepping = false;
         if (_hasDead) {
@@ -184,6 +189,12 @@ public:
             double left = r->delay;
             if (!r->track)
                 left += std::max(0.0, r->duration - r->elapsed);
+            if (left <= 0 && r->rate > 0 && r->tick == TickOf(r->rate)) {
+                // Under way at its own rate: the next tick of its clock.
+                const double now = Time::realtimeSinceStartup();
+                soonest = std::min(soonest, static_cast<double>(r->tick + 1) / r->rate - now);
+                continue;
+            }
             if (left <= 0)
                 return 0;
             soonest = std::min(soonest, left / scale);
@@ -237,6 +248,31 @@ private:
             Log::Write(LogType::Exception, "unknown exception in a tween action", Object::Resolve(r.owner));
             Kill(r);
         }
+    }
+
+    static std::int64_t TickOf(int rate)
+    {
+        return static_cast<std::int64_t>(std::floor(Time::realtimeSinceStartup() * rate));
+    }
+
+    // Whether a tween steps this frame; one with a rate steps once per tick of its clock, by
+    // the time owed since its last step.
+    static bool Due(Record& r, double& dt)
+    {
+        if (r.rate <= 0)
+            return true;
+        if (r.paused) {
+            r.owed = 0; // a paused tween keeps its place
+            return true;
+        }
+        r.owed += dt;
+        const std::int64_t tick = TickOf(r.rate);
+        if (tick == r.tick)
+            return false;
+        r.tick = tick;
+        dt = r.owed;
+        r.owed = 0;
+        return true;
     }
 
     void StepOne(Record& r, double dt)
@@ -563,6 +599,12 @@ void Tween::SetIgnoreTimeScaleOf(int id, bool ignore)
 {
     if (Record* r = TweenSystem::Get().Find(id))
         r->ignoreTimeScale = ignore;
+}
+
+void Tween::SetFrameRateOf(int id, int stepsPerSecond)
+{
+    if (Record* r = TweenSystem::Get().Find(id))
+        r->rate = std::max(stepsPerSecond, 0);
 }
 
 void Tween::SetOnCompleteOf(int id, std::function<void()> action)

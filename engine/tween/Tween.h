@@ -22,6 +22,12 @@
 // began). A negative count loops forever; 0 plays like 1. The completion action runs once, after the last pass; endless loops never
 // complete. The update action sees every step, the way back included.
 //
+// Steps. SetFrameRate(n) lets a slow tween change its value only n times a second, on the ticks
+// of one clock (Time::realtimeSinceStartup) that all such tweens share, carrying the time
+// between ticks into the next step: a screen whose only motion is slow pulses then draws n
+// frames a second instead of the display's rate. Meant for motion slow enough that n steps a
+// second look as smooth as every frame.
+//
 // Owners. Every tween has a unique id (never 0) and an owner game object; component tweens are
 // owned by the component's game object. Once the owner, or the component a tween writes to, is
 // destroyed or asked to be destroyed, its tweens stop without running any further action, so an
@@ -63,6 +69,8 @@ public:
     Self& SetRepeat(int passes);
     Self& SetLoopPingPong(int roundTrips = -1);
     Self& SetIgnoreTimeScale(bool ignore = true);
+    // Steps at most this many times a second (see the top of this file); 0 or less: every frame.
+    Self& SetFrameRate(int stepsPerSecond);
     Self& SetOnComplete(std::function<void()> action);
 
 protected:
@@ -138,6 +146,7 @@ private:
     static void SetRepeatOf(int id, int passes);
     static void SetLoopPingPongOf(int id, int roundTrips);
     static void SetIgnoreTimeScaleOf(int id, bool ignore);
+    static void SetFrameRateOf(int id, int stepsPerSecond);
     static void SetOnCompleteOf(int id, std::function<void()> action);
 };
 
@@ -178,6 +187,11 @@ template <typename Self> Self& TweenOptions<Self>::SetLoopPingPong(int roundTrip
 template <typename Self> Self& TweenOptions<Self>::SetIgnoreTimeScale(bool ignore)
 {
     Tween::SetIgnoreTimeScaleOf(_id, ignore);
+    return self();
+}
+template <typename Self> Self& TweenOptions<Self>::SetFrameRate(int stepsPerSecond)
+{
+    Tween::SetFrameRateOf(_id, stepsPerSecond);
     return self();
 }
 template <typename Self> Self& TweenOptions<Self>::SetOnComplete(std::function<void()> action)

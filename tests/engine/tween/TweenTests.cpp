@@ -2,6 +2,7 @@
 
 #include "TweenFixture.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 #include <set>
@@ -335,6 +336,37 @@ TEST_F(TweenTest, PausedTweenKeepsItsPlace)
     Frames(3);
     EXPECT_EQ(probe.values, (std::vector<float>{0.25f, 0.5f, 0.75f, 1}));
     EXPECT_EQ(probe.completions, 1);
+}
+
+// A tween given a frame rate steps once per tick of a clock all such tweens share, by the time
+// since its last step, and tells the frame loop when its next tick comes; pausing owes nothing.
+TEST_F(TweenTest, AFrameRateStepsOnSharedTicksAndKeepsTime)
+{
+    Probe slow, every, late;
+    const int slowId = slow.Watch(Tween::ValueUnowned(0.0f, 1.0f, 2.0f)).SetFrameRate(2).id();
+    const int everyId = every.Watch(Tween::ValueUnowned(0.0f, 1.0f, 2.0f)).id();
+    Frames(2); // 0.25 s, 0.5 s: a new tick each
+    late.Watch(Tween::ValueUnowned(0.0f, 1.0f, 1.0f)).SetFrameRate(2);
+    Frames(2); // 0.75 s: the late one's first step; 1 s: both on the new tick
+    EXPECT_EQ(slow.values, (std::vector<float>{0.125f, 0.25f, 0.5f}));
+    EXPECT_EQ(every.values, (std::vector<float>{0.125f, 0.25f, 0.375f, 0.5f}));
+    EXPECT_EQ(late.values, (std::vector<float>{0.25f, 0.5f}));
+
+    Tween::Cancel(everyId);
+    EXPECT_DOUBLE_EQ(Engine::SecondsToNextChange(), 0.5);
+    Frames(1);
+    EXPECT_DOUBLE_EQ(Engine::SecondsToNextChange(), 0.25);
+    EXPECT_EQ(slow.values.size(), 3u);
+    Frames(1); // 1.5 s
+    EXPECT_EQ(slow.values.back(), 0.75f);
+    EXPECT_EQ(late.values.back(), 1.0f);
+    EXPECT_EQ(late.completions, 1);
+
+    Tween::Pause(slowId);
+    Frames(4);
+    Tween::Resume(slowId);
+    Frames(1); // 2.75 s, a tick later
+    EXPECT_EQ(slow.values.back(), 0.875f);
 }
 
 // --- owners -------------------------------------------------------------------------------------
