@@ -2,13 +2,12 @@
 
 #include "Slots/RCRun.h"
 
+#include <algorithm>
 #include <bit>
 #include <stdexcept>
 #include <string>
 
 namespace {
-
-constexpr int LaneGroup = 4;
 
 // Cell indices by place in row order, lowest row first.
 constexpr std::array<std::uint8_t, GridCells> ColumnMajorIndex = [] {
@@ -54,7 +53,7 @@ void RCPayTable::Set(RCSymbolType type, const RCRule& rule)
             throw std::invalid_argument("the rule of " + std::string(SymbolTypeName(type)) +
                                         " has a reward that is not 0 or more");
     for (int n = 0; n <= MaxRun; ++n)
-        _pays[t][static_cast<std::size_t>(n)] = rule.Win(n);
+        _pays[Slot(t, n)] = rule.Win(n);
 }
 
 float RCPayTable::Win(RCSymbolType type, int count) const
@@ -62,7 +61,7 @@ float RCPayTable::Win(RCSymbolType type, int count) const
     const std::size_t t = Index(type);
     if (count < 0 || count > MaxRun)
         throw std::out_of_range("a run of " + std::to_string(count) + " symbols does not fit the grid");
-    const float win = _pays[t][static_cast<std::size_t>(count)];
+    const float win = _pays[Slot(t, count)];
     if (win < 0)
         throw std::logic_error("a run of " + std::string(SymbolTypeName(type)) + " has no pay rule");
     return win;
@@ -91,27 +90,23 @@ RCGridEvaluator::RCGridEvaluator(std::span<const RCLine> lines, const RCPayTable
         _cells.push_back(std::move(cells));
     }
     _blocks = RCLineBlocks(_cells);
-    _shortest.fill(RCPayTable::MaxRun + 1);
-    for (std::size_t t = 0; t < RCSymbolTypeCount; ++t) {
-        int n = 1;
-        while (n <= RCPayTable::MaxRun && _pays._pays[t][static_cast<std::size_t>(n)] == 0)
-            ++n;
-        _shortest[t] = static_cast<std::uint8_t>(n);
-        // A rule with a 0 past its shortest paying run makes the count of results wait on the pay.
-        for (; n <= RCPayTable::MaxRun; ++n)
-            _paysFromShortest = _paysFromShortest && _pays._pays[t][static_cast<std::size_t>(n)] != 0;
-    }
+    // Runs that pay nothing make no result; a run of a type without a rule is handed on too, so
+    // that the evaluation can refuse it.
+    static_assert(RCPayTable::MaxRun <= RCHandedRuns::MaxLength);
+    for (std::size_t t = 0; t < RCSymbolTypeCount; ++t)
+        for (int n = 1; n <= RCPayTable::MaxRun; ++n)
+            if (_pays._pays[RCPayTable::Slot(t, n)] != 0)
+                _handed.Add(t, n);
 }
 
 template <RCBlockSearch Search>
 [[gnu::always_inline]] inline void RCGridEvaluator::EvaluateWith(const RCSymbolGrid& grid, bool freeGame,
                                                                 RCGridResult& out) const
 {
-    // A slot per line and the scatters', and room for the spare writes of a last group of lanes.
-    if (out._slots.size() < _cells.size() + 1 + LaneGroup)
-        out._slots.resize(_cells.size() + 1 + LaneGroup);
+    // A slot per line and the scatters'.
+    if (out._slots.size() < _cells.size() + 1)
+        out._slots.resize(_cells.size() + 1);
     RCLineWin* slot = out._slots.data();
-    std::size_t results = 0;
 
     alignas(16) RCGridBytes bytes;
     if (!ReadGrid(grid, bytes)) [[unlikely]]
@@ -124,35 +119,45 @@ template <RCBlockSearch Search>
     for (std::uint32_t rows = RowMajor(CellsOf(bytes, RCSymbolType::SymbolScatter)); rows != 0; rows &= rows - 1)
         out.scatterCells[static_cast<std::size_t>(scatters++)] = ColumnMajorIndex[std::countr_zero(rows)];
     out.scatterCount = scatters;
+    std::size_t results = 0;
     if (!freeGame && scatters >= MinScatters)
         slot[results++] = {RCLineWin::ScatterLine, RCSymbolType::SymbolScatter, scatters, 0.0f};
 
-    // Only runs long enough to pay reach the pay table; each writes its slot and only a paying
-    // one moves on to the next. Lanes go in groups of four whether or not four are left (a lane
-    // past the last one writes a slot nobody counts), so a grid rarely meets a branch on how
-    // many lines won.
+    // Only the runs that make a result reach the pay table: the search hands on no others. A
+    // run of a type without a rule, paid as less than nothing, is only noted here and named
+    // after the search.
+    float lowest = 0;
     RCBlockRuns runs;
+    static_assert(RCBlockRuns::Of(1, 2) == RCPayTable::Slot(1, 2), "a search names a run by its place in the pay table");
     for (int block = 0; block < _blocks.blockCount(); ++block) {
-        std::uint32_t lanes = Search(_blocks, block, bytes, _shortest, runs);
-        // Lanes past the last line hold runs of 0, which never reach the pay table.
-        do {
-            for (int k = 0; k < LaneGroup; ++k) {
-                const bool taken = lanes != 0;
-                const auto lane = static_cast<std::size_t>(std::countr_zero(lanes) & (RCLineBlocks::Lanes - 1));
-                lanes &= lanes - 1;
-                const std::uint8_t type = runs.type[lane];
-                const std::uint8_t count = runs.count[lane];
-                const float win = _pays._pays[type][count];
-                if (taken && win < 0) [[unlikely]]
-                    throw std::logic_error("a run of " + std::string(SymbolTypeName(static_cast<RCSymbolType>(type))) +
-                                           " has no pay rule");
-                slot[results] = {block * RCLineBlocks::Lanes + static_cast<int>(lane), static_cast<RCSymbolType>(type),
-                                 count, win};
-                results += taken && (_paysFromShortest || win > 0);
-            }
-        } while (lanes != 0);
+        const int first = block * RCLineBlocks::Lanes;
+        for (std::uint32_t lanes = Search(_blocks, block, bytes, _handed, runs); lanes != 0; lanes &= lanes - 1) {
+            const auto lane = static_cast<std::size_t>(std::countr_zero(lanes));
+            const std::uint8_t run = runs.run[lane];
+            const float win = _pays._pays[run];
+            lowest = std::min(lowest, win);
+            slot[results++] = {first + static_cast<int>(lane), static_cast<RCSymbolType>(run >> 4), run & 15, win};
+        }
     }
+    if (lowest < 0) [[unlikely]]
+        ThrowForRunWithoutRule(grid);
     out._count = results;
+}
+
+void RCGridEvaluator::ThrowForRunWithoutRule(const RCSymbolGrid& cells) const
+{
+    // Read again rather than handed on, so that the evaluation keeps its grid in a register.
+    RCGridBytes grid;
+    ReadGrid(cells, grid);
+    RCBlockRuns runs;
+    for (int block = 0; block < _blocks.blockCount(); ++block)
+        for (std::uint32_t lanes = SearchBlockPlain(_blocks, block, grid, _handed, runs); lanes != 0; lanes &= lanes - 1) {
+            const auto lane = static_cast<std::size_t>(std::countr_zero(lanes));
+            if (_pays._pays[runs.run[lane]] < 0)
+                throw std::logic_error("a run of " + std::string(SymbolTypeName(static_cast<RCSymbolType>(runs.type(lane)))) +
+                                       " has no pay rule");
+        }
+    throw std::logic_error("a run has no pay rule");
 }
 
 struct RCEvaluationPaths {

@@ -24,7 +24,7 @@ public:
 
     // A negative reward throws: no run takes coins.
     void Set(RCSymbolType type, const RCRule& rule);
-    bool Has(RCSymbolType type) const { return _pays[Index(type)][1] >= 0; }
+    bool Has(RCSymbolType type) const { return _pays[Slot(Index(type), 1)] >= 0; }
     // What a run of `count` symbols of `type` pays; throws when the type has no rule.
     float Win(RCSymbolType type, int count) const;
 
@@ -32,13 +32,20 @@ private:
     friend class RCGridEvaluator;
     static std::size_t Index(RCSymbolType type);
     static constexpr float NoRule = -1;
+    static constexpr std::size_t Lengths = 16;
+    static_assert(MaxRun < static_cast<int>(Lengths));
+    // Where a run stands in the table: its type times 16 plus its length, as a search names it.
+    static constexpr std::size_t Slot(std::size_t type, int count)
+    {
+        return type * Lengths + static_cast<std::size_t>(count);
+    }
 
     // By type, then run length; runs of 1 or more of a type without a rule hold NoRule.
-    std::array<std::array<float, MaxRun + 1>, RCSymbolTypeCount> _pays = []() {
-        std::array<std::array<float, MaxRun + 1>, RCSymbolTypeCount> pays{};
-        for (auto& byLength : pays)
-            for (int n = 1; n <= MaxRun; ++n)
-                byLength[static_cast<std::size_t>(n)] = NoRule;
+    std::array<float, RCSymbolTypeCount * Lengths> _pays = []() {
+        std::array<float, RCSymbolTypeCount * Lengths> pays{};
+        for (std::size_t t = 0; t < RCSymbolTypeCount; ++t)
+            for (int n = 1; n < static_cast<int>(Lengths); ++n)
+                pays[Slot(t, n)] = NoRule;
         return pays;
     }();
 };
@@ -108,16 +115,15 @@ private:
     // The evaluation with one search; each vector path compiles it for the search's instruction
     // set, so the search is taken in line.
     template <RCBlockSearch Search> void EvaluateWith(const RCSymbolGrid& grid, bool freeGame, RCGridResult& out) const;
+    [[noreturn, gnu::cold]] void ThrowForRunWithoutRule(const RCSymbolGrid& grid) const;
 
     std::span<const RCLine> _lines;
     RCPayTable _pays;
     // Each line's cells as indices, a repeated cell dropped.
     std::vector<std::vector<std::uint8_t>> _cells;
     RCLineBlocks _blocks;
-    // By type, the shortest run that pays or has no rule: the search hands only runs this long
-    // on to the pay table, as shorter ones pay nothing.
-    RCTypeBytes _shortest{};
+    // By type, the run lengths that pay or have no rule: the search hands only those on to the
+    // pay table.
+    RCHandedRuns _handed;
     RCLineSearchPath _path = RCLineSearchPath::Plain;
-    // Every run the search hands on pays (no rule pays 0 past its shortest paying run).
-    bool _paysFromShortest = true;
 };

@@ -24,8 +24,15 @@ RCLineBlocks::RCLineBlocks(std::span<const std::vector<std::uint8_t>> lines)
     }
 }
 
+void RCHandedRuns::Add(std::size_t type, int length)
+{
+    if (length < 0 || length > MaxLength)
+        throw std::out_of_range("a run of " + std::to_string(length) + " does not fit a line");
+    (length < 8 ? low : high).at(type) |= static_cast<std::uint8_t>(1u << (length & 7));
+}
+
 std::uint32_t SearchBlockPlain(const RCLineBlocks& lines, int block, const RCGridBytes& grid,
-                               const RCTypeBytes& shortest, RCBlockRuns& out)
+                               const RCHandedRuns& handed, RCBlockRuns& out)
 {
     std::uint32_t lanes = 0;
     for (std::size_t lane = 0; lane < RCLineBlocks::Lanes; ++lane) {
@@ -34,9 +41,8 @@ std::uint32_t SearchBlockPlain(const RCLineBlocks& lines, int block, const RCGri
             if (!run.Add(static_cast<RCSymbolType>(grid[lines.At(block, place)[lane]])))
                 break;
         const auto type = static_cast<std::uint8_t>(run.count > 0 ? run.type : RCSymbolType::SymbolWild);
-        out.type[lane] = type;
-        out.count[lane] = static_cast<std::uint8_t>(run.count);
-        lanes |= std::uint32_t{run.count >= shortest[type]} << lane;
+        out.run[lane] = RCBlockRuns::Of(type, run.count);
+        lanes |= std::uint32_t{handed.Has(type, run.count)} << lane;
     }
     return lanes;
 }

@@ -241,47 +241,53 @@ TEST_F(RCGridEvaluatorTest, EvaluatorAgreesWithTheRunBuilder)
             line.line.push_back({engine::Random::Range(0, ReelColumns), engine::Random::Range(0, ReelRows)});
         lines.push_back(line);
     }
-    const RCPayTable pays = TestPays();
+    // Also a table whose rules pay nothing between paying runs, which must make no result.
+    RCPayTable gaps = TestPays();
+    gaps.Set(T::Symbol_3, RCRule{{0, 2, 0, 5}});
+    gaps.Set(T::Symbol_5, RCRule{{1, 0, 0, 0, 3, 0, 0, 0, 0, 7}});
     auto* manager = Spawn<RCFindMatchManager>("RCFindMatchManager");
-    for (RCLineSearchPath path : {RCLineSearchPath::Plain, RCLineSearchPath::Ssse3, RCLineSearchPath::Avx2}) {
-        if (!CanRun(path))
-            continue;
-        SCOPED_TRACE(static_cast<int>(path));
-        const RCGridEvaluator evaluator(lines, pays, path);
-        engine::Random::InitState(5);
-        for (int g = 0; g < 2000; ++g) {
-            RCSymbolGrid grid;
-            for (auto& t : grid.types)
-                t = pool[engine::Random::Range(0, 7)];
-            const bool freeGame = g % 2 == 0;
-            evaluator.Evaluate(grid, freeGame, result);
-            std::size_t next = 0;
-            const auto scatter = manager->CheckScatter(grid);
-            ASSERT_EQ(result.scatterCount, std::count(grid.types.begin(), grid.types.end(), T::SymbolScatter));
-            if (!freeGame && scatter) {
-                ASSERT_FALSE(result.wins().empty());
-                const RCLineWin& w = result.wins()[next++];
-                ASSERT_TRUE(w.isScatter());
-                ASSERT_EQ(w.count, scatter->count());
-                for (int j = 0; j < w.count; ++j)
-                    ASSERT_EQ(evaluator.CellOf(result, w, j), scatter->symbols[static_cast<std::size_t>(j)]);
+    for (const RCPayTable& pays : {TestPays(), gaps}) {
+        for (RCLineSearchPath path : {RCLineSearchPath::Plain, RCLineSearchPath::Ssse3, RCLineSearchPath::Avx2}) {
+            if (!CanRun(path))
+                continue;
+            SCOPED_TRACE(static_cast<int>(path));
+            const RCGridEvaluator evaluator(lines, pays, path);
+            engine::Random::InitState(5);
+            for (int g = 0; g < 2000; ++g) {
+                RCSymbolGrid grid;
+                for (auto& t : grid.types)
+                    t = pool[engine::Random::Range(0, 7)];
+                const bool freeGame = g % 2 == 0;
+                evaluator.Evaluate(grid, freeGame, result);
+                std::size_t next = 0;
+                const auto scatter = manager->CheckScatter(grid);
+                ASSERT_EQ(result.scatterCount, std::count(grid.types.begin(), grid.types.end(), T::SymbolScatter));
+                if (!freeGame && scatter) {
+                    ASSERT_FALSE(result.wins().empty());
+                    const RCLineWin& w = result.wins()[next++];
+                    ASSERT_TRUE(w.isScatter());
+                    ASSERT_EQ(w.count, scatter->count());
+                    for (int j = 0; j < w.count; ++j)
+                        ASSERT_EQ(evaluator.CellOf(result, w, j), scatter->symbols[static_cast<std::size_t>(j)]);
+                }
+                for (std::size_t i = 0; i < lines.size(); ++i) {
+                    RCPayline p(&lines[i]);
+                    for (const RCCell& cell : lines[i].line)
+                        if (!p.AddSymbol(cell, grid[cell]))
+                            break;
+                    if (!p.isWin(pays))
+                        continue;
+                    ASSERT_LT(next, result.wins().size()) << "grid " << g << " line " << i;
+                    const RCLineWin& w = result.wins()[next++];
+                    ASSERT_EQ(w.line, static_cast<int>(i));
+                    ASSERT_EQ(w.type, p.type);
+                    ASSERT_EQ(w.count, p.count());
+                    ASSERT_EQ(w.win, p.win);
+                    for (int j = 0; j < w.count; ++j)
+                        ASSERT_EQ(evaluator.CellOf(result, w, j), p.symbols[static_cast<std::size_t>(j)]);
+                }
+                ASSERT_EQ(next, result.wins().size()) << "grid " << g;
             }
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                RCPayline p(&lines[i]);
-                for (const RCCell& cell : lines[i].line)
-                    if (!p.AddSymbol(cell, grid[cell]))
-                        break;
-                if (!p.isWin(pays))
-                    continue;
-                ASSERT_LT(next, result.wins().size()) << "grid " << g << " line " << i;
-                const RCLineWin& w = result.wins()[next++];
-                ASSERT_EQ(w.line, static_cast<int>(i));
-                ASSERT_EQ(w.type, p.type);
-                ASSERT_EQ(w.count, p.count());
-                for (int j = 0; j < w.count; ++j)
-                    ASSERT_EQ(evaluator.CellOf(result, w, j), p.symbols[static_cast<std::size_t>(j)]);
-            }
-            ASSERT_EQ(next, result.wins().size()) << "grid " << g;
         }
     }
 }

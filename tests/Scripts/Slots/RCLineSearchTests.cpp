@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -45,7 +46,7 @@ RCGridBytes RandomGrid()
 } // namespace
 
 // Every path this processor runs against the run builder walking each line, lane by lane, with
-// the lanes past the last line and the lanes whose runs are long enough to look up.
+// the lanes past the last line and the lanes whose runs the table hands on.
 TEST(RCLineSearchTest, EveryPathAgreesWithTheRunBuilder)
 {
     engine::Random::InitState(11);
@@ -53,12 +54,16 @@ TEST(RCLineSearchTest, EveryPathAgreesWithTheRunBuilder)
     for (RCLineSearchPath path : {RCLineSearchPath::Plain, RCLineSearchPath::Ssse3, RCLineSearchPath::Avx2})
         if (CanRun(path))
             paths.push_back(path);
-    RCTypeBytes shortest{};
-    shortest.fill(16);
-    shortest[static_cast<std::size_t>(T::SymbolWild)] = 2;
-    shortest[static_cast<std::size_t>(T::Symbol_3)] = 1;
-    shortest[static_cast<std::size_t>(T::Symbol_4)] = 3;
-    shortest[static_cast<std::size_t>(T::Symbol_13)] = 5;
+    // Lengths with gaps, and lengths past 8 (the second byte of a type's lengths).
+    RCHandedRuns handed;
+    for (int n = 2; n <= RCHandedRuns::MaxLength; ++n)
+        handed.Add(static_cast<std::size_t>(T::SymbolWild), n);
+    for (int n = 1; n <= RCHandedRuns::MaxLength; ++n)
+        handed.Add(static_cast<std::size_t>(T::Symbol_3), n);
+    for (int n : {3, 5, 6, 9})
+        handed.Add(static_cast<std::size_t>(T::Symbol_4), n);
+    for (int n : {5, 8, 15})
+        handed.Add(static_cast<std::size_t>(T::Symbol_13), n);
 
     for (int set = 0; set < 20; ++set) {
         const auto lines = RandomLines(engine::Random::Range(1, 70));
@@ -69,7 +74,7 @@ TEST(RCLineSearchTest, EveryPathAgreesWithTheRunBuilder)
             for (int block = 0; block < blocks.blockCount(); ++block)
                 for (RCLineSearchPath path : paths) {
                     RCBlockRuns runs;
-                    const std::uint32_t lanes = BlockSearchOf(path)(blocks, block, grid, shortest, runs);
+                    const std::uint32_t lanes = BlockSearchOf(path)(blocks, block, grid, handed, runs);
                     for (std::size_t lane = 0; lane < RCLineBlocks::Lanes; ++lane) {
                         const std::size_t i = static_cast<std::size_t>(block) * RCLineBlocks::Lanes + lane;
                         RCRun run;
@@ -80,13 +85,24 @@ TEST(RCLineSearchTest, EveryPathAgreesWithTheRunBuilder)
                         const T type = run.count > 0 ? run.type : T::SymbolWild;
                         SCOPED_TRACE(testing::Message() << "path " << static_cast<int>(path) << " set " << set
                                                         << " grid " << g << " line " << i);
-                        ASSERT_EQ(runs.type[lane], static_cast<std::uint8_t>(type));
-                        ASSERT_EQ(runs.count[lane], run.count);
-                        ASSERT_EQ((lanes >> lane) & 1, run.count >= shortest[static_cast<std::size_t>(type)]);
+                        ASSERT_EQ(runs.type(lane), static_cast<std::uint8_t>(type));
+                        ASSERT_EQ(runs.count(lane), run.count);
+                        ASSERT_EQ((lanes >> lane) & 1, handed.Has(static_cast<std::size_t>(type), run.count));
                     }
                 }
         }
     }
+}
+
+TEST(RCLineSearchTest, HandedLengthsOutsideALineOrTypesOutsideTheTableAreRefused)
+{
+    RCHandedRuns handed;
+    EXPECT_THROW(handed.Add(3, RCHandedRuns::MaxLength + 1), std::out_of_range);
+    EXPECT_THROW(handed.Add(3, -1), std::out_of_range);
+    EXPECT_THROW(handed.Add(16, 2), std::out_of_range);
+    handed.Add(3, RCHandedRuns::MaxLength);
+    EXPECT_TRUE(handed.Has(3, RCHandedRuns::MaxLength));
+    EXPECT_FALSE(handed.Has(3, 7));
 }
 
 TEST(RCLineSearchTest, APathTheProcessorLacksIsRefused)
