@@ -13,12 +13,14 @@
 #include "MachinePlay.h"
 
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/device/ScreenCapture.h"
 #include "engine/media/Texture.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -69,8 +71,13 @@ void DrawFrames(benchmark::State& state, const char* scene, Size size, bool cons
         for (int i = 0; i < 10; ++i)
             step(); // uploads and first bakes outside the measurement
         SaveShot(backend, name + "-spinning");
-        for (auto _ : state)
+        std::int64_t bakes = 0;
+        for (auto _ : state) {
             step();
+            bakes += backend.renderer().stats().bakes;
+        }
+        // Graphics baked again while measured: each costs far more than a frame's copies.
+        state.counters["bakes"] = benchmark::Counter(static_cast<double>(bakes), benchmark::Counter::kAvgIterations);
         engine::Engine::Reset();
     }
     engine::Log::SetEcho(true);

@@ -368,6 +368,7 @@ void SdlRenderer::ClearCaches()
     _textures.clear();
     _texts.clear();
     _baked.clear();
+    _keptBakes.clear();
 }
 
 template <class Entry>
@@ -403,6 +404,7 @@ void SdlRenderer::Evict(std::int64_t olderThan)
     sweep(_textures);
     sweep(_texts);
     sweep(_baked);
+    std::erase_if(_keptBakes, [olderThan](const auto& k) { return k.second.lastUsed < olderThan; });
 }
 
 std::vector<SdlRenderer::Area> SdlRenderer::Draw(int width, int height, Color background, bool onlyIfChanged)
@@ -477,7 +479,8 @@ std::vector<SdlRenderer::Area> SdlRenderer::Draw(int width, int height, Color ba
     if (full) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-        // Cleared just before the first draw, unless that draw hides the whole target.
+        // Cleared just before the first draw, unless that draw hides the whole target (a draw
+        // under a mask does not).
         _clearPending = true;
     }
     FindOccluders(items);
@@ -733,25 +736,39 @@ bool SdlRenderer::DrawBaked(const UIDrawItem& item)
         }
     }
     if (!baked.current) {
-        std::vector<BakePart> bake;
-        fromCorner(&bake);
-        std::vector<Premultiplied> pixels(static_cast<std::size_t>(width) * height, Premultiplied{0, 0, 0, 0});
-        for (const BakePart& b : bake)
-            Rasterize(pixels, width, height, b);
-        std::vector<Color32> straight(pixels.size());
-        for (std::size_t i = 0; i < pixels.size(); ++i) {
-            const Premultiplied& p = pixels[i];
-            const float a = math::Clamp01(p[3]);
-            straight[i] = a > 0 ? Color32{Byte(p[0] / a), Byte(p[1] / a), Byte(p[2] / a), Byte(a)} : Color32{};
+        // A small look baked before (a reel's symbol that comes round again) is taken from the
+        // pixels kept of it.
+        const bool small = static_cast<std::int64_t>(width) * height <= MaxKeptBakePixels;
+        auto kept = small ? _keptBakes.find(baked.hash) : _keptBakes.end();
+        std::vector<Color32> fresh;
+        if (kept == _keptBakes.end()) {
+            std::vector<BakePart> bake;
+            fromCorner(&bake);
+            std::vector<Premultiplied> pixels(static_cast<std::size_t>(width) * height, Premultiplied{0, 0, 0, 0});
+            for (const BakePart& b : bake)
+                Rasterize(pixels, width, height, b);
+            fresh.resize(pixels.size());
+            for (std::size_t i = 0; i < pixels.size(); ++i) {
+                const Premultiplied& p = pixels[i];
+                const float a = math::Clamp01(p[3]);
+                fresh[i] = a > 0 ? Color32{Byte(p[0] / a), Byte(p[1] / a), Byte(p[2] / a), Byte(a)} : Color32{};
+            }
+            ++_bakes;
+            if (small) {
+                Coverage coverage = Coverage::Of(&fresh[0].r, width, height);
+                kept = _keptBakes.emplace(baked.hash, KeptBake{std::move(fresh), std::move(coverage)}).first;
+            }
         }
+        const std::vector<Color32>& straight = kept != _keptBakes.end() ? kept->second.pixels : fresh;
+        if (kept != _keptBakes.end())
+            kept->second.lastUsed = _frame;
         baked.texture = Upload(_renderer, baked.texture, straight.data(), width, height, SDL_BLENDMODE_BLEND);
         if (!baked.texture) {
             _baked.erase(it);
             return false;
         }
-        ++_bakes;
         baked.current = true;
-        baked.coverage = Coverage::Of(&straight[0].r, width, height);
+        baked.coverage = kept != _keptBakes.end() ? kept->second.coverage : Coverage::Of(&straight[0].r, width, height);
         baked.width = width;
         baked.height = height;
     }

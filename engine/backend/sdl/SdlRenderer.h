@@ -25,6 +25,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/media/Texture.h"
 
 #include <cstdint>
 #include <map>
@@ -53,6 +54,9 @@ public:
     static constexpr int EvictAfterFrames = 120;
     // Larger graphics are drawn directly, never baked.
     static constexpr std::int64_t MaxBakedPixels = 4096 * 4096;
+    // The pixels of bakes up to this size are kept by what they show, for any graphic that
+    // comes to show the same.
+    static constexpr std::int64_t MaxKeptBakePixels = 256 * 256;
 
     explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer();
@@ -199,6 +203,12 @@ private:
     std::map<EffectKey, Cached> _textures;
     std::map<TextKey, Cached> _texts;
     std::unordered_map<std::uint64_t, Baked> _baked;
+    struct KeptBake {
+        std::vector<Color32> pixels;
+        Coverage coverage;
+        std::int64_t lastUsed = 0;
+    };
+    std::unordered_map<std::uint64_t, KeptBake> _keptBakes; // by the hash of what they show
     SDL_Texture* _white = nullptr;
     SDL_Texture* _disc = nullptr;
     int _width = 0, _height = 0;

@@ -576,6 +576,37 @@ TEST_F(SdlRenderTest, BakedGraphicsLookAsDrawnAndBakeOnlyWhenTheirMeshChanges)
     EXPECT_EQ(backend->renderer().stats().baked, 2);
 }
 
+// A graphic that comes to look as another already baked one (a reel's symbol coming round
+// again) takes the kept pixels instead of baking; one that looks different still bakes.
+TEST_F(SdlRenderTest, AGraphicLookingAsOneBakedBeforeTakesItsPixels)
+{
+    Background(Color::white());
+    auto ring = Texture::Create(12, 12, "ring");
+    ring->Fill({255, 0, 0, 255});
+    for (int y = 4; y < 8; ++y)
+        for (int x = 4; x < 8; ++x)
+            ring->SetPixel32(x, y, {0, 0, 255, 128});
+    const auto ringImage = [&](const std::string& name, Rect r) {
+        auto* image = PlaceImage(name, r, Color::white());
+        image->sprite(Sprite::Create(ring, SpriteBorder{4, 4, 4, 4}));
+        image->type(Image::Type::Sliced);
+        return image;
+    };
+    ringImage("First", {100, 100, 150, 90});
+    Render();
+    EXPECT_EQ(backend->renderer().stats().bakes, 1);
+    ringImage("Same", {300, 500.25f, 150, 90}); // a quarter pixel off, copied to the nearest
+    ringImage("Other", {300, 700, 150, 91});
+    const auto frame = Render();
+    EXPECT_EQ(backend->renderer().stats().bakes, 1); // the other one only
+    EXPECT_EQ(backend->renderer().stats().baked, 3);
+    int differing = 0;
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 150; ++x)
+            differing += At(*frame, 100 + x, 100 + y) != At(*frame, 300 + x, 500 + y);
+    EXPECT_EQ(differing, 0);
+}
+
 // A backdrop whose bake covers the whole frame opaquely stands in for the background; once it
 // lets light through, the background (black) is drawn under it again, not the last frame.
 TEST_F(SdlRenderTest, AnOpaqueBackdropOverTheWholeFrameHidesTheBackgroundUntilItTurnsSeeThrough)
@@ -602,6 +633,22 @@ TEST_F(SdlRenderTest, AnOpaqueBackdropOverTheWholeFrameHidesTheBackgroundUntilIt
         EXPECT_TRUE(ColorIs(At(*frame, 220, y), {static_cast<std::uint8_t>(std::lround(red * 255)), 0, 0, 255}, 3))
             << "row " << y << ": the last frame shows through";
     }
+}
+
+// The frame is cleared before its first draw also when that draw is clipped by a mask: what
+// the mask leaves out shows the background, not what the target held before.
+TEST_F(SdlRenderTest, AFirstDrawUnderAMaskStillClearsTheWholeFrame)
+{
+    auto* backdrop = PlaceImage("Backdrop", {0, 0, 540, 960}, Color::white());
+    Render();
+    backdrop->gameObject()->SetActive(false);
+    auto* mask = Place("Mask", {100, 100, 200, 200});
+    mask->gameObject()->AddComponent<RectMask2D>();
+    PlaceImage("Masked", {0, 0, 540, 960}, Color::red(), mask);
+    const auto frame = Render();
+    EXPECT_TRUE(ColorIs(At(*frame, 200, 200), {255, 0, 0, 255}));
+    EXPECT_TRUE(ColorIs(At(*frame, 50, 50), Black));
+    EXPECT_TRUE(ColorIs(At(*frame, 400, 800), Black));
 }
 
 // What a window does: only what changed since the last frame is drawn again, into a target
