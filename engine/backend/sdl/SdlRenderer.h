@@ -10,9 +10,11 @@
 // bake again; a graphic whose mesh changes frame after frame is drawn directly until it holds
 // still. Opaque textures drawn at full alpha are copied without blending. A bake, and a texture
 // copied untinted at its own size, goes tile by tile: its wholly opaque tiles without blending,
-// its wholly clear ones not at all. A frame is cleared only when its first draw does not
-// replace every pixel. Tinted single-quad copies are baked too, since SDL's software renderer
-// modulates colours on a path many times slower than a plain copy.
+// its wholly clear ones not at all, and leaves out what an opaque bake drawn later in the
+// frame covers. A frame is cleared only when its first draw does not replace every pixel.
+// Tinted single-quad copies are baked too, since SDL's software renderer modulates colours on
+// a path many times slower than a plain copy. The pixels of small bakes are kept by what they
+// show, for any graphic that comes to show the same (a reel's symbols).
 //
 // Text lines are rasterised by the fonts the layout measured them with (FontSet.h) at the size
 // they have on screen, in the run's colour and alpha, and copied 1:1 at the nearest whole
