@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -118,12 +120,16 @@ void SdlAudioDevice::OpenMixerOrDummy()
     }
     if (!opened) {
         const std::string why = SDL_GetError();
-        // Said once per run: a machine without sound stays without sound.
-        static bool told = false;
-        if (!told) {
-            Log::Info("No sound device (" + why + "); sound plays silently on SDL's dummy audio driver");
-            told = true;
+        // Said once per run and reason: a machine without sound stays without sound.
+        static std::mutex toldMutex;
+        static std::set<std::string> toldReasons;
+        bool tell = false;
+        {
+            std::lock_guard lock(toldMutex);
+            tell = toldReasons.insert(why).second;
         }
+        if (tell)
+            Log::Info("No sound device (" + why + "); sound plays silently on SDL's dummy audio driver");
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         opened = OpenMixer();
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
