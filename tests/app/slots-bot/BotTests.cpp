@@ -32,6 +32,20 @@ std::string Describe(const BotReport& r)
 }
 
 // A short run on every machine: each spin's bank, save and ledger agree to the last bit.
+// Two runs of one seed gave the player the same: the same grids stop by stop and the same coins.
+void ExpectSameOutcome(const BotReport& r, const BotReport& first)
+{
+    ASSERT_EQ(r.grids.size(), first.grids.size());
+    for (std::size_t g = 0; g < r.grids.size(); ++g)
+        ASSERT_EQ(r.grids[g].types, first.grids[g].types) << "stop " << g;
+    EXPECT_EQ(r.ledger, first.ledger);
+    EXPECT_EQ(r.totals.lineWins, first.totals.lineWins);
+    EXPECT_EQ(r.totals.bonusCoins, first.totals.bonusCoins);
+    EXPECT_EQ(r.totals.freeGames, first.totals.freeGames);
+    EXPECT_EQ(r.totals.gamblePaid, first.totals.gamblePaid);
+    EXPECT_EQ(r.totals.levelRewards, first.totals.levelRewards);
+}
+
 TEST_F(BotTest, EveryMachineKeepsAnExactLedger)
 {
     for (const char* machine : {"CrownSlots", "LuckyFarm", "Zombieland"}) {
@@ -75,16 +89,8 @@ TEST_F(BotTest, TheFrameLengthDoesNotChangeTheOutcome)
     EXPECT_GT(first.totals.bonuses, 0) << "the seed should reach the mill and its free spins";
     for (std::size_t i = 1; i < reports.size(); ++i) {
         SCOPED_TRACE(steps[i]);
-        const BotReport& r = reports[i];
-        ASSERT_EQ(r.grids.size(), first.grids.size());
-        for (std::size_t g = 0; g < r.grids.size(); ++g)
-            ASSERT_EQ(r.grids[g].types, first.grids[g].types) << "stop " << g;
-        EXPECT_EQ(r.ledger, first.ledger);
-        EXPECT_EQ(r.totals.lineWins, first.totals.lineWins);
-        EXPECT_EQ(r.totals.bonusCoins, first.totals.bonusCoins);
-        EXPECT_EQ(r.totals.freeGames, first.totals.freeGames);
-        EXPECT_EQ(r.totals.levelRewards, first.totals.levelRewards);
-        EXPECT_LT(r.frames, reports[i - 1].frames) << "longer frames play in fewer of them";
+        ExpectSameOutcome(reports[i], first);
+        EXPECT_LT(reports[i].frames, reports[i - 1].frames) << "longer frames play in fewer of them";
     }
 }
 
@@ -121,17 +127,8 @@ TEST_F(BotTest, QuickStopAndTurboDoNotChangeTheOutcome)
         EXPECT_GT(first.totals.bonuses + first.totals.freeSpins, 0) << "the seed should reach a bonus";
         for (std::size_t i = 1; i < reports.size(); ++i) {
             SCOPED_TRACE(plays[i].name);
-            const BotReport& r = reports[i];
-            ASSERT_EQ(r.grids.size(), first.grids.size());
-            for (std::size_t g = 0; g < r.grids.size(); ++g)
-                ASSERT_EQ(r.grids[g].types, first.grids[g].types) << "stop " << g;
-            EXPECT_EQ(r.ledger, first.ledger);
-            EXPECT_EQ(r.totals.lineWins, first.totals.lineWins);
-            EXPECT_EQ(r.totals.bonusCoins, first.totals.bonusCoins);
-            EXPECT_EQ(r.totals.freeGames, first.totals.freeGames);
-            EXPECT_EQ(r.totals.gamblePaid, first.totals.gamblePaid);
-            EXPECT_EQ(r.totals.levelRewards, first.totals.levelRewards);
-            EXPECT_LT(r.gameSeconds, first.gameSeconds);
+            ExpectSameOutcome(reports[i], first);
+            EXPECT_LT(reports[i].gameSeconds, first.gameSeconds);
         }
     }
 }

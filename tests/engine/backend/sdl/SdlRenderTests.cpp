@@ -411,11 +411,8 @@ TEST_F(SdlRenderTest, OpaqueTexturesLookTheSameCopiedWithoutBlending)
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(testing::Message() << "tint " << i);
         const int y0 = 100 + i * 100;
-        int differing = 0;
-        for (int y = 1; y < 64; ++y) // the twin's odd texel is on the bottom row
-            for (int x = 0; x < 64; ++x)
-                differing += At(*frame, 100 + x, y0 + y) != At(*frame, 300 + x, y0 + y);
-        EXPECT_EQ(differing, 0);
+        // The twin's odd texel is on the bottom row.
+        EXPECT_EQ(Differing(*frame, 100, y0 + 1, *frame, 300, y0 + 1, 64, 63), 0);
         const Color tint = tints[i];
         const Color top = Color::Lerp({0.2f, 0.9f, 0.4f, 1}, Color::FromBytes(0, 0, 200) * Color(tint.r, tint.g, tint.b, 1), tint.a);
         EXPECT_TRUE(ColorIs(At(*frame, 100, y0 + 63), Color32::FromColor(top), 3)); // the top-left texel
@@ -501,37 +498,25 @@ TEST_F(SdlRenderTest, WhatOpaqueBakesHideIsLeftOutAndThePictureStaysTheSame)
                                      static_cast<std::uint8_t>(y * 3), 255});
     Place("Under", {0, 0, 540, 960})->gameObject()->AddComponent<RawImage>()->texture(noise);
     PlaceImage("Veil", {50, 100, 300, 500}, {0, 0, 1, 0.4f});
-    const auto gradientPanel = [&](const std::string& name, Rect r, Transform* parent) {
-        auto* panel = PlaceImage(name, r, Color::white(), parent);
-        auto* gradient = panel->gameObject()->AddComponent<uikit::VerticalGradient>();
-        gradient->top(Color::red());
-        gradient->bottom(Color::green());
-    };
     auto* mask = Place("Mask", {0, 0, 540, 400});
     mask->gameObject()->AddComponent<RectMask2D>();
-    gradientPanel("Cut", {100, 200, 300, 400}, mask); // its top 200 px are masked away
-    gradientPanel("Whole", {250, 500, 250, 300}, nullptr);
+    GradientPanel("Cut", {100, 200, 300, 400}, Color::red(), Color::green(), mask); // its top 200 px are masked away
+    GradientPanel("Whole", {250, 500, 250, 300}, Color::red(), Color::green());
     PlaceImage("Over", {300, 550, 100, 100}, {1, 1, 1, 0.5f});
 
     const auto first = Render();
     EXPECT_EQ(backend->renderer().stats().bakes, 2);
     const auto second = Render();
     EXPECT_EQ(backend->renderer().stats().bakes, 0);
-    int differing = 0;
-    for (int y = 0; y < 960; ++y)
-        for (int x = 0; x < 540; ++x)
-            differing += !Close(At(*first, x, y), At(*second, x, y), 0);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(Differing(*first, 0, 0, *second, 0, 0, 540, 960), 0);
 }
 
 // Panels with gradients, sliced frames and scaled sprites are baked once and copied after.
 TEST_F(SdlRenderTest, BakedGraphicsLookAsDrawnAndBakeOnlyWhenTheirMeshChanges)
 {
     Background(Color::white());
-    auto* panel = PlaceImage("Panel", {100, 100, 200, 100}, Color::white());
-    auto* gradient = panel->gameObject()->AddComponent<uikit::VerticalGradient>();
-    gradient->top(Color::red());
-    gradient->bottom(Color::blue());
+    auto* panel = GradientPanel("Panel", {100, 100, 200, 100}, Color::red(), Color::blue());
+    auto* gradient = panel->gameObject()->GetComponent<uikit::VerticalGradient>();
     // A ring: red frame, transparent middle, stretched.
     auto ring = Texture::Create(12, 12, "ring");
     ring->Fill({255, 0, 0, 255});
@@ -600,21 +585,16 @@ TEST_F(SdlRenderTest, AGraphicLookingAsOneBakedBeforeTakesItsPixels)
     const auto frame = Render();
     EXPECT_EQ(backend->renderer().stats().bakes, 1); // the other one only
     EXPECT_EQ(backend->renderer().stats().baked, 3);
-    int differing = 0;
-    for (int y = 0; y < 90; ++y)
-        for (int x = 0; x < 150; ++x)
-            differing += At(*frame, 100 + x, 100 + y) != At(*frame, 300 + x, 500 + y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(Differing(*frame, 100, 100, *frame, 300, 500, 150, 90), 0);
 }
 
 // A backdrop whose bake covers the whole frame opaquely stands in for the background; once it
 // lets light through, the background (black) is drawn under it again, not the last frame.
 TEST_F(SdlRenderTest, AnOpaqueBackdropOverTheWholeFrameHidesTheBackgroundUntilItTurnsSeeThrough)
 {
-    auto* backdrop = PlaceImage("Backdrop", {0, 0, 540, 960}, Color::white());
-    auto* gradient = backdrop->gameObject()->AddComponent<uikit::VerticalGradient>(); // baked
-    gradient->top(Color::red());
-    gradient->bottom({0.5f, 0, 0, 1});
+    auto* gradient = GradientPanel("Backdrop", {0, 0, 540, 960}, Color::red(), {0.5f, 0, 0, 1}) // baked
+                         ->gameObject()
+                         ->GetComponent<uikit::VerticalGradient>();
     auto* box = PlaceImage("Box", {200, 400, 40, 40}, Color::FromBytes(0, 0, 200));
     Render();
     auto frame = Render(); // drawn over the bake as it stands
@@ -656,10 +636,7 @@ TEST_F(SdlRenderTest, AFirstDrawUnderAMaskStillClearsTheWholeFrame)
 TEST_F(SdlRenderTest, AFrameDrawsOnlyWhatChangedAndLooksAsIfDrawnWhole)
 {
     Background(Color::white());
-    auto* panel = PlaceImage("Panel", {100, 100, 300, 200}, Color::white());
-    auto* gradient = panel->gameObject()->AddComponent<uikit::VerticalGradient>();
-    gradient->top(Color::red());
-    gradient->bottom(Color::blue());
+    GradientPanel("Panel", {100, 100, 300, 200}, Color::red(), Color::blue());
     auto ring = Texture::Create(12, 12, "ring");
     ring->Fill({255, 200, 0, 255});
     auto* sliced = PlaceImage("Ring", {120, 400, 220, 90}, Color::white());
@@ -723,10 +700,7 @@ TEST_F(SdlRenderTest, AFrameDrawsOnlyWhatChangedAndLooksAsIfDrawnWhole)
 TEST_F(SdlRenderTest, WhatStandsStillKeepsItsCachesWithoutBeingDrawnAgain)
 {
     Background(Color::white());
-    auto* panel = PlaceImage("Panel", {100, 100, 300, 200}, Color::white());
-    auto* gradient = panel->gameObject()->AddComponent<uikit::VerticalGradient>();
-    gradient->top(Color::red());
-    gradient->bottom(Color::blue());
+    GradientPanel("Panel", {100, 100, 300, 200}, Color::red(), Color::blue());
     auto* still = Place("Still", {60, 800, 400, 60})->gameObject()->AddComponent<Text>();
     still->text("standing");
     still->fontSize(40);

@@ -5,6 +5,7 @@
 #include "support/EngineFixture.h"
 
 #include "uikit/Kit.h"
+#include "uikit/Widgets.h"
 
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/GameObject.h"
@@ -89,6 +90,26 @@ protected:
                 if (test(At(frame, x, y)))
                     ++n;
         return n;
+    }
+
+    // Pixels of the w x h block at (ax, ay) in `a` that differ from the block at (bx, by) in `b`.
+    static int Differing(const Texture& a, int ax, int ay, const Texture& b, int bx, int by, int w, int h)
+    {
+        int n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                n += At(a, ax + x, ay + y) != At(b, bx + x, by + y);
+        return n;
+    }
+
+    // A white panel under a vertical gradient: the renderer bakes it.
+    Image* GradientPanel(const std::string& name, Rect r, Color top, Color bottom, Transform* parent = nullptr)
+    {
+        auto* panel = PlaceImage(name, r, Color::white(), parent);
+        auto* gradient = panel->gameObject()->AddComponent<uikit::VerticalGradient>();
+        gradient->top(top);
+        gradient->bottom(bottom);
+        return panel;
     }
 
     static std::shared_ptr<Sprite> SolidSprite(int w, int h, Color32 c)
